@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Draws the Dropvane artwork from scratch with ImageMagick 6 (/usr/bin/convert):
+#   Dropvane.png / Dropvane.ico - a teal weather vane standing over a dashed
+#                                 drop tray, with two pages falling into it;
+#   unCheck.ico                 - a red rounded cross on a pale disc (remove icon).
+# Output is written next to this script; re-running gives identical files.
+set -euo pipefail
+
+cd "$(dirname "${BASH_SOURCE[0]}")"
+IM=/usr/bin/convert
+# Leave out timestamps and other metadata so the output is reproducible.
+CLEAN=(-strip -define png:exclude-chunks=date,time)
+
+# A falling page with a folded corner (30 x 38): page <x,y> <angle>
+page() {
+  cat <<MVG
+  push graphic-context
+    translate $1 rotate $2
+    stroke '#5d7385' stroke-width 2 stroke-linejoin round fill '#ffffff'
+    polygon 0,0 21,0 30,9 30,38 0,38
+    fill '#c9d6df' polygon 21,0 21,9 30,9
+    stroke '#9fb3c2' stroke-linecap round
+    line 6,17 24,17  line 6,23 24,23  line 6,29 18,29
+    stroke '#8fbcc7' line 9,-7 9,-15  line 15,-7 15,-21  line 21,-7 21,-15
+  pop graphic-context
+MVG
+}
+
+# Everything is drawn 4x larger and scaled down, for smooth edges.
+VANE=$(cat <<MVG
+push graphic-context
+  scale 4,4
+  # drop tray: soft fill, dashed rim, downward arrow
+  fill '#dcedf1' stroke '#4f97a8' stroke-width 3 stroke-dasharray 9 6
+  roundrectangle 14,170 192,240 18,18
+  stroke-dasharray none
+  fill none stroke '#2f8396' stroke-width 7 stroke-linecap round stroke-linejoin round
+  line 103,186 103,222  polyline 89,210 103,224 117,210
+  $(page 38,104 -14)
+  $(page 140,118 12)
+  # vane: pole with base, arrow with feathered tail, compass arms, ball on top
+  fill none stroke '#0f5566' stroke-width 5 stroke-linecap round
+  line 103,28 103,160
+  line 40,54 160,54
+  stroke-width 3 line 80,88 126,88
+  stroke none fill '#0f5566'
+  polygon 152,41 184,54 152,67
+  polygon 18,38 46,38 60,54 46,70 18,70 32,54
+  polygon 91,166 115,166 109,156 97,156
+  circle 78,88 78,92.5  circle 128,88 128,92.5
+  fill '#f0b23a' stroke '#c2861c' stroke-width 2
+  circle 103,20 103,29
+pop graphic-context
+MVG
+)
+
+"$IM" -size 828x1020 xc:none -draw "$VANE" -resize 207x255 "${CLEAN[@]}" PNG32:Dropvane.png
+"$IM" Dropvane.png "${CLEAN[@]}" Dropvane.ico
+
+CROSS=$(cat <<MVG
+fill '#fbecec' stroke '#e9c4c4' stroke-width 6
+circle 128,128 128,10
+fill none stroke '#c62828' stroke-width 44 stroke-linecap round
+line 76,76 180,180  line 180,76 76,180
+MVG
+)
+
+"$IM" -size 256x256 xc:none -draw "$CROSS" -depth 8 "${CLEAN[@]}" \
+  -define icon:auto-resize=256,128,96,72,64,48,32,24,16 unCheck.ico

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The environment variable whose presence, in exactly this spelling, puts the
+// tool into hosted mode; its value does not matter.
+inline const QString hostedModeVariable = QStringLiteral("KRT_APPLICATION");
+
+bool isHostedMode(const QStringList &environmentNames);
+
+// The folder that holds the per-user folder: "USERPROFILE" when it names one,
+// else the user's home folder, so that users never share one folder.
+QString userProfileFolder();
+
+// The per-user folder below a user profile folder, with a trailing "/".
+QString sessionFolderOf(const QString &userProfile);
+
+// Creates the folder and its missing parents; an existing folder is left alone.
+bool ensureFolder(const QString &path);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// One executable profile of the settings file: how files of each type become
+// command lines for one kind of target program, and how that program is started.
+struct ExecutableProfile
+{
+    QString name;
+    // file type name -> text put in place of "~int~"
+    QMap<QString, QString> interfaces;
+    // file type name -> (tag -> command template)
+    QMap<QString, QMap<QString, QString>> typeCommands;
+    // extension of the session file; "NA" hands the lines over as arguments
+    QString fileExt;
+    // argument templates for starting the program
+    QStringList arguments;
+};

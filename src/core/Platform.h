@@ -1,0 +1,21 @@
+#pragma once
+
+#include "DriveMap.h"
+
+#include <QString>
+
+// What differs between platforms. CMake picks the one implementation that fits,
+// so callers never test the platform themselves.
+namespace Platform {
+
+// The current user's mapped network drives; empty where there are none.
+DriveMap mappedDrives();
+
+// A settings file that a developer's checkout provides, consulted before the one
+// beside the executable; empty where there is none.
+QString developerSettingsFile();
+
+// The file-dialog filter that shows the executables the tool can start.
+QString executableFileFilter();
+
+} // namespace Platform

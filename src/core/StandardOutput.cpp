@@ -1,0 +1,26 @@
+#include "StandardOutput.h"
+
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+class SystemStandardOutput : public StandardOutput
+{
+public:
+    void writeLine(const QString &text) override
+    {
+        m_stream << text << '\n';
+        m_stream.flush();
+    }
+
+private:
+    QTextStream m_stream{stdout};
+};
+} // namespace
+
+StandardOutput &StandardOutput::system()
+{
+    static SystemStandardOutput output;
+    return output;
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "ExecutableProfile.h"
+
+#include <QFileInfo>
+#include <QList>
+#include <QMainWindow>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QDragEnterEvent;
+class QDropEvent;
+class QSignalMapper;
+
+namespace Ui {
+class Dropvane;
+}
+
+// The one window of the tool. It holds the state and wires widgets to the logic
+// of the core library; the logic itself lives there.
+class Dropvane : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit Dropvane(QWidget *parent = nullptr);
+    ~Dropvane() override;
+
+    QString windowTitleText() const;
+    void showFileListPage();
+    void applyHostedMode();
+    void addFileRow(const QString &path);
+    QString translateDrivePath(const QString &path) const;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private slots:
+    int browseFile(int index);
+    int chkCol00(bool state);
+    int chkCol03(bool state);
+    int chkCol04(bool state);
+    int chkCol05(bool state);
+    int chkCol06(bool state);
+    int AcceptButton();
+    int BrowseExe(QString selection);
+    int CancelButton();
+    int RemoveRecent();
+    int changeCurrentEXE();
+    int skipActivated();
+
+private:
+    void loadDriveMap();
+    void loadSettings();
+    void addExecutableRow(int index, const QString &name);
+    void loadRecentExecutables();
+    void saveRecentExecutables();
+    void buildFileListHeader();
+
+    QComboBox *executableCombo(int row) const;
+    QComboBox *currentExecutableCombo() const;
+    void updateAcceptButton();
+
+    QString appDir;
+    QString userProfile;
+    QString sessionDir;
+    QMap<QString, QString> driveMap;
+    QString version;
+    bool hostedMode = false;
+    QStringList fileDialogFilters;
+    QStringList fileTypeNames;
+    QMap<QString, QString> patternToType;
+    QList<ExecutableProfile> profiles;
+    QMap<QString, QStringList> recentExecutables;
+    QString currentProfileLabel;
+    int currentProfile = 0;
+    bool fillingCombos = false;
+    int nextFileRow = 0;
+    QList<QFileInfo> files;
+    bool hasPlaceholderRow = false;
+    QSignalMapper *browseMapper = nullptr;
+    QString lastDir;
+    Ui::Dropvane *ui = nullptr;
+};

@@ -1,0 +1,23 @@
+#include "FileDialogs.h"
+
+#include <QFileDialog>
+
+namespace {
+class SystemFileDialogs : public FileDialogs
+{
+public:
+    QString getOpenFileName(const OpenFileRequest &request) override
+    {
+        QString selectedFilter = request.selectedFilter;
+        return QFileDialog::getOpenFileName(request.parent, request.caption, request.directory,
+                                            request.filter,
+                                            selectedFilter.isEmpty() ? nullptr : &selectedFilter);
+    }
+};
+} // namespace
+
+FileDialogs &FileDialogs::system()
+{
+    static SystemFileDialogs dialogs;
+    return dialogs;
+}

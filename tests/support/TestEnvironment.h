@@ -1,0 +1,103 @@
+#pragma once
+
+// A private user folder and settings file for one window test, and environment
+// variables set for as long as it lives.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QPair>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+class ScopedEnvironment
+{
+public:
+    ~ScopedEnvironment()
+    {
+        for (auto it = m_saved.crbegin(); it != m_saved.crend(); ++it) {
+            if (it->second.isNull())
+                qunsetenv(it->first.constData());
+            else
+                qputenv(it->first.constData(), it->second);
+        }
+    }
+    void set(const QByteArray &name, const QByteArray &value)
+    {
+        remember(name);
+        qputenv(name.constData(), value);
+    }
+    void unset(const QByteArray &name)
+    {
+        remember(name);
+        qunsetenv(name.constData());
+    }
+
+private:
+    void remember(const QByteArray &name)
+    {
+        // A null value marks a variable that was not set.
+        m_saved.append({name, qEnvironmentVariableIsSet(name.constData())
+                                  ? qgetenv(name.constData())
+                                  : QByteArray()});
+    }
+    QList<QPair<QByteArray, QByteArray>> m_saved;
+};
+
+class TestEnvironment
+{
+public:
+    TestEnvironment()
+    {
+        env.set("USERPROFILE", QFile::encodeName(profileDir()));
+        env.unset("KRT_APPLICATION");
+        env.unset("DROPVANE_SETTINGS");
+    }
+
+    QString profileDir() const { return m_root.filePath("profile"); }
+    QString sessionDir() const { return profileDir() + "/.dvn/"; }
+    QString recentFile() const { return sessionDir() + "Recent.xml"; }
+
+    // Writes a settings file with one profile per name and points the tool at it.
+    void useProfiles(const QStringList &names)
+    {
+        QByteArray xml = "<R><GENERAL><ENTRY name=\"Any\" extention=\"*.*\"/></GENERAL>";
+        for (const QString &name : names)
+            xml += "<EXE name=\"" + name.toUtf8() + "\"><FILECMD fileExt=\"txt\"/></EXE>";
+        xml += "</R>";
+        useSettings(xml);
+    }
+
+    void useSettings(const QByteArray &xml)
+    {
+        const QString path = m_root.filePath("Setting.xml");
+        writeFile(path, xml);
+        env.set("DROPVANE_SETTINGS", QFile::encodeName(path));
+    }
+
+    void writeRecent(const QByteArray &xml)
+    {
+        QDir().mkpath(sessionDir());
+        writeFile(recentFile(), xml);
+    }
+
+    QByteArray readRecent() const
+    {
+        QFile file(recentFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static void writeFile(const QString &path, const QByteArray &content)
+    {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(content);
+    }
+
+    ScopedEnvironment env;
+
+private:
+    QTemporaryDir m_root;
+};

@@ -1,0 +1,239 @@
+#include "Settings.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using TemplateMap = QMap<QString, QString>;
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsTheDocumentedExample();
+    void fileTypes_data();
+    void fileTypes();
+    void patternsKeepTheirExpressionMeaning_data();
+    void patternsKeepTheirExpressionMeaning();
+    void profiles();
+    void damagedDocuments_data();
+    void damagedDocuments();
+    void firstExistingFileSkipsMissingAndEmpty();
+};
+
+void TestSettings::readsTheDocumentedExample()
+{
+    const Settings settings = parseSettings(R"(
+        <ROOT>
+          <GENERAL>
+            <ENTRY name="Scene" extention="*.sca;*.scb"/>
+            <ENTRY name="Any" extention="*.*"/>
+          </GENERAL>
+          <EXE name="Keldra">
+            <INTERFACES><ENTRY name="Scene" interface="scn"/></INTERFACES>
+            <FILECMD fileExt="txt">
+              <TYPE interface="Scene;Any"><ENTRY tag="open" line="open ~file~"/></TYPE>
+            </FILECMD>
+            <CMD><ARG line="-s"/><ARG line="~file~"/></CMD>
+          </EXE>
+        </ROOT>)");
+
+    QCOMPARE(settings.fileTypeNames, QStringList({"Scene", "Any"}));
+    QCOMPARE(settings.fileDialogFilters, QStringList({"Scene (*.sca *.scb)", "Any (*.*)"}));
+    QCOMPARE(settings.patternToType, (QMap<QString, QString>{
+                                         {".*\\.sca", "Scene"},
+                                         {".*\\.scb", "Scene"},
+                                         {".*\\..*", "Any"},
+                                     }));
+    QCOMPARE(settings.profiles.size(), 1);
+    const ExecutableProfile &keldra = settings.profiles.first();
+    QCOMPARE(keldra.name, QString("Keldra"));
+    QCOMPARE(keldra.interfaces, (QMap<QString, QString>{{"Scene", "scn"}}));
+    const TemplateMap open{{"open", "open ~file~"}};
+    QCOMPARE(keldra.typeCommands, (QMap<QString, TemplateMap>{{"Scene", open}, {"Any", open}}));
+    QCOMPARE(keldra.fileExt, QString("txt"));
+    QCOMPARE(keldra.arguments, QStringList({"-s", "~file~"}));
+}
+
+void TestSettings::fileTypes_data()
+{
+    QTest::addColumn<QByteArray>("general");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("filters");
+    QTest::addColumn<QStringList>("patterns"); // expression=type, in key order
+
+    QTest::newRow("trailing ; gives an empty pattern")
+        << QByteArray(R"(<ENTRY name="Scene" extention="*.sca;*.scb;"/>)") << QStringList{"Scene"}
+        << QStringList{"Scene (*.sca *.scb )"}
+        << QStringList{"=Scene", ".*\\.sca=Scene", ".*\\.scb=Scene"};
+    QTest::newRow("a pattern declared twice keeps the later type, both names stay")
+        << QByteArray(R"(<ENTRY name="A" extention="*.x"/><ENTRY name="B" extention="*.x;*.y"/>)")
+        << QStringList{"A", "B"} << QStringList{"A (*.x)", "B (*.x *.y)"}
+        << QStringList{".*\\.x=B", ".*\\.y=B"};
+    QTest::newRow("blanks around patterns are kept")
+        << QByteArray(R"(<ENTRY name="T" extention="*.a; *.b"/>)") << QStringList{"T"}
+        << QStringList{"T (*.a  *.b)"} << QStringList{" .*\\.b=T", ".*\\.a=T"};
+    QTest::newRow("? matches at most one character, * any run")
+        << QByteArray(R"(<ENTRY name="Q" extention="f?.*;*"/>)") << QStringList{"Q"}
+        << QStringList{"Q (f?.* *)"} << QStringList{".*=Q", "f.?\\..*=Q"};
+    QTest::newRow("missing attributes read as empty text")
+        << QByteArray(R"(<ENTRY/>)") << QStringList{""} << QStringList{" ()"} << QStringList{"="};
+    QTest::newRow("entries nested in other elements are found")
+        << QByteArray(R"(<GROUP><ENTRY name="N" extention="*.n"/></GROUP>)") << QStringList{"N"}
+        << QStringList{"N (*.n)"} << QStringList{".*\\.n=N"};
+}
+
+void TestSettings::fileTypes()
+{
+    QFETCH(QByteArray, general);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, filters);
+    QFETCH(QStringList, patterns);
+
+    const Settings settings = parseSettings("<R><GENERAL>" + general + "</GENERAL></R>");
+    QCOMPARE(settings.fileTypeNames, names);
+    QCOMPARE(settings.fileDialogFilters, filters);
+    QStringList table;
+    for (auto it = settings.patternToType.cbegin(); it != settings.patternToType.cend(); ++it)
+        table.append(it.key() + "=" + it.value());
+    QCOMPARE(table, patterns);
+}
+
+void TestSettings::patternsKeepTheirExpressionMeaning_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("matching");
+    QTest::addColumn<QString>("notMatching");
+
+    QTest::newRow("plus") << "*.c++"
+                          << ".*\\.c++"
+                          << "a.cccc"
+                          << "a.+";
+    QTest::newRow("brackets") << "*.[ch]"
+                              << ".*\\.[ch]"
+                              << "x.h"
+                              << "x.[ch]";
+    QTest::newRow("dollar") << "*.txt$"
+                            << ".*\\.txt$"
+                            << "a.txt"
+                            << "a.txt.bak";
+    QTest::newRow("parentheses") << "*.(a|b)"
+                                 << ".*\\.(a|b)"
+                                 << "x.b"
+                                 << "x.c";
+}
+
+void TestSettings::patternsKeepTheirExpressionMeaning()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, expression);
+    QFETCH(QString, matching);
+    QFETCH(QString, notMatching);
+
+    QCOMPARE(patternToRegularExpression(pattern), expression);
+    const QRegularExpression re(expression);
+    QVERIFY(re.isValid());
+    QVERIFY(re.match(matching).hasMatch());
+    QVERIFY(!re.match(notMatching).hasMatch());
+}
+
+void TestSettings::profiles()
+{
+    const Settings settings = parseSettings(R"(
+        <ROOT>
+          <EXE name="Bare"/>
+          <SECTION>
+            <EXE name="Nested.Profile">
+              <INTERFACES><ENTRY name="T" interface="first"/><ENTRY name="T" interface="second"/>
+              </INTERFACES>
+              <INTERFACES><ENTRY name="Ignored" interface="x"/></INTERFACES>
+              <FILECMD fileExt="NA">
+                <TYPE interface="A;B"><ENTRY tag="t" line="early"/></TYPE>
+                <TYPE interface="B"><ENTRY tag="u" line="late"/><ENTRY tag="u" line="later"/></TYPE>
+                <TYPE><ENTRY tag="v" line="untyped"/></TYPE>
+              </FILECMD>
+              <FILECMD fileExt="ignored"/>
+              <CMD><GROUP><ARG line="deep"/></GROUP><ARG/></CMD>
+            </EXE>
+          </SECTION>
+        </ROOT>)");
+
+    QCOMPARE(settings.profiles.size(), 2);
+    const ExecutableProfile &bare = settings.profiles.at(0);
+    QCOMPARE(bare.name, QString("Bare"));
+    QVERIFY(bare.interfaces.isEmpty());
+    QVERIFY(bare.typeCommands.isEmpty());
+    QVERIFY(bare.fileExt.isEmpty());
+    QVERIFY(bare.arguments.isEmpty());
+
+    const ExecutableProfile &nested = settings.profiles.at(1);
+    QCOMPARE(nested.name, QString("Nested.Profile"));
+    QCOMPARE(nested.interfaces, (QMap<QString, QString>{{"T", "second"}}));
+    QCOMPARE(nested.fileExt, QString("NA"));
+    QCOMPARE(nested.typeCommands, (QMap<QString, TemplateMap>{
+                                      {"A", {{"t", "early"}}},
+                                      {"B", {{"u", "later"}}}, // replaced whole, not merged
+                                      {"", {{"v", "untyped"}}},
+                                  }));
+    QCOMPARE(nested.arguments, QStringList({"deep", ""}));
+}
+
+void TestSettings::damagedDocuments_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("profiles");
+
+    const QByteArray head = R"(<R><GENERAL><ENTRY name="A" extention="*.a"/>)";
+    QTest::newRow("empty") << QByteArray() << QStringList() << QStringList();
+    QTest::newRow("binary") << QByteArray("\x00\xff\xfe<\x01>", 6) << QStringList()
+                            << QStringList();
+    QTest::newRow("truncated keeps what came before")
+        << head + R"(<ENTRY name="B" extention="*.b"/></GENERAL><EXE name="P"><FILECMD fileE)"
+        << QStringList{"A", "B"} << QStringList{"P"};
+    QTest::newRow("broken element in the middle")
+        << head + R"(<ENTRY name="B" <ENTRY name="C"/></GENERAL></R>)" << QStringList{"A"}
+        << QStringList();
+    QTest::newRow("content after the root is ignored")
+        << head + R"(</GENERAL><EXE name="P"/></R><EXE name="Q"/>)" << QStringList{"A"}
+        << QStringList{"P"};
+    QTest::newRow("no GENERAL and no EXE")
+        << QByteArray("<R><OTHER/></R>") << QStringList() << QStringList();
+
+    QByteArray deep = head + "</GENERAL>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "<X>";
+    deep += R"(<EXE name="TooDeep"/>)";
+    QTest::newRow("deep nesting ends the reading") << deep << QStringList{"A"} << QStringList();
+}
+
+void TestSettings::damagedDocuments()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, profiles);
+
+    const Settings settings = parseSettings(document);
+    QCOMPARE(settings.fileTypeNames, names);
+    QStringList profileNames;
+    for (const ExecutableProfile &profile : settings.profiles)
+        profileNames.append(profile.name);
+    QCOMPARE(profileNames, profiles);
+}
+
+void TestSettings::firstExistingFileSkipsMissingAndEmpty()
+{
+    QTemporaryDir dir;
+    const QString present = dir.filePath("Setting.xml");
+    QFile file(present);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    QCOMPARE(firstExistingFile({QString(), dir.filePath("missing.xml"), present}), present);
+    QCOMPARE(firstExistingFile({dir.filePath("missing.xml")}), QString());
+}
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "tst_settings.moc"

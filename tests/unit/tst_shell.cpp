@@ -1,0 +1,191 @@
+#include "AppEnvironment.h"
+#include "DriveMap.h"
+#include "ProfileLabel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestShell : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void translateDrivePath_data();
+    void translateDrivePath();
+    void driveMapFromValuePaths_data();
+    void driveMapFromValuePaths();
+    void profileLabels_data();
+    void profileLabels();
+    void hostedModeNeedsTheExactName_data();
+    void hostedModeNeedsTheExactName();
+    void userProfileFolder_data();
+    void userProfileFolder();
+    void ensureFolderCreatesParentsAndKeepsExisting();
+};
+
+void TestShell::translateDrivePath_data()
+{
+    QTest::addColumn<DriveMap>("drives");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+
+    const DriveMap z{{"Z:", "\\\\srv\\proj"}};
+    const DriveMap yz{{"Y:", "\\\\other\\share"}, {"Z:", "\\\\srv\\proj"}};
+
+    QTest::newRow("no drives: unchanged, backslashes too") << DriveMap() << "Z:\\shots\\a.sca"
+                                                           << "Z:\\shots\\a.sca";
+    QTest::newRow("mapped drive becomes its network path") << z << "Z:/shots/a.sca"
+                                                           << "//srv/proj/shots/a.sca";
+    QTest::newRow("local drive unchanged") << z << "C:/data/b.sca"
+                                           << "C:/data/b.sca";
+    QTest::newRow("any backslash goes once a drive is mapped") << z << "C:\\data\\b.sca"
+                                                               << "C:/data/b.sca";
+    QTest::newRow("only the matching entry of two rewrites") << yz << "Z:/a/b"
+                                                             << "//srv/proj/a/b";
+    QTest::newRow("the drive letter is case-sensitive") << z << "z:/a"
+                                                        << "z:/a";
+    QTest::newRow("every occurrence is replaced") << z << "Z:/x/Z:/y"
+                                                  << "//srv/proj/x///srv/proj/y";
+    QTest::newRow("empty remote path drops the prefix") << DriveMap{{"Z:", ""}} << "Z:/a"
+                                                        << "/a";
+}
+
+void TestShell::translateDrivePath()
+{
+    QFETCH(DriveMap, drives);
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+
+    QCOMPARE(::translateDrivePath(path, drives), expected);
+}
+
+void TestShell::driveMapFromValuePaths_data()
+{
+    QTest::addColumn<QStringList>("valuePaths");
+    QTest::addColumn<DriveMap>("expected");
+
+    QTest::newRow("none") << QStringList() << DriveMap();
+    QTest::newRow("two drives, other values ignored")
+        << QStringList{"Y/RemotePath", "Y/UserName", "Z/ProviderName", "Z/RemotePath"}
+        << DriveMap{{"Y:", "remote of Y"}, {"Z:", "remote of Z"}};
+    QTest::newRow("value directly below the key names itself")
+        << QStringList{"RemotePath"} << DriveMap{{"RemotePath:", "remote of RemotePath"}};
+    QTest::newRow("deeper values count for their drive")
+        << QStringList{"Z/Sub/RemotePath"} << DriveMap{{"Z:", "remote of Z"}};
+    QTest::newRow("the name test is case-sensitive") << QStringList{"Z/remotepath"} << DriveMap();
+}
+
+void TestShell::driveMapFromValuePaths()
+{
+    QFETCH(QStringList, valuePaths);
+    QFETCH(DriveMap, expected);
+
+    const DriveMap drives = ::driveMapFromValuePaths(
+        valuePaths, [](const QString &drive) { return "remote of " + drive; });
+    QCOMPARE(drives, expected);
+}
+
+void TestShell::profileLabels_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("first") << 0 << "Keldra"
+                           << "01.Keldra";
+    QTest::newRow("second") << 1 << "Other"
+                            << "02.Other";
+    QTest::newRow("ninety-ninth") << 98 << "P"
+                                  << "99.P";
+    QTest::newRow("hundredth has three digits") << 99 << "P"
+                                                << "100.P";
+    QTest::newRow("dots in the name") << 4 << "a.b.c"
+                                      << "05.a.b.c";
+    QTest::newRow("empty name") << 2 << ""
+                                << "03.";
+    QTest::newRow("placeholder-like name") << 0 << "%1 %2"
+                                           << "01.%1 %2";
+}
+
+void TestShell::profileLabels()
+{
+    QFETCH(int, index);
+    QFETCH(QString, name);
+    QFETCH(QString, label);
+
+    QCOMPARE(profileLabel(index, name), label);
+    QCOMPARE(profileRowOfLabel(label), index);
+}
+
+void TestShell::hostedModeNeedsTheExactName_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("hosted");
+
+    QTest::newRow("absent") << QStringList{"PATH", "HOME"} << false;
+    QTest::newRow("present") << QStringList{"PATH", "KRT_APPLICATION"} << true;
+    QTest::newRow("other case") << QStringList{"krt_application", "Krt_Application"} << false;
+    QTest::newRow("longer name") << QStringList{"KRT_APPLICATION_X"} << false;
+}
+
+void TestShell::hostedModeNeedsTheExactName()
+{
+    QFETCH(QStringList, names);
+    QFETCH(bool, hosted);
+
+    QCOMPARE(isHostedMode(names), hosted);
+}
+
+void TestShell::userProfileFolder_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("set");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("set") << QByteArray("/home/jo/profile") << true << "/home/jo/profile";
+    QTest::newRow("unset falls back to home") << QByteArray() << false << QDir::homePath();
+    QTest::newRow("empty falls back to home") << QByteArray() << true << QDir::homePath();
+}
+
+void TestShell::userProfileFolder()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(bool, set);
+    QFETCH(QString, expected);
+
+    const QByteArray saved = qgetenv("USERPROFILE");
+    const bool wasSet = qEnvironmentVariableIsSet("USERPROFILE");
+    if (set)
+        qputenv("USERPROFILE", value);
+    else
+        qunsetenv("USERPROFILE");
+    const QString folder = ::userProfileFolder();
+    if (wasSet)
+        qputenv("USERPROFILE", saved);
+    else
+        qunsetenv("USERPROFILE");
+
+    QCOMPARE(folder, expected);
+    QCOMPARE(sessionFolderOf(folder), expected + "/.dvn/");
+}
+
+void TestShell::ensureFolderCreatesParentsAndKeepsExisting()
+{
+    QTemporaryDir dir;
+    const QString nested = dir.filePath("a/b/c/.dvn/");
+    QVERIFY(ensureFolder(nested));
+    QVERIFY(QFileInfo(nested).isDir());
+
+    QFile kept(nested + "Recent.xml");
+    QVERIFY(kept.open(QIODevice::WriteOnly));
+    kept.write("<DVN/>");
+    kept.close();
+    QVERIFY(ensureFolder(nested));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("<DVN/>"));
+}
+
+QTEST_GUILESS_MAIN(TestShell)
+#include "tst_shell.moc"
