@@ -99,6 +99,8 @@ private slots:
     void restartShowsTheRememberedNewestFirst();
     void entriesOfUnknownRowsStayStored();
     void rowsSharedByTwoLabels();
+    void damagedFilesNeverStopTheWindow_data();
+    void damagedFilesNeverStopTheWindow();
 };
 
 void TestSelector::oneRowPerProfileWithOnlyTheFirstUsable()
@@ -398,6 +400,84 @@ void TestSelector::rowsSharedByTwoLabels()
     saved = environment.readRecent();
     QVERIFY(saved.contains("name=\"01.Keldra\" file=\"/opt/old\""));
     QVERIFY(saved.contains("name=\"01.Old\" file=\"/opt/old\""));
+}
+
+void TestSelector::damagedFilesNeverStopTheWindow_data()
+{
+    QTest::addColumn<QByteArray>("settings"); // "dir": a folder in the file's place
+    QTest::addColumn<QByteArray>("recent");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QStringList>("executables"); // of the first row
+
+    const QByteArray goodSettings = R"(<R><EXE name="Keldra"/><EXE name="Other"/></R>)";
+    const QByteArray goodRecent =
+        R"(<DVN><EXE><ENTRY name="01.Keldra" file="/opt/k"/></EXE></DVN>)";
+    QByteArray deep = R"(<R><EXE name="Keldra"/>)";
+    for (int i = 0; i < 50000; ++i)
+        deep += "<X>";
+    deep += R"(<EXE name="Deep"/>)";
+    const QByteArray binary("\x00\x01\xff\xfe<<&&\x00", 9);
+
+    QTest::newRow("settings unreadable")
+        << QByteArray("dir") << goodRecent << QStringList() << QStringList();
+    QTest::newRow("settings empty") << QByteArray() << goodRecent << QStringList() << QStringList();
+    QTest::newRow("settings binary") << binary << goodRecent << QStringList() << QStringList();
+    QTest::newRow("settings truncated")
+        << QByteArray(R"(<R><EXE name="Keldra"/><EXE name="Oth)") << goodRecent
+        << QStringList{"01.Keldra"} << QStringList{"/opt/k", "Browse.."};
+    QTest::newRow("settings deeply nested")
+        << deep << goodRecent << QStringList{"01.Keldra"} << QStringList{"/opt/k", "Browse.."};
+    QTest::newRow("recent unreadable")
+        << goodSettings << QByteArray("dir") << QStringList{"01.Keldra", "02.Other"}
+        << QStringList{"Browse.."};
+    QTest::newRow("recent empty") << goodSettings << QByteArray()
+                                  << QStringList{"01.Keldra", "02.Other"}
+                                  << QStringList{"Browse.."};
+    QTest::newRow("recent binary") << goodSettings << binary << QStringList{"01.Keldra", "02.Other"}
+                                   << QStringList{"Browse.."};
+    QTest::newRow("recent truncated")
+        << goodSettings
+        << QByteArray(R"(<DVN><EXE><ENTRY name="01.Keldra" file="/opt/k"/><ENTRY name="01.K)")
+        << QStringList{"01.Keldra", "02.Other"} << QStringList{"/opt/k", "Browse.."};
+}
+
+void TestSelector::damagedFilesNeverStopTheWindow()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QByteArray, recent);
+    QFETCH(QStringList, labels);
+    QFETCH(QStringList, executables);
+
+    TestEnvironment environment;
+    environment.useSettings(settings);
+    if (settings == "dir") {
+        const QString path = qEnvironmentVariable("DROPVANE_SETTINGS");
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkpath(path));
+    }
+    if (recent == "dir")
+        QVERIFY(QDir().mkpath(environment.recentFile()));
+    else
+        environment.writeRecent(recent);
+    FakeSystem system;
+    Dropvane window;
+    window.showFileListPage();
+    window.show();
+    const Selector selector(window);
+
+    QVERIFY(system.messageBoxes.shown.isEmpty());
+    QStringList shown;
+    for (int row = 0; row < selector.rows(); ++row)
+        shown.append(selector.radio(row)->text());
+    QCOMPARE(shown, labels);
+    if (!labels.isEmpty()) {
+        QCOMPARE(selector.items(0), executables);
+        // Browsing still works; a store that cannot be written is passed over.
+        system.fileDialogs.answers.enqueue("/opt/new");
+        selector.choose(0, "Browse..");
+        QCOMPARE(selector.combo(0)->currentText(), QString("/opt/new"));
+        QVERIFY(selector.ok->isEnabled());
+    }
 }
 
 QTEST_MAIN(TestSelector)
