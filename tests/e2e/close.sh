@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Closing the window the way a window manager does (WM_DELETE_WINDOW) ends the
+# program with exit code 0, whichever page is showing.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+
+# case | environment | file arguments
+cases=(
+    "drop page, standalone||"
+    "drop page, hosted|KRT_APPLICATION=1|"
+    "file-list page, standalone||a.txt"
+    "file-list page, hosted|KRT_APPLICATION=1|a.txt b.sca"
+)
+
+for row in "${cases[@]}"; do
+    IFS='|' read -r name vars args <<<"$row"
+    read -ra vars <<<"$vars"
+    read -ra args <<<"$args"
+    e2e_case "$name"
+    app_start "${vars[@]}" -- "${args[@]}"
+    app_wait_window
+    app_close
+    app_expect_exit 0
+    e2e_log "ok: $name"
+done

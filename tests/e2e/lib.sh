@@ -1,0 +1,275 @@
+# Helpers for the end-to-end scripts: a private X server, a throw-away HOME and
+# one instance of the program at a time.  Source it, then call e2e_init "$@".
+#
+# Test scripts are called as:  SCRIPT DROPVANE WM_DELETE SETTINGS
+# (a script with other arguments sets DVN_BIN and SETTINGS and calls e2e_setup).
+#
+# After e2e_init:
+#   DVN_BIN WM_DELETE SETTINGS   the arguments
+#   E2E_TMP                      private scratch folder, removed on exit
+#   HOME                         a fresh folder per case (see e2e_case)
+#   DISPLAY                      the private Xvfb
+# After app_start / app_wait_window:  APP_PID, APP_WIN, APP_OUT, APP_ERR
+
+set -u
+
+E2E_WINDOW_TIMEOUT=${E2E_WINDOW_TIMEOUT:-10}
+E2E_EXIT_TIMEOUT=${E2E_EXIT_TIMEOUT:-10}
+
+APP_PID=
+APP_WIN=
+XVFB_PID=
+E2E_TMP=
+E2E_CASE=
+
+e2e_log() { printf '%s\n' "$*" >&2; }
+
+# Shows the program's own output too: after a failure it usually says why.
+fail()
+{
+    e2e_log "FAIL${E2E_CASE:+ [$E2E_CASE]}: $*"
+    if [[ -n ${APP_OUT:-} && -s $APP_OUT ]]; then
+        e2e_log "--- program stdout:"; cat "$APP_OUT" >&2
+    fi
+    if [[ -n ${APP_ERR:-} && -s $APP_ERR ]]; then
+        e2e_log "--- program stderr:"; cat "$APP_ERR" >&2
+    fi
+    exit 1
+}
+
+# Microseconds; the decimal separator of EPOCHREALTIME follows the locale.
+_now_us() { printf '%s' "${EPOCHREALTIME//[!0-9]/}"; }
+
+# A child that has exited but is not yet reaped is a zombie; it no longer runs.
+_running()
+{
+    local pid=$1 stat
+    [[ -n $pid ]] || return 1
+    stat=$(cat "/proc/$pid/stat" 2>/dev/null) || return 1
+    stat=${stat##*) }
+    [[ ${stat:0:1} != Z ]]
+}
+
+_stop_pid()
+{
+    local pid=$1 i
+    _running "$pid" || { wait "$pid" 2>/dev/null; return 0; }
+    kill -TERM "$pid" 2>/dev/null
+    for ((i = 0; i < 100; i++)); do
+        _running "$pid" || break
+        sleep 0.02
+    done
+    _running "$pid" && kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    return 0
+}
+
+_e2e_cleanup()
+{
+    local status=$?
+    [[ -n $APP_PID ]] && _stop_pid "$APP_PID"
+    [[ -n $XVFB_PID ]] && _stop_pid "$XVFB_PID"
+    [[ -n $E2E_TMP && -d $E2E_TMP ]] && rm -rf -- "$E2E_TMP"
+    exit "$status"
+}
+
+_need()
+{
+    local tool
+    for tool; do
+        command -v "$tool" >/dev/null || fail "'$tool' is not installed (needed by the e2e tests)"
+    done
+}
+
+e2e_init()
+{
+    [[ $# -ge 3 ]] || fail "usage: $0 DROPVANE WM_DELETE SETTINGS"
+    DVN_BIN=$1 WM_DELETE=$2 SETTINGS=$3
+    [[ -x $DVN_BIN ]] || fail "program not found or not executable: $DVN_BIN"
+    [[ -x $WM_DELETE ]] || fail "wm_delete not found or not executable: $WM_DELETE"
+    [[ -f $SETTINGS ]] || fail "settings file not found: $SETTINGS"
+    e2e_setup
+}
+
+# The private session alone: traps, scratch folder, clean environment, Xvfb.
+e2e_setup()
+{
+    _need Xvfb xdotool
+
+    trap _e2e_cleanup EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    trap 'exit 129' HUP
+    trap 'exit 141' PIPE
+    E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/dropvane-e2e.XXXXXX") || fail "mktemp failed"
+
+    # Nothing from the caller's session may steer the program or reach the real home.
+    unset USERPROFILE KRT_APPLICATION DROPVANE_SETTINGS WAYLAND_DISPLAY \
+          XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME \
+          SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS XAUTHORITY QT_STYLE_OVERRIDE \
+          QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
+    export QT_QPA_PLATFORM=xcb
+    export XDG_RUNTIME_DIR=$E2E_TMP/runtime
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    export HOME=$E2E_TMP/home
+    mkdir "$HOME"
+
+    _start_xvfb
+}
+
+# -displayfd picks a free display number, so scripts can run in parallel;
+# -noreset keeps the server from refusing a client while it resets between ones.
+_start_xvfb()
+{
+    local number_file=$E2E_TMP/display number='' i
+    : >"$number_file"
+    Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 \
+        3>"$number_file" >"$E2E_TMP/xvfb.log" 2>&1 </dev/null &
+    XVFB_PID=$!
+    # The number comes as one line once the server accepts clients; read fails
+    # until the whole line is there.
+    for ((i = 0; i < 500; i++)); do
+        read -r number <"$number_file" && break
+        number=
+        _running "$XVFB_PID" || break
+        sleep 0.01
+    done
+    if [[ ! $number =~ ^[0-9]+$ ]]; then
+        e2e_log "--- Xvfb log:"; cat "$E2E_TMP/xvfb.log" >&2
+        fail "Xvfb did not report a display number within 5 s"
+    fi
+    export DISPLAY=:$number
+}
+
+# e2e_case NAME: starts a case of a table with a fresh HOME, so one case's
+# Recent.xml never leaks into the next; NAME prefixes failure messages.
+e2e_case()
+{
+    E2E_CASE=$1
+    HOME=$(mktemp -d "$E2E_TMP/home.XXXXXX") || fail "mktemp failed"
+    export HOME
+}
+
+# The label the first profile of $SETTINGS has in the selector, e.g. "01.Name".
+e2e_first_label()
+{
+    local name
+    name=$(sed -n 's/.*<EXE[[:space:]][^>]*name="\([^"]*\)".*/\1/p' "$SETTINGS" | head -n 1)
+    [[ -n $name ]] || fail "no <EXE name=...> in $SETTINGS"
+    printf '01.%s' "$name"
+}
+
+# e2e_remember LABEL FILE [FOLDER]: writes FOLDER/.dvn/Recent.xml (FOLDER defaults
+# to $HOME) remembering FILE for the profile labelled LABEL.
+e2e_remember()
+{
+    local label=$1 file=$2 folder=${3:-$HOME}
+    mkdir -p "$folder/.dvn"
+    cat >"$folder/.dvn/Recent.xml" <<EOF
+<DVN>
+    <EXE>
+        <ENTRY name="$label" file="$file"/>
+    </EXE>
+</DVN>
+EOF
+}
+
+# app_start [NAME=VALUE ...] [-- ARG ...]
+# Starts the program in the background with the settings given to the script.
+# NAME=VALUE pairs go to its environment (KRT_APPLICATION= sets it empty).
+app_start()
+{
+    local vars=()
+    while [[ $# -gt 0 && $1 != -- ]]; do
+        [[ $1 == [A-Za-z_]*=* ]] || fail "app_start: '$1' is no NAME=VALUE (file arguments go after --)"
+        vars+=("$1")
+        shift
+    done
+    [[ ${1-} == -- ]] && shift
+    [[ -z $APP_PID ]] || fail "app_start: the previous instance ($APP_PID) was not reaped"
+    APP_OUT=$(mktemp "$E2E_TMP/out.XXXXXX") APP_ERR=$(mktemp "$E2E_TMP/err.XXXXXX")
+    APP_WIN=
+    # env execs the program, so $! is the program's own pid, the one on its window.
+    env DROPVANE_SETTINGS="$SETTINGS" "${vars[@]}" "$DVN_BIN" "$@" \
+        >"$APP_OUT" 2>"$APP_ERR" </dev/null &
+    APP_PID=$!
+}
+
+# Polls rather than using xdotool --sync, which looks only every 500 ms.
+app_wait_window()
+{
+    local deadline=$(($(_now_us) + E2E_WINDOW_TIMEOUT * 1000000)) ids rc
+    while :; do
+        ids=$(xdotool search --onlyvisible --pid "$APP_PID" --name . 2>/dev/null)
+        if [[ -n $ids ]]; then
+            APP_WIN=${ids%%$'\n'*}
+            # A missing settings file brings up a modal warning before the window.
+            [[ $(app_title) == Dropvane* ]] ||
+                fail "the first window shown is '$(app_title)', not the program's window"
+            return 0
+        fi
+        if ! _running "$APP_PID"; then
+            wait "$APP_PID"; rc=$?; APP_PID=
+            fail "the program exited with code $rc before showing its window"
+        fi
+        (($(_now_us) < deadline)) ||
+            fail "no visible window of pid $APP_PID within ${E2E_WINDOW_TIMEOUT} s"
+        sleep 0.02
+    done
+}
+
+app_title() { xdotool getwindowname "$APP_WIN"; }
+
+_window_names()
+{
+    local id names=()
+    for id in $(xdotool search --onlyvisible --pid "$APP_PID" --name . 2>/dev/null); do
+        names+=("'$(xdotool getwindowname "$id")'")
+    done
+    printf '%s' "${names[*]}"
+}
+
+# app_keys KEY ...: focuses the window and types the keys. With no window
+# manager the first focusable widget takes the focus.
+app_keys()
+{
+    xdotool windowfocus --sync "$APP_WIN" key --delay 20 "$@" ||
+        fail "xdotool could not type '$*' into window $APP_WIN"
+}
+
+# Closes the window as a window manager would on a click of its close button.
+app_close()
+{
+    "$WM_DELETE" "$APP_WIN" || fail "wm_delete failed on window $APP_WIN"
+}
+
+# app_expect_exit CODE: waits for the program to end and checks its exit code;
+# a program still running after the timeout is killed and the case fails.
+app_expect_exit()
+{
+    local want=$1 rc
+    local deadline=$(($(_now_us) + E2E_EXIT_TIMEOUT * 1000000))
+    while _running "$APP_PID" && (($(_now_us) < deadline)); do
+        sleep 0.02
+    done
+    if _running "$APP_PID"; then
+        # A dialog it opened instead usually explains the hang.
+        local windows
+        windows=$(_window_names)
+        _stop_pid "$APP_PID"
+        APP_PID=
+        fail "the program was still running ${E2E_EXIT_TIMEOUT} s later" \
+            "(expected exit code $want); its windows: ${windows:-none}"
+    fi
+    wait "$APP_PID"
+    rc=$?
+    APP_PID=
+    [[ $rc == "$want" ]] || fail "exit code $rc, expected $want"
+}
+
+# Ends the program without judging how; for cases that only look at it.
+app_kill()
+{
+    _stop_pid "$APP_PID"
+    APP_PID=
+}
