@@ -10,14 +10,11 @@ XmlTree XmlTree::parse(const QByteArray &data)
     reader.setNamespaceProcessing(false);
 
     QList<int> open; // indices of the elements not yet closed
-    bool tooDeep = false;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::StartElement) {
-            if (open.size() >= maxDepth) {
-                tooDeep = true;
+            if (open.size() >= maxDepth)
                 break;
-            }
             open.append(int(tree.m_elements.size()));
             tree.m_elements.append(
                 Element{reader.qualifiedName().toString(), reader.attributes(), 0});
@@ -28,7 +25,6 @@ XmlTree XmlTree::parse(const QByteArray &data)
     // Elements cut off by an error end where the reading stopped.
     for (int index : open)
         tree.m_elements[index].end = int(tree.m_elements.size());
-    tree.m_wellFormed = !tooDeep && !reader.hasError() && !tree.m_elements.isEmpty();
     return tree;
 }
 

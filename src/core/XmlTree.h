@@ -20,7 +20,6 @@ public:
 
     // The document element, or -1 when the document has none.
     int root() const { return m_elements.isEmpty() ? -1 : 0; }
-    bool wellFormed() const { return m_wellFormed; }
 
     // The first element called name in the whole document, or -1.
     int first(const QString &name) const
@@ -45,5 +44,4 @@ private:
     };
 
     QList<Element> m_elements; // pre-order, so a subtree is a contiguous range
-    bool m_wellFormed = false;
 };
