@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExecutableProfile.h"
+#include "FileTypeDetector.h"
 
 #include <QFileInfo>
 #include <QList>
@@ -32,6 +33,7 @@ public:
     void showFileListPage();
     void applyHostedMode();
     void addFileRow(const QString &path);
+    QString detectFileType(QString path) const;
     QString translateDrivePath(const QString &path) const;
 
 protected:
@@ -59,6 +61,10 @@ private:
     void loadRecentExecutables();
     void saveRecentExecutables();
     void buildFileListHeader();
+    void setColumnChecks(int column, bool state);
+    void removeLastFileListItem();
+    QWidget *fileListWidget(int row, int column) const;
+    class RowBatch;
 
     QComboBox *executableCombo(int row) const;
     QComboBox *currentExecutableCombo() const;
@@ -84,4 +90,8 @@ private:
     QSignalMapper *browseMapper = nullptr;
     QString lastDir;
     Ui::Dropvane *ui = nullptr;
+
+    // Derived from the settings once they are read.
+    FileTypeDetector typeDetector;
+    int typeNameWidth = 0;
 };
