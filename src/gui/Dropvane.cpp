@@ -2,14 +2,18 @@
 #include "ui_Dropvane.h"
 
 #include "AppEnvironment.h"
+#include "CommandAssembly.h"
 #include "FileDialogs.h"
 #include "MappedDrives.h"
 #include "MessageBoxes.h"
 #include "Platform.h"
 #include "ProcessExit.h"
+#include "ProcessStarter.h"
 #include "ProfileLabel.h"
 #include "RecentExecutables.h"
+#include "SessionFile.h"
 #include "Settings.h"
+#include "StandardOutput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -616,7 +620,190 @@ int Dropvane::browseFile(int index)
 
 // ---- launch
 
+namespace {
+const QString noSessionFile = QStringLiteral("NA");
+
+void showWarning(const QString &title, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    Seam<MessageBoxes>::current().exec(box);
+}
+
+// Why a program could not be started, as far as the file tells.
+QString startFailureReason(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return QStringLiteral("There is no such file.");
+    if (file.isDir())
+        return QStringLiteral("It is a folder.");
+    if (!file.isExecutable())
+        return QStringLiteral("The file is not executable.");
+    return QStringLiteral("The system did not start it.");
+}
+} // namespace
+
+QList<FileSnapshot> Dropvane::fileSnapshots() const
+{
+    QList<FileSnapshot> snapshots;
+    snapshots.reserve(files.size());
+    const int columns = ui->MF_QGL_FileList->columnCount();
+    for (int i = 0; i < files.size(); ++i) {
+        FileSnapshot snapshot;
+        snapshot.filePath = files.at(i).absoluteFilePath();
+        snapshot.folderPath = files.at(i).absolutePath();
+        for (int column = 0; column < columns; ++column) {
+            QLayoutItem *item = ui->MF_QGL_FileList->itemAt(fileColumns * (i + 1) + column);
+            if (!item || item->isEmpty())
+                continue;
+            const auto *box = qobject_cast<const QCheckBox *>(item->widget());
+            switch (column) {
+            case IncludeColumn:
+                snapshot.include = snapshot.include && box && box->isChecked();
+                break;
+            case TypeColumn:
+                if (const auto *type = qobject_cast<const QComboBox *>(item->widget()))
+                    snapshot.typeName = type->currentText();
+                break;
+            case DisColumn:
+                snapshot.dis = box && box->isChecked();
+                break;
+            case FunColumn:
+                snapshot.fun = box && box->isChecked();
+                break;
+            case VecColumn:
+                snapshot.vec = box && box->isChecked();
+                break;
+            case TenColumn:
+                snapshot.ten = box && box->isChecked();
+                break;
+            default:
+                break;
+            }
+        }
+        snapshots.append(snapshot);
+    }
+    return snapshots;
+}
+
 int Dropvane::AcceptButton()
 {
+    ExecutableProfile profile;
+    if (hostedMode) {
+        // The host always works with the first profile, which must be its own.
+        if (!profiles.isEmpty()) {
+            if (!profiles.first().name.contains(QLatin1String("Keldra"))) {
+                QMessageBox box(QMessageBox::Warning,
+                                QStringLiteral("Problem Finding Keldra Settings"),
+                                QStringLiteral("Can't find Keldra setting in the Settings.xml, "
+                                               "please check installation"));
+                Seam<MessageBoxes>::current().exec(box);
+                Seam<ProcessExit>::current().exit(0);
+                return 0;
+            }
+            profile = profiles.first();
+        }
+    } else {
+        if (currentProfile < 0 || currentProfile >= profiles.size())
+            return 0;
+        profile = profiles.at(currentProfile);
+    }
+    if (files.isEmpty())
+        return 0;
+
+    QList<int> sources;
+    const QStringList commandLines = assembleCommandLines(profile, fileSnapshots(), &sources);
+    handOff(profile, commandLines, sources);
     return 0;
+}
+
+QString Dropvane::chosenExecutable() const
+{
+    const QComboBox *combo = currentExecutableCombo();
+    return combo ? combo->currentText() : QString();
+}
+
+bool Dropvane::startExecutable(const QStringList &arguments)
+{
+    const QString executable = QFileInfo(chosenExecutable()).absoluteFilePath();
+    if (Seam<ProcessStarter>::current().startDetached(Platform::programText(executable), arguments))
+        return true;
+    showWarning(QStringLiteral("Can't Start Executable"), QStringLiteral("Can't start : ") +
+                                                              executable + QLatin1Char('\n') +
+                                                              startFailureReason(executable));
+    return false;
+}
+
+void Dropvane::handOff(const ExecutableProfile &profile, const QStringList &commandLines,
+                       const QList<int> &sources)
+{
+    if (profile.fileExt == noSessionFile) {
+        const QStringList arguments = profile.arguments + commandLines;
+        const QString tooLong = Platform::argumentsProblem(
+            Platform::programText(QFileInfo(chosenExecutable()).absoluteFilePath()), arguments);
+        if (!tooLong.isEmpty()) {
+            showWarning(QStringLiteral("Too Many Arguments"),
+                        QStringLiteral("The command lines are too long to pass as arguments: ") +
+                            tooLong +
+                            QStringLiteral(".\nChoose a profile that writes a session file."));
+            return;
+        }
+        if (startExecutable(arguments))
+            Seam<ProcessExit>::current().exit(0);
+        return;
+    }
+
+    // One command per line: a line that would not come out as one is refused, with
+    // the file it came from, before anything is written or started.
+    for (int i = 0; i < commandLines.size(); ++i) {
+        const QString problem = SessionFile::lineProblem(commandLines.at(i));
+        if (problem.isEmpty())
+            continue;
+        showWarning(QStringLiteral("Can't Hand Over Files"),
+                    QStringLiteral("The command line for ") +
+                        files.at(sources.at(i)).absoluteFilePath() +
+                        QStringLiteral(" can't be passed on: ") + problem + QLatin1Char('.'));
+        return;
+    }
+
+    SessionFile::clearOld(sessionDir, profile.fileExt);
+    if (SessionFile::firstFree(sessionDir, profile.fileExt) < 0) {
+        showAllSessionFilesTaken();
+        return;
+    }
+    if (hostedMode) {
+        StandardOutput &output = Seam<StandardOutput>::current();
+        for (const QString &line : commandLines)
+            output.writeLine(line);
+        Seam<ProcessExit>::current().exit(0);
+        return;
+    }
+
+    const SessionFile::Result written =
+        SessionFile::write(sessionDir, profile.fileExt, SessionFile::content(commandLines));
+    if (written.status == SessionFile::Result::AllNamesTaken) {
+        showAllSessionFilesTaken();
+        return;
+    }
+    if (written.status == SessionFile::Result::Failed) {
+        showWarning(QStringLiteral("Can't Write Session File"),
+                    QStringLiteral("Can't write : ") + written.path + QLatin1Char('\n') +
+                        written.error);
+        return;
+    }
+    QStringList arguments = profile.arguments;
+    arguments.replaceInStrings(QStringLiteral("~file~"), written.path);
+    if (startExecutable(arguments))
+        Seam<ProcessExit>::current().exit(0);
+}
+
+void Dropvane::showAllSessionFilesTaken()
+{
+    QMessageBox box;
+    box.setIcon(QMessageBox::Warning);
+    box.setText(QStringLiteral(
+        "<span style=\"font-size:10pt; color:#aa0000\">Error : Can't create temp Session File "
+        "<br/></span>"));
+    Seam<MessageBoxes>::current().exec(box);
 }

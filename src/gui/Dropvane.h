@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommandAssembly.h"
 #include "ExecutableProfile.h"
 #include "FileTypeDetector.h"
 
@@ -65,6 +66,13 @@ private:
     void removeLastFileListItem();
     QWidget *fileListWidget(int row, int column) const;
     class RowBatch;
+
+    QList<FileSnapshot> fileSnapshots() const;
+    void handOff(const ExecutableProfile &profile, const QStringList &commandLines,
+                 const QList<int> &sources);
+    QString chosenExecutable() const;
+    bool startExecutable(const QStringList &arguments);
+    void showAllSessionFilesTaken();
 
     QComboBox *executableCombo(int row) const;
     QComboBox *currentExecutableCombo() const;
