@@ -1,0 +1,201 @@
+#!/usr/bin/env bash
+# OK hands the files over: through a session file, as arguments ("NA"), or on
+# standard output in hosted mode. A recording stand-in, installed in a folder
+# whose name holds a blank, writes down what it was started with.
+# Usage: launch.sh DROPVANE WM_DELETE SETTINGS DRAG_SOURCE
+source "$(dirname "$0")/lib.sh"
+DRAG_SOURCE=${4:-}
+e2e_init "$@"
+[[ -x $DRAG_SOURCE ]] || fail "drag source not found or not executable: $DRAG_SOURCE"
+# Relative file names given to the program are resolved here.
+cd "$E2E_TMP" || exit 1
+
+stand_in_dir="$E2E_TMP/stand in"
+mkdir -p "$stand_in_dir"
+recorder="$stand_in_dir/recorder"
+cat >"$recorder" <<'SCRIPT'
+#!/usr/bin/env bash
+# Arguments NUL-separated, and a copy of every argument that names a file.
+printf '%s\0' "$@" >"$RECORD_DIR/args.part"
+n=0
+for argument; do
+    [[ -f $argument ]] && cp -- "$argument" "$RECORD_DIR/copy$n"
+    n=$((n + 1))
+done
+mv "$RECORD_DIR/args.part" "$RECORD_DIR/args"
+SCRIPT
+chmod +x "$recorder"
+
+# settings NAME FILE-EXTENSION: a settings file whose first profile is NAME.
+settings()
+{
+    local file=$E2E_TMP/settings-$RANDOM.xml
+    cat >"$file" <<XML
+<DROPVANE>
+    <GENERAL><ENTRY name="Text" extention="*.txt"/><ENTRY name="Any" extention="*.*"/></GENERAL>
+    <EXE name="$1">
+        <INTERFACES><ENTRY name="Text" interface="txt"/></INTERFACES>
+        <FILECMD fileExt="$2">
+            <TYPE interface="Text;Any">
+                <ENTRY tag="a_open" line="open ~int~ &quot;~file~&quot;"/>
+                <ENTRY tag="b_num" line="num ~num~ ~dir~"/>
+            </TYPE>
+        </FILECMD>
+        <CMD><ARG line="-s"/><ARG line="~file~"/></CMD>
+    </EXE>
+</DROPVANE>
+XML
+    printf '%s' "$file"
+}
+
+# Files with a blank, a placeholder and a non-ASCII letter in their names.
+files=$E2E_TMP/files
+mkdir -p "$files/folder"
+printf 'a\n' >"$files/plain.txt"
+printf 'b\n' >"$files/shot ~num~ Müller.exr"
+
+# wait_for_file PATH: the stand-in runs detached; give it a moment.
+wait_for_file()
+{
+    local i
+    for ((i = 0; i < 250; i++)); do
+        [[ -e $1 ]] && return 0
+        sleep 0.02
+    done
+    fail "$1 did not appear"
+}
+
+# close_box TITLE: clicks the one button of the message box titled TITLE, at its
+# bottom right. (Without a window manager the box does not take the keyboard.)
+close_box()
+{
+    local i id found=
+    for ((i = 0; i < 250; i++)); do
+        [[ -n $found ]] && break
+        for id in $(xdotool search --onlyvisible --pid "$APP_PID" --name . 2>/dev/null); do
+            [[ $(xdotool getwindowname "$id") == "$1" ]] && found=$id
+        done
+        [[ -n $found ]] || sleep 0.02
+    done
+    [[ -n $found ]] || fail "no message box '$1'; windows: $(_window_names)"
+    sleep 0.3
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$found")"
+    xdotool mousemove $((X + WIDTH - 45)) $((Y + HEIGHT - 22)) click 1 ||
+        fail "could not click the button of '$1'"
+}
+
+# click_cancel: clicks Cancel, at the right end of the window's button bar.
+click_cancel()
+{
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$APP_WIN")"
+    xdotool mousemove $((X + WIDTH - 40)) $((Y + 17)) click 1 || fail "could not click Cancel"
+}
+
+# NUL-separated arguments as one line each, for comparing.
+arguments_of() { tr '\0' '\n' <"$1"; }
+
+session_dir() { printf '%s/.dvn' "$HOME"; }
+
+e2e_case "session file"
+export RECORD_DIR=$E2E_TMP/record-session
+mkdir -p "$RECORD_DIR"
+SETTINGS=$(settings "Keldra Session" txt)
+e2e_remember "01.Keldra Session" "$recorder"
+app_start -- "$files/plain.txt" "$files/shot ~num~ Müller.exr"
+app_wait_window
+app_keys space
+app_expect_exit 0
+wait_for_file "$RECORD_DIR/args"
+session="$(session_dir)/tmpSesFile0000.txt"
+[[ $(arguments_of "$RECORD_DIR/args") == $'-s\n'"$session" ]] ||
+    fail "arguments: $(arguments_of "$RECORD_DIR/args")"
+expected=$(printf 'open txt "%s"\nnum 0 %s\nopen  "%s"\nnum 1 %s\n' \
+    "$files/plain.txt" "$files" "$files/shot ~num~ Müller.exr" "$files")
+cmp -s "$RECORD_DIR/copy1" <(printf '%s\n' "$expected") ||
+    fail "session file: $(cat "$RECORD_DIR/copy1")"
+cmp -s "$session" "$RECORD_DIR/copy1" || fail "the session file changed after the hand-off"
+e2e_log "ok: session file"
+
+e2e_case "NA: lines as arguments"
+export RECORD_DIR=$E2E_TMP/record-direct
+mkdir -p "$RECORD_DIR"
+SETTINGS=$(settings "Direct" NA)
+e2e_remember "01.Direct" "$recorder"
+app_start -- "$files/shot ~num~ Müller.exr"
+app_wait_window
+app_keys space
+app_expect_exit 0
+wait_for_file "$RECORD_DIR/args"
+want=$(printf -- '-s\n~file~\nopen  "%s"\nnum 0 %s' "$files/shot ~num~ Müller.exr" "$files")
+[[ $(arguments_of "$RECORD_DIR/args") == "$want" ]] ||
+    fail "arguments: $(arguments_of "$RECORD_DIR/args")"
+[[ -z $(ls -A "$(session_dir)" | grep tmpSesFile) ]] || fail "a session file was written"
+e2e_log "ok: NA"
+
+e2e_case "hosted mode prints the lines"
+SETTINGS=$(settings "Keldra Session" txt)
+mkdir -p "$(session_dir)"
+printf 'old\n' >"$(session_dir)/tmpSesFile0000.txt"
+app_start KRT_APPLICATION= -- "$files/plain.txt" "$files/folder" "relative name.txt"
+app_wait_window
+app_keys space
+app_expect_exit 0
+expected=$(printf 'open txt "%s"\nnum 0 %s\nopen  "%s"\nnum 1 %s\nopen txt "%s"\nnum 2 %s' \
+    "$files/plain.txt" "$files" "$files/folder" "$files" \
+    "$E2E_TMP/relative name.txt" "$E2E_TMP")
+# (Started from $E2E_TMP: a relative name is resolved there.)
+[[ $(cat "$APP_OUT") == "$expected" ]] || fail "standard output: $(cat "$APP_OUT")"
+[[ ! -e "$(session_dir)/tmpSesFile0000.txt" ]] || fail "the old session file is still there"
+e2e_log "ok: hosted mode"
+
+e2e_case "hosted mode without its profile first"
+SETTINGS=$(settings "Viewer" txt)
+app_start KRT_APPLICATION=1 -- "$files/plain.txt"
+app_wait_window
+app_keys space
+close_box "Problem Finding Keldra Settings"
+app_expect_exit 0
+[[ ! -s $APP_OUT ]] || fail "printed: $(cat "$APP_OUT")"
+e2e_log "ok: hosted mode without its profile"
+
+e2e_case "a program that cannot start"
+SETTINGS=$(settings "Keldra Session" txt)
+e2e_remember "01.Keldra Session" "$E2E_TMP/no such tool"
+app_start -- "$files/plain.txt"
+app_wait_window
+app_keys space
+close_box "Can't Start Executable"
+sleep 0.3
+_running "$APP_PID" || fail "the program ended after the failed start"
+click_cancel
+app_expect_exit 10
+e2e_log "ok: failed start"
+
+e2e_case "a real drag, then OK in hosted mode"
+SETTINGS=$(settings "Keldra Session" txt)
+app_start KRT_APPLICATION=1
+app_wait_window
+xdotool windowmove "$APP_WIN" 600 100 || fail "could not move the window"
+"$DRAG_SOURCE" "$files/plain.txt" "$files/folder" "$files/shot ~num~ Müller.exr" \
+    >"$E2E_TMP/drag.out" 2>&1 </dev/null &
+drag_pid=$!
+for ((i = 0; i < 250; i++)); do
+    source_win=$(xdotool search --onlyvisible --pid "$drag_pid" --name "drag source" 2>/dev/null) && break
+    sleep 0.02
+done
+[[ -n $source_win ]] || fail "the drag source did not show"
+xdotool windowmove "$source_win" 50 100
+sleep 0.3
+xdotool mousemove 150 175 sleep 0.2 mousedown 1 sleep 0.3 \
+    mousemove 300 180 sleep 0.1 mousemove 500 200 sleep 0.1 mousemove 700 220 sleep 0.1 \
+    mousemove 720 230 sleep 0.3 mouseup 1
+sleep 0.3
+_stop_pid "$drag_pid"
+app_keys space
+app_expect_exit 0
+expected=$(printf 'open txt "%s"\nnum 0 %s\nopen  "%s"\nnum 1 %s' \
+    "$files/plain.txt" "$files" "$files/shot ~num~ Müller.exr" "$files")
+[[ $(cat "$APP_OUT") == "$expected" ]] || fail "standard output: $(cat "$APP_OUT")"
+e2e_log "ok: real drag"
