@@ -11,6 +11,7 @@
 #include "ProcessStarter.h"
 #include "ProfileLabel.h"
 #include "RecentExecutables.h"
+#include "ScrollAreaWidth.h"
 #include "SessionFile.h"
 #include "Settings.h"
 #include "StandardOutput.h"
@@ -365,6 +366,7 @@ private:
 void Dropvane::buildFileListHeader()
 {
     connect(browseMapper, SIGNAL(mappedInt(int)), this, SLOT(browseFile(int)));
+    new ScrollAreaWidth(ui->MF_QSA_FileList);
 
     QWidget *rows = ui->MF_QW_FileListRows;
     auto *include = new QCheckBox(rows);
