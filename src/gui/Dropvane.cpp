@@ -9,6 +9,8 @@
 #include "ProfileLabel.h"
 #include "RecentExecutables.h"
 #include "Settings.h"
+#include "SettingsSearch.h"
+#include "Version.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalMapper>
+#include <QStandardPaths>
 #include <QUrl>
 
 // The images live in a static library, whose resource registration the linker
@@ -45,7 +48,7 @@ Dropvane::Dropvane(QWidget *parent) : QMainWindow(parent), ui(new Ui::Dropvane)
     userProfile = userProfileFolder();
     sessionDir = sessionFolderOf(userProfile);
     ensureFolder(sessionDir);
-    version = QStringLiteral("0.3a");
+    version = dropvaneVersion;
     hostedMode = isHostedMode(QProcessEnvironment::systemEnvironment().keys());
     ui->DVN_SW_MainPage->setCurrentIndex(0);
     nextFileRow = 0;
@@ -107,13 +110,20 @@ QString Dropvane::translateDrivePath(const QString &path) const
 
 void Dropvane::loadSettings()
 {
-    const QString besideExecutable =
-        appDir + QStringLiteral("/xml/") + QStringLiteral("Setting.xml");
-    const QString path = firstExistingFile({qEnvironmentVariable("DROPVANE_SETTINGS"),
-                                            Platform::developerSettingsFile(), besideExecutable});
+    const QString besideExecutable = settingsBesideExecutable(appDir);
+    const QStringList candidates = settingsCandidates(
+        {qEnvironmentVariable("DROPVANE_SETTINGS"), Platform::developerSettingsFile(), appDir,
+         QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation)});
+    const QString path = firstExistingFile(candidates);
     if (path.isEmpty()) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Can't Open Setting XML file"),
-                        QStringLiteral("Can't Open : ") + besideExecutable, QMessageBox::Ok);
+        QString text = QStringLiteral("Can't Open : ") + besideExecutable;
+        QStringList elsewhere = candidates;
+        elsewhere.removeAll(besideExecutable);
+        if (!elsewhere.isEmpty())
+            text += QStringLiteral("\n\n") + tr("Also looked for:") + QLatin1Char('\n') +
+                    elsewhere.join(QLatin1Char('\n'));
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Can't Open Setting XML file"), text,
+                        QMessageBox::Ok);
         box.setTextFormat(Qt::PlainText);
         Seam<MessageBoxes>::current().exec(box);
         return;
