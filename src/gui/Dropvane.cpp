@@ -3,6 +3,7 @@
 
 #include "AppEnvironment.h"
 #include "FileDialogs.h"
+#include "HighDensity.h"
 #include "MessageBoxes.h"
 #include "Platform.h"
 #include "ProcessExit.h"
@@ -43,6 +44,9 @@ const QString browseItem = QStringLiteral("Browse..");
 Dropvane::Dropvane(QWidget *parent) : QMainWindow(parent), ui(new Ui::Dropvane)
 {
     ui->setupUi(this);
+    // The form names the plain picture; dense screens get the one drawn twice as large.
+    ui->MP01_QL_Crest->setPixmap(
+        pixmapForRatio(QStringLiteral(":/files/images/Dropvane.png"), devicePixelRatioF()));
     appDir = QCoreApplication::applicationDirPath();
     loadDriveMap();
     userProfile = userProfileFolder();
