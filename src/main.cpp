@@ -30,6 +30,8 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
+    // Lets the desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("dropvane"));
     Dropvane window;
 
     // Decoded in the system's encoding, so that non-ASCII file names survive.
