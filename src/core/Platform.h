@@ -3,6 +3,7 @@
 #include "DriveMap.h"
 
 #include <QString>
+#include <QStringList>
 
 // What differs between platforms. CMake picks the one implementation that fits,
 // so callers never test the platform themselves.
@@ -17,5 +18,12 @@ QString developerSettingsFile();
 
 // The file-dialog filter that shows the executables the tool can start.
 QString executableFileFilter();
+
+// The program text that starts the executable at an absolute path.
+QString programText(const QString &absolutePath);
+
+// Why the system would refuse to start a program with these arguments because
+// they are too long, or empty text when they fit.
+QString argumentsProblem(const QString &program, const QStringList &arguments);
 
 } // namespace Platform

@@ -8,6 +8,9 @@ namespace {
 class SystemStandardOutput : public StandardOutput
 {
 public:
+    // The system's 8-bit encoding, as the session files use.
+    SystemStandardOutput() { m_stream.setEncoding(QStringConverter::System); }
+
     void writeLine(const QString &text) override
     {
         m_stream << text << '\n';

@@ -2,28 +2,36 @@
 #include "ui_Dropvane.h"
 
 #include "AppEnvironment.h"
+#include "CommandAssembly.h"
 #include "FileDialogs.h"
 #include "HighDensity.h"
+#include "MappedDrives.h"
 #include "MessageBoxes.h"
 #include "Platform.h"
 #include "ProcessExit.h"
+#include "ProcessStarter.h"
 #include "ProfileLabel.h"
 #include "RecentExecutables.h"
+#include "SessionFile.h"
 #include "Settings.h"
 #include "SettingsSearch.h"
+#include "StandardOutput.h"
 #include "Version.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalMapper>
+#include <QSpacerItem>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -102,7 +110,7 @@ int Dropvane::CancelButton()
 
 void Dropvane::loadDriveMap()
 {
-    driveMap = Platform::mappedDrives();
+    driveMap = Seam<MappedDrives>::current().read();
 }
 
 QString Dropvane::translateDrivePath(const QString &path) const
@@ -140,6 +148,11 @@ void Dropvane::loadSettings()
     fileTypeNames = settings.fileTypeNames;
     fileDialogFilters = settings.fileDialogFilters;
     patternToType = settings.patternToType;
+    typeDetector = FileTypeDetector(patternToType);
+    // Wide enough for the type names, within reason.
+    typeNameWidth = 4;
+    for (const QString &name : fileTypeNames)
+        typeNameWidth = qMax(typeNameWidth, qMin(int(name.size()), 24));
     profiles.clear();
     currentProfile = 0;
     for (const ExecutableProfile &profile : settings.profiles) {
@@ -318,56 +331,229 @@ int Dropvane::RemoveRecent()
 
 // ---- file list
 
+namespace {
+// Column of each widget in a row of the file grid; the header row uses the same.
+enum FileColumn {
+    IncludeColumn,
+    NameColumn,
+    TypeColumn,
+    DisColumn,
+    FunColumn,
+    VecColumn,
+    TenColumn
+};
+constexpr int fileColumns = 7;
+const char *const categoryTexts[] = {"Dis", "Fun", "Vec", "Ten"};
+
+void setFileColumnStretches(QGridLayout *grid)
+{
+    for (int column = 0; column < fileColumns; ++column)
+        grid->setColumnStretch(column, column == NameColumn || column == TypeColumn ? 1 : 0);
+}
+} // namespace
+
+// Adding widgets to a visible grid shows each one through a queued call that lays
+// the whole grid out again: quadratic in the rows added at once. While the rows'
+// container is hidden, nothing is shown or laid out until the batch is complete.
+class Dropvane::RowBatch
+{
+public:
+    explicit RowBatch(QWidget *rows) : m_rows(rows), m_wasVisible(rows->isVisible())
+    {
+        if (m_wasVisible)
+            m_rows->hide();
+    }
+    ~RowBatch()
+    {
+        if (m_wasVisible)
+            m_rows->show();
+    }
+    RowBatch(const RowBatch &) = delete;
+    RowBatch &operator=(const RowBatch &) = delete;
+
+private:
+    QWidget *m_rows;
+    bool m_wasVisible;
+};
+
 void Dropvane::buildFileListHeader()
 {
     connect(browseMapper, SIGNAL(mappedInt(int)), this, SLOT(browseFile(int)));
-    nextFileRow = 1;
+
+    QWidget *rows = ui->MF_QW_FileListRows;
+    auto *include = new QCheckBox(rows);
+    include->setChecked(true);
+    QWidget *header[fileColumns] = {include, new QLabel(tr("File Name"), rows),
+                                    new QLabel(tr("Type"), rows)};
+    for (int category = 0; category < 4; ++category) {
+        auto *box = new QCheckBox(QString::fromLatin1(categoryTexts[category]), rows);
+        // Dis and Fun start on, Vec and Ten off; set before connecting, so no slot runs.
+        box->setChecked(category < 2);
+        header[DisColumn + category] = box;
+    }
+    connect(include, SIGNAL(toggled(bool)), this, SLOT(chkCol00(bool)));
+    connect(header[DisColumn], SIGNAL(toggled(bool)), this, SLOT(chkCol03(bool)));
+    connect(header[FunColumn], SIGNAL(toggled(bool)), this, SLOT(chkCol04(bool)));
+    connect(header[VecColumn], SIGNAL(toggled(bool)), this, SLOT(chkCol05(bool)));
+    connect(header[TenColumn], SIGNAL(toggled(bool)), this, SLOT(chkCol06(bool)));
+
+    QGridLayout *grid = ui->MF_QGL_FileList;
+    for (int column = 0; column < fileColumns; ++column)
+        grid->addWidget(header[column], nextFileRow, column, Qt::AlignCenter);
+    setFileColumnStretches(grid);
+    grid->addItem(new QSpacerItem(2, 10, QSizePolicy::Fixed, QSizePolicy::Preferred),
+                  nextFileRow + 1, 0, 1, 1, Qt::AlignCenter);
+    ++nextFileRow;
+}
+
+void Dropvane::removeLastFileListItem()
+{
+    QGridLayout *grid = ui->MF_QGL_FileList;
+    QLayoutItem *item = grid->takeAt(grid->count() - 1);
+    if (!item)
+        return;
+    if (QWidget *widget = item->widget()) {
+        // The placeholder row is replaced from within the click on its own button:
+        // its widgets leave the grid now and are destroyed once that click is over.
+        widget->hide();
+        widget->deleteLater();
+    }
+    delete item;
 }
 
 void Dropvane::addFileRow(const QString &path)
 {
-    Q_UNUSED(path);
+    const bool placeholder = path == browseItem;
+    QGridLayout *grid = ui->MF_QGL_FileList;
+    QWidget *rows = ui->MF_QW_FileListRows;
+
+    removeLastFileListItem(); // the spacer
+    if (hasPlaceholderRow) {
+        for (int column = 0; column < fileColumns; ++column)
+            removeLastFileListItem();
+    }
+
+    auto *include = new QCheckBox(rows);
+    include->setChecked(true);
+
+    auto *type = new QComboBox(rows);
+    // Sized by a fixed number of characters rather than by measuring every type
+    // name in every row: with thousands of rows that measuring dominates.
+    type->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    type->setMinimumContentsLength(typeNameWidth);
+    type->insertItems(0, fileTypeNames);
+    if (placeholder) {
+        type->setCurrentIndex(type->count() - 1);
+    } else {
+        const int detected = fileTypeNames.indexOf(detectFileType(path));
+        if (detected >= 0)
+            type->setCurrentIndex(detected);
+    }
+
+    QCheckBox *categories[4];
+    for (int category = 0; category < 4; ++category) {
+        categories[category] = new QCheckBox(QString::fromLatin1(categoryTexts[category]), rows);
+        categories[category]->setChecked(category < 2);
+    }
+
+    auto *button = new QPushButton(rows);
+    int mappingId;
+    if (placeholder) {
+        button->setText(browseItem);
+        hasPlaceholderRow = true;
+        mappingId = int(files.size()) + 1;
+    } else {
+        const QFileInfo file(path);
+        button->setText(file.fileName());
+        hasPlaceholderRow = false;
+        files.append(file);
+        lastDir = file.absolutePath();
+        mappingId = int(files.size());
+    }
+    connect(button, SIGNAL(clicked()), browseMapper, SLOT(map()));
+    browseMapper->setMapping(button, mappingId);
+    connect(include, SIGNAL(clicked()), this, SLOT(skipActivated()));
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    type->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+
+    QWidget *row[fileColumns] = {include,       button,        type,         categories[0],
+                                 categories[1], categories[2], categories[3]};
+    for (int column = 0; column < fileColumns; ++column)
+        grid->addWidget(row[column], nextFileRow, column);
+    setFileColumnStretches(grid);
+    grid->addItem(new QSpacerItem(10, 10, QSizePolicy::Fixed, QSizePolicy::Expanding),
+                  nextFileRow + 1, 0, 1, 1, Qt::AlignCenter);
+    if (!placeholder)
+        ++nextFileRow;
 }
 
-int Dropvane::browseFile(int index)
+// Rows keep a fixed numbering in the grid (row r, column c is item 7r + c), so a
+// cell is reached by index; a search by position would walk the whole grid.
+QWidget *Dropvane::fileListWidget(int row, int column) const
 {
-    Q_UNUSED(index);
-    return 0;
+    QLayoutItem *item = ui->MF_QGL_FileList->itemAt(fileColumns * row + column);
+    return item ? item->widget() : nullptr;
 }
 
 int Dropvane::skipActivated()
 {
+    QGridLayout *grid = ui->MF_QGL_FileList;
+    // The last grid row is the spacer's; every row above it down to row 1 has widgets.
+    for (int row = 1; row < grid->rowCount() - 1; ++row) {
+        const auto *include = qobject_cast<QCheckBox *>(fileListWidget(row, IncludeColumn));
+        if (!include)
+            continue;
+        for (int column = 1; column < grid->columnCount(); ++column) {
+            if (QWidget *widget = fileListWidget(row, column))
+                widget->setEnabled(include->isChecked());
+        }
+    }
     return 0;
+}
+
+void Dropvane::setColumnChecks(int column, bool state)
+{
+    QGridLayout *grid = ui->MF_QGL_FileList;
+    // From row 1 down to the last row with widgets; the spacer is the last item.
+    for (int index = column + fileColumns; index < grid->count() - 1; index += fileColumns) {
+        if (auto *box = qobject_cast<QCheckBox *>(grid->itemAt(index)->widget()))
+            box->setChecked(state);
+    }
 }
 
 int Dropvane::chkCol00(bool state)
 {
-    Q_UNUSED(state);
+    setColumnChecks(IncludeColumn, state);
     return 0;
 }
 
 int Dropvane::chkCol03(bool state)
 {
-    Q_UNUSED(state);
+    setColumnChecks(DisColumn, state);
     return 0;
 }
 
 int Dropvane::chkCol04(bool state)
 {
-    Q_UNUSED(state);
+    setColumnChecks(FunColumn, state);
     return 0;
 }
 
 int Dropvane::chkCol05(bool state)
 {
-    Q_UNUSED(state);
+    setColumnChecks(VecColumn, state);
     return 0;
 }
 
 int Dropvane::chkCol06(bool state)
 {
-    Q_UNUSED(state);
+    setColumnChecks(TenColumn, state);
     return 0;
+}
+
+QString Dropvane::detectFileType(QString path) const
+{
+    return typeDetector.detect(path);
 }
 
 // ---- file intake
@@ -380,12 +566,258 @@ void Dropvane::dragEnterEvent(QDragEnterEvent *event)
 
 void Dropvane::dropEvent(QDropEvent *event)
 {
-    Q_UNUSED(event);
+    const QMimeData *data = event->mimeData();
+    if (!data->hasUrls())
+        return;
+    const QList<QUrl> urls = data->urls();
+    showFileListPage();
+    {
+        const RowBatch batch(ui->MF_QW_FileListRows);
+        for (const QUrl &url : urls) {
+            const QString local = url.toLocalFile();
+            // Folders are not entered; a URL that names no local file has no path to add.
+            if (local.isEmpty())
+                continue;
+            const QFileInfo file(local);
+            if (file.isDir())
+                continue;
+            addFileRow(translateDrivePath(file.absoluteFilePath()));
+        }
+        addFileRow(browseItem);
+    }
+    // Left unaccepted: the source is told that nothing was done with its data.
+}
+
+int Dropvane::browseFile(int index)
+{
+    QGridLayout *grid = ui->MF_QGL_FileList;
+    if (index < 1 || grid->count() < fileColumns * index + 3)
+        return 0;
+    auto *button = qobject_cast<QPushButton *>(fileListWidget(index, NameColumn));
+    auto *type = qobject_cast<QComboBox *>(fileListWidget(index, TypeColumn));
+    if (!button || !type)
+        return 0;
+
+    const bool placeholder = index > files.size();
+    OpenFileRequest request{this, QStringLiteral("Select File to Open.."), QString(),
+                            fileDialogFilters.join(QStringLiteral(";;")), QString()};
+    if (placeholder) {
+        request.directory = lastDir + QLatin1Char('/');
+        if (!fileDialogFilters.isEmpty())
+            request.selectedFilter = fileDialogFilters.last();
+    } else {
+        request.directory = files.at(index - 1).absolutePath() + QLatin1Char('/');
+        if (!fileDialogFilters.isEmpty()) {
+            const int current = type->currentIndex();
+            request.selectedFilter = current >= 0 && current < fileDialogFilters.size()
+                                         ? fileDialogFilters.at(current)
+                                         : fileDialogFilters.last();
+        }
+    }
+
+    const QString chosen = Seam<FileDialogs>::current().getOpenFileName(request);
+    if (chosen.isEmpty())
+        return 0;
+
+    if (placeholder) {
+        addFileRow(chosen);
+        addFileRow(browseItem);
+        return 0;
+    }
+    const QFileInfo file(chosen);
+    files[index - 1] = file;
+    button->setText(file.fileName());
+    const int detected = fileTypeNames.indexOf(detectFileType(chosen));
+    type->setCurrentIndex(detected >= 0 ? detected : type->count() - 1);
+    return 0;
 }
 
 // ---- launch
 
+namespace {
+const QString noSessionFile = QStringLiteral("NA");
+
+void showWarning(const QString &title, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    Seam<MessageBoxes>::current().exec(box);
+}
+
+// Why a program could not be started, as far as the file tells.
+QString startFailureReason(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return QStringLiteral("There is no such file.");
+    if (file.isDir())
+        return QStringLiteral("It is a folder.");
+    if (!file.isExecutable())
+        return QStringLiteral("The file is not executable.");
+    return QStringLiteral("The system did not start it.");
+}
+} // namespace
+
+QList<FileSnapshot> Dropvane::fileSnapshots() const
+{
+    QList<FileSnapshot> snapshots;
+    snapshots.reserve(files.size());
+    const int columns = ui->MF_QGL_FileList->columnCount();
+    for (int i = 0; i < files.size(); ++i) {
+        FileSnapshot snapshot;
+        snapshot.filePath = files.at(i).absoluteFilePath();
+        snapshot.folderPath = files.at(i).absolutePath();
+        for (int column = 0; column < columns; ++column) {
+            QLayoutItem *item = ui->MF_QGL_FileList->itemAt(fileColumns * (i + 1) + column);
+            if (!item || item->isEmpty())
+                continue;
+            const auto *box = qobject_cast<const QCheckBox *>(item->widget());
+            switch (column) {
+            case IncludeColumn:
+                snapshot.include = snapshot.include && box && box->isChecked();
+                break;
+            case TypeColumn:
+                if (const auto *type = qobject_cast<const QComboBox *>(item->widget()))
+                    snapshot.typeName = type->currentText();
+                break;
+            case DisColumn:
+                snapshot.dis = box && box->isChecked();
+                break;
+            case FunColumn:
+                snapshot.fun = box && box->isChecked();
+                break;
+            case VecColumn:
+                snapshot.vec = box && box->isChecked();
+                break;
+            case TenColumn:
+                snapshot.ten = box && box->isChecked();
+                break;
+            default:
+                break;
+            }
+        }
+        snapshots.append(snapshot);
+    }
+    return snapshots;
+}
+
 int Dropvane::AcceptButton()
 {
+    ExecutableProfile profile;
+    if (hostedMode) {
+        // The host always works with the first profile, which must be its own.
+        if (!profiles.isEmpty()) {
+            if (!profiles.first().name.contains(QLatin1String("Keldra"))) {
+                QMessageBox box(QMessageBox::Warning,
+                                QStringLiteral("Problem Finding Keldra Settings"),
+                                QStringLiteral("Can't find Keldra setting in the Settings.xml, "
+                                               "please check installation"));
+                Seam<MessageBoxes>::current().exec(box);
+                Seam<ProcessExit>::current().exit(0);
+                return 0;
+            }
+            profile = profiles.first();
+        }
+    } else {
+        if (currentProfile < 0 || currentProfile >= profiles.size())
+            return 0;
+        profile = profiles.at(currentProfile);
+    }
+    if (files.isEmpty())
+        return 0;
+
+    QList<int> sources;
+    const QStringList commandLines = assembleCommandLines(profile, fileSnapshots(), &sources);
+    handOff(profile, commandLines, sources);
     return 0;
+}
+
+QString Dropvane::chosenExecutable() const
+{
+    const QComboBox *combo = currentExecutableCombo();
+    return combo ? combo->currentText() : QString();
+}
+
+bool Dropvane::startExecutable(const QStringList &arguments)
+{
+    const QString executable = QFileInfo(chosenExecutable()).absoluteFilePath();
+    if (Seam<ProcessStarter>::current().startDetached(Platform::programText(executable), arguments))
+        return true;
+    showWarning(QStringLiteral("Can't Start Executable"), QStringLiteral("Can't start : ") +
+                                                              executable + QLatin1Char('\n') +
+                                                              startFailureReason(executable));
+    return false;
+}
+
+void Dropvane::handOff(const ExecutableProfile &profile, const QStringList &commandLines,
+                       const QList<int> &sources)
+{
+    if (profile.fileExt == noSessionFile) {
+        const QStringList arguments = profile.arguments + commandLines;
+        const QString tooLong = Platform::argumentsProblem(
+            Platform::programText(QFileInfo(chosenExecutable()).absoluteFilePath()), arguments);
+        if (!tooLong.isEmpty()) {
+            showWarning(QStringLiteral("Too Many Arguments"),
+                        QStringLiteral("The command lines are too long to pass as arguments: ") +
+                            tooLong +
+                            QStringLiteral(".\nChoose a profile that writes a session file."));
+            return;
+        }
+        if (startExecutable(arguments))
+            Seam<ProcessExit>::current().exit(0);
+        return;
+    }
+
+    // One command per line: a line that would not come out as one is refused, with
+    // the file it came from, before anything is written or started.
+    for (int i = 0; i < commandLines.size(); ++i) {
+        const QString problem = SessionFile::lineProblem(commandLines.at(i));
+        if (problem.isEmpty())
+            continue;
+        showWarning(QStringLiteral("Can't Hand Over Files"),
+                    QStringLiteral("The command line for ") +
+                        files.at(sources.at(i)).absoluteFilePath() +
+                        QStringLiteral(" can't be passed on: ") + problem + QLatin1Char('.'));
+        return;
+    }
+
+    SessionFile::clearOld(sessionDir, profile.fileExt);
+    if (SessionFile::firstFree(sessionDir, profile.fileExt) < 0) {
+        showAllSessionFilesTaken();
+        return;
+    }
+    if (hostedMode) {
+        StandardOutput &output = Seam<StandardOutput>::current();
+        for (const QString &line : commandLines)
+            output.writeLine(line);
+        Seam<ProcessExit>::current().exit(0);
+        return;
+    }
+
+    const SessionFile::Result written =
+        SessionFile::write(sessionDir, profile.fileExt, SessionFile::content(commandLines));
+    if (written.status == SessionFile::Result::AllNamesTaken) {
+        showAllSessionFilesTaken();
+        return;
+    }
+    if (written.status == SessionFile::Result::Failed) {
+        showWarning(QStringLiteral("Can't Write Session File"),
+                    QStringLiteral("Can't write : ") + written.path + QLatin1Char('\n') +
+                        written.error);
+        return;
+    }
+    QStringList arguments = profile.arguments;
+    arguments.replaceInStrings(QStringLiteral("~file~"), written.path);
+    if (startExecutable(arguments))
+        Seam<ProcessExit>::current().exit(0);
+}
+
+void Dropvane::showAllSessionFilesTaken()
+{
+    QMessageBox box;
+    box.setIcon(QMessageBox::Warning);
+    box.setText(QStringLiteral(
+        "<span style=\"font-size:10pt; color:#aa0000\">Error : Can't create temp Session File "
+        "<br/></span>"));
+    Seam<MessageBoxes>::current().exec(box);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "CommandAssembly.h"
 #include "ExecutableProfile.h"
+#include "FileTypeDetector.h"
 
 #include <QFileInfo>
 #include <QList>
@@ -32,6 +34,7 @@ public:
     void showFileListPage();
     void applyHostedMode();
     void addFileRow(const QString &path);
+    QString detectFileType(QString path) const;
     QString translateDrivePath(const QString &path) const;
 
 protected:
@@ -59,6 +62,17 @@ private:
     void loadRecentExecutables();
     void saveRecentExecutables();
     void buildFileListHeader();
+    void setColumnChecks(int column, bool state);
+    void removeLastFileListItem();
+    QWidget *fileListWidget(int row, int column) const;
+    class RowBatch;
+
+    QList<FileSnapshot> fileSnapshots() const;
+    void handOff(const ExecutableProfile &profile, const QStringList &commandLines,
+                 const QList<int> &sources);
+    QString chosenExecutable() const;
+    bool startExecutable(const QStringList &arguments);
+    void showAllSessionFilesTaken();
 
     QComboBox *executableCombo(int row) const;
     QComboBox *currentExecutableCombo() const;
@@ -84,4 +98,8 @@ private:
     QSignalMapper *browseMapper = nullptr;
     QString lastDir;
     Ui::Dropvane *ui = nullptr;
+
+    // Derived from the settings once they are read.
+    FileTypeDetector typeDetector;
+    int typeNameWidth = 0;
 };

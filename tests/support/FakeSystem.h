@@ -4,6 +4,7 @@
 // dialogs answer at once, process exits and starts are recorded.
 
 #include "FileDialogs.h"
+#include "MappedDrives.h"
 #include "MessageBoxes.h"
 #include "ProcessExit.h"
 #include "ProcessStarter.h"
@@ -63,6 +64,13 @@ public:
     bool result = true;
 };
 
+class InjectedDrives : public MappedDrives
+{
+public:
+    DriveMap read() override { return drives; }
+    DriveMap drives;
+};
+
 class CapturedOutput : public StandardOutput
 {
 public:
@@ -79,6 +87,7 @@ public:
     RecordingExit exits;
     RecordingStarter starter;
     CapturedOutput output;
+    InjectedDrives drives;
 
 private:
     ScopedSeam<MessageBoxes> m_messageBoxes{&messageBoxes};
@@ -86,4 +95,5 @@ private:
     ScopedSeam<ProcessExit> m_exits{&exits};
     ScopedSeam<ProcessStarter> m_starter{&starter};
     ScopedSeam<StandardOutput> m_output{&output};
+    ScopedSeam<MappedDrives> m_drives{&drives};
 };

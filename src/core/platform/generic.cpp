@@ -1,5 +1,12 @@
 #include "../Platform.h"
 
+#include <QFile>
+
+#include <cstring>
+#include <unistd.h>
+
+extern char **environ;
+
 namespace Platform {
 
 // Without drive letters there is nothing to map: dropped paths stay as they are.
@@ -19,6 +26,39 @@ QString developerSettingsFile()
 QString executableFileFilter()
 {
     return QStringLiteral("Executable (*)");
+}
+
+// No shell is involved: quotes would become part of the file name.
+QString programText(const QString &absolutePath)
+{
+    return absolutePath;
+}
+
+QString argumentsProblem(const QString &program, const QStringList &arguments)
+{
+    // Linux refuses any single argument of 32 pages or more, and an argument
+    // vector that together with the environment passes the system's limit.
+    constexpr qsizetype maxArgument = 32 * 4096;
+    qsizetype total = 0;
+    const auto count = [&](qsizetype bytes) { total += bytes + 1 + qsizetype(sizeof(char *)); };
+    count(QFile::encodeName(program).size());
+    for (const QString &argument : arguments) {
+        const qsizetype bytes = QFile::encodeName(argument).size();
+        if (bytes + 1 > maxArgument)
+            return QStringLiteral("one argument is %1 KiB long; the system takes at most %2 KiB")
+                .arg(bytes / 1024)
+                .arg(maxArgument / 1024);
+        count(bytes);
+    }
+    for (char **variable = environ; variable && *variable; ++variable)
+        count(qsizetype(std::strlen(*variable)));
+    const long limit = sysconf(_SC_ARG_MAX);
+    // Some room for what the system adds (the program's own path, alignment).
+    if (limit > 0 && total + 4096 > limit)
+        return QStringLiteral("the arguments take %1 KiB; the system takes at most %2 KiB")
+            .arg(total / 1024)
+            .arg(limit / 1024);
+    return QString();
 }
 
 } // namespace Platform

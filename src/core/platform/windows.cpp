@@ -26,4 +26,26 @@ QString executableFileFilter()
     return QStringLiteral("Executable (*.EXE *.exe *.BAT *.bat)");
 }
 
+// The program's path in double quotes, so that a path with blanks stays whole.
+QString programText(const QString &absolutePath)
+{
+    return QLatin1Char('"') + absolutePath + QLatin1Char('"');
+}
+
+QString argumentsProblem(const QString &program, const QStringList &arguments)
+{
+    // A command line holds at most 32,767 characters: every argument quoted and
+    // separated by a blank, quotes inside escaped.
+    constexpr qsizetype limit = 32767;
+    qsizetype length = program.size() + 3;
+    for (const QString &argument : arguments)
+        length += argument.size() + argument.count(QLatin1Char('"')) + 3;
+    if (length > limit)
+        return QStringLiteral(
+                   "the command line would hold %1 characters; the system takes at most %2")
+            .arg(length)
+            .arg(limit);
+    return QString();
+}
+
 } // namespace Platform

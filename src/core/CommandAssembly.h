@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ExecutableProfile.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What one row of the file list says about its file when OK is pressed.
+struct FileSnapshot
+{
+    bool include = true;
+    QString typeName;
+    bool dis = false;
+    bool fun = false;
+    bool vec = false;
+    bool ten = false;
+    QString filePath;   // absolute, "/" separators
+    QString folderPath; // absolute, "/" separators
+};
+
+// One template with its placeholders filled in. "~int~" goes in first, so the
+// interface text, itself a template from the settings, may hold placeholders.
+// "~file~", "~dir~" and "~num~" are then replaced in this order, but text that a
+// replacement brought in is data: a file named "shot~num~.exr" stays that name.
+QString expandTemplate(const QString &line, const QString &interfaceText, const QString &filePath,
+                       const QString &folderPath, const QString &number);
+
+// Whether a template's line is wanted for a file: the first category keyword
+// ("dis", "fun", "vec", "ten", in this order) that the tag contains decides by
+// the file's switch for it; a tag without any keeps its line.
+bool categoryAllows(const QString &tag, const FileSnapshot &file);
+
+// The command lines for a batch of files under a profile: files in order, each
+// included file's templates in ascending tag order, numbered by the file's
+// position from 0. When sources is given, it receives the file index of each line.
+QStringList assembleCommandLines(const ExecutableProfile &profile, const QList<FileSnapshot> &files,
+                                 QList<int> *sources = nullptr);

@@ -1,0 +1,87 @@
+#include "SessionFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringEncoder>
+
+namespace SessionFile {
+
+QString path(const QString &sessionDir, int number, const QString &fileExt)
+{
+    return QDir::cleanPath(sessionDir +
+                           QStringLiteral("/tmpSesFile%1.").arg(number, 4, 10, QLatin1Char('0')) +
+                           fileExt);
+}
+
+void clearOld(const QString &sessionDir, const QString &fileExt)
+{
+    for (int number = 0; number < maxFiles; ++number) {
+        const QString name = path(sessionDir, number, fileExt);
+        if (QFile::exists(name))
+            QFile::remove(name);
+    }
+}
+
+int firstFree(const QString &sessionDir, const QString &fileExt)
+{
+    for (int number = 0; number < maxFiles; ++number) {
+        if (!QFile::exists(path(sessionDir, number, fileExt)))
+            return number;
+    }
+    return -1;
+}
+
+QString lineProblem(const QString &line)
+{
+    if (line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r')))
+        return QStringLiteral("it holds a line break");
+    // Stateless: a high surrogate at the end is an error, not half of a pair to come.
+    QStringEncoder encoder(QStringConverter::System, QStringConverter::Flag::Stateless);
+    const QByteArray encoded = encoder.encode(line);
+    Q_UNUSED(encoded);
+    if (encoder.hasError())
+        return QStringLiteral("it holds characters that the system encoding cannot represent");
+    return QString();
+}
+
+QByteArray content(const QStringList &lines)
+{
+    QStringEncoder encoder(QStringConverter::System);
+    QByteArray bytes;
+    for (const QString &line : lines) {
+        bytes += encoder.encode(line);
+        bytes += '\n';
+    }
+    return bytes;
+}
+
+Result write(const QString &sessionDir, const QString &fileExt, const QByteArray &content)
+{
+    for (int number = firstFree(sessionDir, fileExt); number >= 0 && number < maxFiles; ++number) {
+        const QString name = path(sessionDir, number, fileExt);
+        QFile file(name);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            // Taken since we looked: by another instance of the tool.
+            if (QFile::exists(name))
+                continue;
+            return {Result::Failed, name, file.errorString()};
+        }
+        if (file.write(content) != content.size() || !file.flush()) {
+            const QString error = file.errorString();
+            file.close();
+            file.remove();
+            return {Result::Failed, name, error};
+        }
+        file.close();
+        if (file.error() != QFileDevice::NoError) {
+            const QString error = file.errorString();
+            file.remove();
+            return {Result::Failed, name, error};
+        }
+        return {Result::Written, QFileInfo(name).absoluteFilePath(), QString()};
+    }
+    return {Result::AllNamesTaken, QString(), QString()};
+}
+
+} // namespace SessionFile
