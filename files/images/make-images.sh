@@ -2,6 +2,10 @@
 # Draws the Dropvane artwork from scratch with ImageMagick 6 (/usr/bin/convert):
 #   Dropvane.png / Dropvane.ico - a teal weather vane standing over a dashed
 #                                 drop tray, with two pages falling into it;
+#   Dropvane@2x.png             - the same at twice the size, for dense screens;
+#   icons/dropvane-N.png        - the square application icon, N = 16 ... 256:
+#                                 the same motif, and from 32 px down a bolder
+#                                 one without pages or dashes, legible at 16 px;
 #   unCheck.ico                 - a red rounded cross on a pale disc (remove icon).
 # Output is written next to this script; re-running gives identical files.
 set -euo pipefail
@@ -55,6 +59,7 @@ MVG
 )
 
 "$IM" -size 828x1020 xc:none -draw "$VANE" -resize 207x255 "${CLEAN[@]}" PNG32:Dropvane.png
+"$IM" -size 828x1020 xc:none -draw "$VANE" -resize 414x510 "${CLEAN[@]}" PNG32:Dropvane@2x.png
 "$IM" Dropvane.png "${CLEAN[@]}" Dropvane.ico
 
 CROSS=$(cat <<MVG
@@ -67,3 +72,55 @@ MVG
 
 "$IM" -size 256x256 xc:none -draw "$CROSS" -depth 8 "${CLEAN[@]}" \
   -define icon:auto-resize=256,128,96,72,64,48,32,24,16 unCheck.ico
+
+# The application icon, drawn on a 256 grid at 4x. The pages keep only their
+# outline here: the falling streaks would be noise at 48 px.
+ICON=$(cat <<MVG
+push graphic-context
+  scale 4,4
+  fill '#dcedf1' stroke '#4f97a8' stroke-width 6 stroke-dasharray 14 9
+  roundrectangle 14,180 242,244 20,20
+  stroke-dasharray none
+  fill none stroke '#2f8396' stroke-width 9 stroke-linecap round stroke-linejoin round
+  line 128,194 128,226  polyline 112,212 128,228 144,212
+  $(page 30,124 -14 | grep -v 'line 9,-7')
+  $(page 196,118 12 | grep -v 'line 9,-7')
+  fill none stroke '#0f5566' stroke-width 10 stroke-linecap round
+  line 128,40 128,166
+  line 50,76 196,76
+  stroke-width 6 line 102,116 154,116
+  stroke none fill '#0f5566'
+  polygon 186,52 238,76 186,100
+  polygon 10,52 50,52 72,76 50,100 10,100 32,76
+  polygon 112,174 144,174 138,160 118,160
+  circle 98,116 98,123  circle 158,116 158,123
+  fill '#f0b23a' stroke '#c2861c' stroke-width 4
+  circle 128,26 128,41
+pop graphic-context
+MVG
+)
+
+# Small sizes: vane, ball and tray only, in strokes a pixel or more wide at 16 px.
+SMALL_ICON=$(cat <<MVG
+push graphic-context
+  scale 4,4
+  fill '#dcedf1' stroke '#2f8396' stroke-width 16
+  roundrectangle 20,196 236,244 22,22
+  fill none stroke '#0f5566' stroke-width 28 stroke-linecap butt
+  line 128,64 128,200
+  line 52,92 184,92
+  stroke none fill '#0f5566'
+  polygon 172,48 248,92 172,136
+  polygon 6,52 60,52 92,92 60,132 6,132 36,92
+  fill '#f0b23a' stroke '#a8700f' stroke-width 8
+  circle 128,38 128,62
+pop graphic-context
+MVG
+)
+
+mkdir -p icons
+for size in 16 22 24 32 48 64 128 256; do
+  if [ "$size" -le 32 ]; then draw=$SMALL_ICON; else draw=$ICON; fi
+  "$IM" -size 1024x1024 xc:none -draw "$draw" -resize "${size}x${size}" "${CLEAN[@]}" \
+    PNG32:"icons/dropvane-$size.png"
+done

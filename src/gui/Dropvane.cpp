@@ -4,6 +4,7 @@
 #include "AppEnvironment.h"
 #include "CommandAssembly.h"
 #include "FileDialogs.h"
+#include "HighDensity.h"
 #include "MappedDrives.h"
 #include "MessageBoxes.h"
 #include "Platform.h"
@@ -14,7 +15,9 @@
 #include "ScrollAreaWidth.h"
 #include "SessionFile.h"
 #include "Settings.h"
+#include "SettingsSearch.h"
 #include "StandardOutput.h"
+#include "Version.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,6 +33,7 @@
 #include <QRadioButton>
 #include <QSignalMapper>
 #include <QSpacerItem>
+#include <QStandardPaths>
 #include <QUrl>
 
 // The images live in a static library, whose resource registration the linker
@@ -49,12 +53,15 @@ const QString browseItem = QStringLiteral("Browse..");
 Dropvane::Dropvane(QWidget *parent) : QMainWindow(parent), ui(new Ui::Dropvane)
 {
     ui->setupUi(this);
+    // The form names the plain picture; dense screens get the one drawn twice as large.
+    ui->MP01_QL_Crest->setPixmap(
+        pixmapForRatio(QStringLiteral(":/files/images/Dropvane.png"), devicePixelRatioF()));
     appDir = QCoreApplication::applicationDirPath();
     loadDriveMap();
     userProfile = userProfileFolder();
     sessionDir = sessionFolderOf(userProfile);
     ensureFolder(sessionDir);
-    version = QStringLiteral("0.3a");
+    version = dropvaneVersion;
     hostedMode = isHostedMode(QProcessEnvironment::systemEnvironment().keys());
     ui->DVN_SW_MainPage->setCurrentIndex(0);
     nextFileRow = 0;
@@ -116,13 +123,20 @@ QString Dropvane::translateDrivePath(const QString &path) const
 
 void Dropvane::loadSettings()
 {
-    const QString besideExecutable =
-        appDir + QStringLiteral("/xml/") + QStringLiteral("Setting.xml");
-    const QString path = firstExistingFile({qEnvironmentVariable("DROPVANE_SETTINGS"),
-                                            Platform::developerSettingsFile(), besideExecutable});
+    const QString besideExecutable = settingsBesideExecutable(appDir);
+    const QStringList candidates = settingsCandidates(
+        {qEnvironmentVariable("DROPVANE_SETTINGS"), Platform::developerSettingsFile(), appDir,
+         QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation)});
+    const QString path = firstExistingFile(candidates);
     if (path.isEmpty()) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Can't Open Setting XML file"),
-                        QStringLiteral("Can't Open : ") + besideExecutable, QMessageBox::Ok);
+        QString text = QStringLiteral("Can't Open : ") + besideExecutable;
+        QStringList elsewhere = candidates;
+        elsewhere.removeAll(besideExecutable);
+        if (!elsewhere.isEmpty())
+            text += QStringLiteral("\n\n") + tr("Also looked for:") + QLatin1Char('\n') +
+                    elsewhere.join(QLatin1Char('\n'));
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Can't Open Setting XML file"), text,
+                        QMessageBox::Ok);
         box.setTextFormat(Qt::PlainText);
         Seam<MessageBoxes>::current().exec(box);
         return;

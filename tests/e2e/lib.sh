@@ -113,6 +113,9 @@ e2e_setup()
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     export HOME=$E2E_TMP/home
     mkdir "$HOME"
+    # Nor may the machine's own /etc/xdg supply settings.
+    export XDG_CONFIG_DIRS=$E2E_TMP/xdg
+    mkdir "$XDG_CONFIG_DIRS"
 
     _start_xvfb
 }
@@ -150,12 +153,13 @@ e2e_case()
     export HOME
 }
 
-# The label the first profile of $SETTINGS has in the selector, e.g. "01.Name".
+# e2e_first_label [FILE]: the label the first profile of FILE (default
+# $SETTINGS) has in the selector, e.g. "01.Name".
 e2e_first_label()
 {
-    local name
-    name=$(sed -n 's/.*<EXE[[:space:]][^>]*name="\([^"]*\)".*/\1/p' "$SETTINGS" | head -n 1)
-    [[ -n $name ]] || fail "no <EXE name=...> in $SETTINGS"
+    local name file=${1:-$SETTINGS}
+    name=$(sed -n 's/.*<EXE[[:space:]][^>]*name="\([^"]*\)".*/\1/p' "$file" | head -n 1)
+    [[ -n $name ]] || fail "no <EXE name=...> in $file"
     printf '01.%s' "$name"
 }
 
@@ -175,7 +179,8 @@ EOF
 }
 
 # app_start [NAME=VALUE ...] [-- ARG ...]
-# Starts the program in the background with the settings given to the script.
+# Starts the program in the background with the settings given to the script
+# in DROPVANE_SETTINGS, or without that variable when SETTINGS is empty.
 # NAME=VALUE pairs go to its environment (KRT_APPLICATION= sets it empty).
 app_start()
 {
@@ -190,7 +195,8 @@ app_start()
     APP_OUT=$(mktemp "$E2E_TMP/out.XXXXXX") APP_ERR=$(mktemp "$E2E_TMP/err.XXXXXX")
     APP_WIN=
     # env execs the program, so $! is the program's own pid, the one on its window.
-    env DROPVANE_SETTINGS="$SETTINGS" "${vars[@]}" "$DVN_BIN" "$@" \
+    [[ -n $SETTINGS ]] && vars=("DROPVANE_SETTINGS=$SETTINGS" "${vars[@]}")
+    env "${vars[@]}" "$DVN_BIN" "$@" \
         >"$APP_OUT" 2>"$APP_ERR" </dev/null &
     APP_PID=$!
 }

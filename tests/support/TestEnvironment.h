@@ -54,7 +54,13 @@ public:
         env.set("USERPROFILE", QFile::encodeName(profileDir()));
         env.unset("KRT_APPLICATION");
         env.unset("DROPVANE_SETTINGS");
+        // The machine's own configuration folders must not supply settings.
+        env.set("XDG_CONFIG_HOME", QFile::encodeName(userConfigDir()));
+        env.set("XDG_CONFIG_DIRS", QFile::encodeName(systemConfigDir()));
     }
+
+    QString userConfigDir() const { return m_root.filePath("config"); }
+    QString systemConfigDir() const { return m_root.filePath("xdg"); }
 
     QString profileDir() const { return m_root.filePath("profile"); }
     QString sessionDir() const { return profileDir() + "/.dvn/"; }

@@ -1,10 +1,13 @@
 #include "Settings.h"
+#include "SettingsSearch.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 using TemplateMap = QMap<QString, QString>;
+Q_DECLARE_METATYPE(SettingsSearch)
 
 class TestSettings : public QObject
 {
@@ -20,6 +23,10 @@ private slots:
     void damagedDocuments_data();
     void damagedDocuments();
     void firstExistingFileSkipsMissingAndEmpty();
+    void settingsCandidates_data();
+    void settingsCandidates();
+    void installedCopyFindsItsSettings_data();
+    void installedCopyFindsItsSettings();
 };
 
 void TestSettings::readsTheDocumentedExample()
@@ -233,6 +240,83 @@ void TestSettings::firstExistingFileSkipsMissingAndEmpty()
 
     QCOMPARE(firstExistingFile({QString(), dir.filePath("missing.xml"), present}), present);
     QCOMPARE(firstExistingFile({dir.filePath("missing.xml")}), QString());
+}
+
+void TestSettings::settingsCandidates_data()
+{
+    QTest::addColumn<SettingsSearch>("search");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList xdg{"/home/u/.config", "/etc/xdg"};
+    QTest::newRow("all places, most specific first")
+        << SettingsSearch{"/tmp/mine.xml", "D:/dev/src/xml//Setting.xml", "/opt/dv/bin", xdg}
+        << QStringList{"/tmp/mine.xml",
+                       "D:/dev/src/xml//Setting.xml",
+                       "/opt/dv/bin/xml/Setting.xml",
+                       "/home/u/.config/dropvane/Setting.xml",
+                       "/etc/xdg/dropvane/Setting.xml",
+                       "/opt/dv/share/dropvane/Setting.xml"};
+    QTest::newRow("no variable, no developer folder: beside the program first")
+        << SettingsSearch{QString(), QString(), "/usr/bin", xdg}
+        << QStringList{"/usr/bin/xml/Setting.xml", "/home/u/.config/dropvane/Setting.xml",
+                       "/etc/xdg/dropvane/Setting.xml", "/usr/share/dropvane/Setting.xml"};
+    QTest::newRow("the installed sample follows the prefix")
+        << SettingsSearch{QString(), QString(), "/tmp/unpacked/usr/bin", QStringList()}
+        << QStringList{"/tmp/unpacked/usr/bin/xml/Setting.xml",
+                       "/tmp/unpacked/usr/share/dropvane/Setting.xml"};
+    QTest::newRow("configuration folders keep their order, empty ones are skipped")
+        << SettingsSearch{QString(), QString(), QString(), {"/b", "", "/a/"}}
+        << QStringList{"/b/dropvane/Setting.xml", "/a/dropvane/Setting.xml"};
+}
+
+void TestSettings::settingsCandidates()
+{
+    QFETCH(SettingsSearch, search);
+    QFETCH(QStringList, expected);
+
+    QCOMPARE(::settingsCandidates(search), expected);
+}
+
+void TestSettings::installedCopyFindsItsSettings_data()
+{
+    QTest::addColumn<QStringList>("present"); // below the temporary root
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("only the installed sample")
+        << QStringList{"usr/share/dropvane/Setting.xml"} << "usr/share/dropvane/Setting.xml";
+    QTest::newRow("the system's copy before the sample")
+        << QStringList{"usr/share/dropvane/Setting.xml", "etc/xdg/dropvane/Setting.xml"}
+        << "etc/xdg/dropvane/Setting.xml";
+    QTest::newRow("the user's copy before the system's")
+        << QStringList{"etc/xdg/dropvane/Setting.xml", "home/.config/dropvane/Setting.xml"}
+        << "home/.config/dropvane/Setting.xml";
+    QTest::newRow("beside the program before any configuration folder")
+        << QStringList{"home/.config/dropvane/Setting.xml", "usr/bin/xml/Setting.xml"}
+        << "usr/bin/xml/Setting.xml";
+    QTest::newRow("nothing anywhere") << QStringList() << QString();
+}
+
+void TestSettings::installedCopyFindsItsSettings()
+{
+    QFETCH(QStringList, present);
+    QFETCH(QString, expected);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    for (const QString &relative : present) {
+        const QString path = root.filePath(relative);
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QDir().mkpath(root.filePath("usr/bin")));
+
+    const SettingsSearch search{QString(),
+                                QString(),
+                                root.filePath("usr/bin"),
+                                {root.filePath("home/.config"), root.filePath("etc/xdg")}};
+    const QString found = firstExistingFile(::settingsCandidates(search));
+    QCOMPARE(found, expected.isEmpty() ? QString() : root.filePath(expected));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

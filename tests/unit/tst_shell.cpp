@@ -1,4 +1,5 @@
 #include "AppEnvironment.h"
+#include "CommandLine.h"
 #include "DriveMap.h"
 #include "ProfileLabel.h"
 
@@ -6,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+Q_DECLARE_METATYPE(CommandLineAction)
 
 class TestShell : public QObject
 {
@@ -23,6 +26,8 @@ private slots:
     void userProfileFolder_data();
     void userProfileFolder();
     void ensureFolderCreatesParentsAndKeepsExisting();
+    void commandLineAction_data();
+    void commandLineAction();
 };
 
 void TestShell::translateDrivePath_data()
@@ -188,4 +193,30 @@ void TestShell::ensureFolderCreatesParentsAndKeepsExisting()
 }
 
 QTEST_GUILESS_MAIN(TestShell)
+void TestShell::commandLineAction_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<CommandLineAction>("expected");
+
+    QTest::newRow("no arguments") << QStringList() << CommandLineAction::OpenFiles;
+    QTest::newRow("sole --help") << QStringList{"--help"} << CommandLineAction::ShowHelp;
+    QTest::newRow("sole --version") << QStringList{"--version"} << CommandLineAction::ShowVersion;
+    QTest::newRow("--help among files is a file")
+        << QStringList{"a.txt", "--help"} << CommandLineAction::OpenFiles;
+    QTest::newRow("--version twice is two files")
+        << QStringList{"--version", "--version"} << CommandLineAction::OpenFiles;
+    QTest::newRow("./--help is a file") << QStringList{"./--help"} << CommandLineAction::OpenFiles;
+    QTest::newRow("exact spelling only") << QStringList{"--HELP"} << CommandLineAction::OpenFiles;
+    QTest::newRow("short forms are files") << QStringList{"-h"} << CommandLineAction::OpenFiles;
+}
+
+void TestShell::commandLineAction()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(CommandLineAction, expected);
+
+    QCOMPARE(::commandLineAction(arguments), expected);
+    QCOMPARE(versionText(), QString("Dropvane 0.3a"));
+}
+
 #include "tst_shell.moc"

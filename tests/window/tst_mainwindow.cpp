@@ -3,10 +3,12 @@
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -25,6 +27,8 @@ private slots:
     void cancelExitsWithTen();
     void missingSettingsAreReported_data();
     void missingSettingsAreReported();
+    void readsSettingsFromTheConfigurationFolders_data();
+    void readsSettingsFromTheConfigurationFolders();
 };
 
 void TestMainWindow::startsOnTheDropPageInItsMode_data()
@@ -189,12 +193,55 @@ void TestMainWindow::missingSettingsAreReported()
     QCOMPARE(system.messageBoxes.shown.size(), 1);
     const ShownMessage &message = system.messageBoxes.shown.first();
     QCOMPARE(message.title, QString("Can't Open Setting XML file"));
-    QCOMPARE(message.text,
-             "Can't Open : " + QCoreApplication::applicationDirPath() + "/xml/Setting.xml");
+    const QString besideProgram = QCoreApplication::applicationDirPath() + "/xml/Setting.xml";
+    QVERIFY2(message.text.startsWith("Can't Open : " + besideProgram + "\n"),
+             qPrintable(message.text));
+    // The other places are listed too, beside-the-program only once.
+    QCOMPARE(message.text.count(besideProgram), 1);
+    QVERIFY(message.text.contains(environment.userConfigDir() + "/dropvane/Setting.xml"));
+    QVERIFY(message.text.contains(environment.systemConfigDir() + "/dropvane/Setting.xml"));
+    if (pointAtMissingFile)
+        QVERIFY(message.text.contains(environment.profileDir() + "/nowhere/Setting.xml"));
     QCOMPARE(message.icon, QMessageBox::Warning);
     QVERIFY(!message.hasParent);
     QCOMPARE(window.findChild<QGridLayout *>("MF_QGL_ExeLists")->count(), 0);
     QVERIFY(!window.findChild<QPushButton *>("BF_QPB_AcceptButton")->isEnabled());
+}
+
+void TestMainWindow::readsSettingsFromTheConfigurationFolders_data()
+{
+    QTest::addColumn<bool>("inUserFolder");
+    QTest::addColumn<bool>("inSystemFolder");
+    QTest::addColumn<QString>("firstLabel");
+
+    QTest::newRow("system folder alone") << false << true << "01.System";
+    QTest::newRow("the user's wins over the system's") << true << true << "01.User";
+}
+
+void TestMainWindow::readsSettingsFromTheConfigurationFolders()
+{
+    QFETCH(bool, inUserFolder);
+    QFETCH(bool, inSystemFolder);
+    QFETCH(QString, firstLabel);
+
+    TestEnvironment environment;
+    const auto write = [](const QString &folder, const QByteArray &name) {
+        QVERIFY(QDir().mkpath(folder + "/dropvane"));
+        TestEnvironment::writeFile(folder + "/dropvane/Setting.xml",
+                                   "<R><EXE name=\"" + name + "\"/></R>");
+    };
+    if (inUserFolder)
+        write(environment.userConfigDir(), "User");
+    if (inSystemFolder)
+        write(environment.systemConfigDir(), "System");
+    FakeSystem system;
+    Dropvane window;
+
+    QVERIFY(system.messageBoxes.shown.isEmpty());
+    const auto *radio = qobject_cast<QRadioButton *>(
+        window.findChild<QGridLayout *>("MF_QGL_ExeLists")->itemAtPosition(0, 0)->widget());
+    QVERIFY(radio);
+    QCOMPARE(radio->text(), firstLabel);
 }
 
 QTEST_MAIN(TestMainWindow)
