@@ -1,3 +1,4 @@
+#include "Encodings.h"
 #include "RecentExecutables.h"
 
 #include <QDir>
@@ -116,23 +117,6 @@ static QByteArray recentDocument(const QStringList &files, const char *end = "\n
     return text.toUtf8();
 }
 
-static QByteArray latin1(const QByteArray &utf8)
-{
-    return QString::fromUtf8(utf8).toLatin1();
-}
-
-static QByteArray utf16(const QByteArray &utf8, QSysInfo::Endian order)
-{
-    const QString text = QChar(QChar::ByteOrderMark) + QString::fromUtf8(utf8);
-    QByteArray bytes;
-    for (QChar c : text) {
-        const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xff);
-        bytes += order == QSysInfo::LittleEndian ? QByteArray{&low, 1} + high
-                                                 : QByteArray{&high, 1} + low;
-    }
-    return bytes;
-}
-
 void TestRecentExecutables::encodings_data()
 {
     QTest::addColumn<QByteArray>("document");
@@ -146,7 +130,7 @@ void TestRecentExecutables::encodings_data()
     };
 
     QTest::newRow("declared ISO-8859-1")
-        << declared("ISO-8859-1") + latin1(recentDocument(muller)) << muller << true;
+        << declared("ISO-8859-1") + inLatin1(recentDocument(muller)) << muller << true;
     QTest::newRow("declared ISO-8859-1 whose bytes are also UTF-8")
         << declared("ISO-8859-1") + recentDocument({"/opt/©"}) << QStringList{"/opt/Â©"} << true;
     QTest::newRow("declared windows-1252")
@@ -154,7 +138,7 @@ void TestRecentExecutables::encodings_data()
                                                  "</EXE></DVN>")
         << QStringList{"/€"} << true;
     QTest::newRow("undeclared Latin-1, as the older writer left it")
-        << latin1(recentDocument(muller)) << muller << true;
+        << inLatin1(recentDocument(muller)) << muller << true;
     QTest::newRow("undeclared, not UTF-8: windows-1252")
         << QByteArray("<DVN><EXE><ENTRY name=\"01.A\" file=\"/\x80\xe9\x81\"/></EXE></DVN>")
         << QStringList{"/€é\u0081"} << true;
@@ -162,14 +146,14 @@ void TestRecentExecutables::encodings_data()
     QTest::newRow("UTF-8 with byte-order mark")
         << "\xEF\xBB\xBF" + recentDocument(muller) << muller << true;
     QTest::newRow("UTF-16 with byte-order mark and CRLF")
-        << utf16(declared("UTF-16") + recentDocument(muller, "\r\n"), QSysInfo::LittleEndian)
+        << inUtf16(declared("UTF-16") + recentDocument(muller, "\r\n"), QSysInfo::LittleEndian)
         << muller << true;
     QTest::newRow("UTF-16 big-endian with byte-order mark")
-        << utf16(recentDocument(muller), QSysInfo::BigEndian) << muller << true;
+        << inUtf16(recentDocument(muller), QSysInfo::BigEndian) << muller << true;
     QTest::newRow("declared UTF-16 but written in 8 bits")
         << declared("UTF-16") + recentDocument(muller) << muller << true;
     QTest::newRow("declared encoding unknown: as undeclared")
-        << declared("x-no-such") + latin1(recentDocument(muller)) << muller << true;
+        << declared("x-no-such") + inLatin1(recentDocument(muller)) << muller << true;
     QTest::newRow("invalid byte after two good entries, declared UTF-8")
         << declared("UTF-8") +
                recentDocument({"/a", "/b", "/bad %1 byte", "/d"}).replace("%1", "\xff")
