@@ -40,8 +40,9 @@ QString declaredEncoding(const QByteArray &data)
 {
     static const QRegularExpression declaration(
         QStringLiteral(R"(^<\?xml\s[^>]*?\bencoding\s*=\s*(["'])([A-Za-z][A-Za-z0-9._-]*)\1)"));
+    // A declaration is short; a longer head is no declaration worth reading.
     const qsizetype end = data.indexOf('>');
-    const QString head = QString::fromLatin1(data.left(end < 0 ? 512 : end + 1));
+    const QString head = QString::fromLatin1(data.left(end < 0 ? 512 : qMin(end + 1, 1024)));
     return declaration.match(head).captured(2);
 }
 
