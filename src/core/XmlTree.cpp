@@ -1,11 +1,17 @@
 #include "XmlTree.h"
 
+#include "XmlText.h"
+
 #include <QXmlStreamReader>
 
 XmlTree XmlTree::parse(const QByteArray &data)
 {
     XmlTree tree;
-    QXmlStreamReader reader(data);
+    // Decoded here rather than by the reader: given bytes, it drops the whole
+    // document at the first bad byte, and it knows no fallback encoding. Given
+    // text, it ignores the declared encoding.
+    const DecodedXml decoded = decodeXmlDocument(data);
+    QXmlStreamReader reader(decoded.text);
     // Names are compared as written, prefixes and all.
     reader.setNamespaceProcessing(false);
 
@@ -13,14 +19,30 @@ XmlTree XmlTree::parse(const QByteArray &data)
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::StartElement) {
-            if (open.size() >= maxDepth)
+            if (open.size() >= maxDepth) {
+                tree.m_fault = QStringLiteral("line %1: elements nested deeper than %2")
+                                   .arg(reader.lineNumber())
+                                   .arg(maxDepth);
                 break;
+            }
             open.append(int(tree.m_elements.size()));
             tree.m_elements.append(
                 Element{reader.qualifiedName().toString(), reader.attributes(), 0});
         } else if (token == QXmlStreamReader::EndElement && !open.isEmpty()) {
             tree.m_elements[open.takeLast()].end = int(tree.m_elements.size());
         }
+    }
+    // A fault met on purpose (the depth) comes before any the reader would meet.
+    const bool cutByDecoding =
+        !decoded.complete &&
+        (!reader.hasError() || reader.error() == QXmlStreamReader::PrematureEndOfDocumentError);
+    if (tree.m_fault.isEmpty() && cutByDecoding) {
+        tree.m_fault = QStringLiteral("line %1: bytes that are not valid %2")
+                           .arg(decoded.text.count(QLatin1Char('\n')) + 1)
+                           .arg(decoded.encoding);
+    } else if (tree.m_fault.isEmpty() && reader.hasError()) {
+        tree.m_fault =
+            QStringLiteral("line %1: %2").arg(reader.lineNumber()).arg(reader.errorString());
     }
     // Elements cut off by an error end where the reading stopped.
     for (int index : open)

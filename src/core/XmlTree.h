@@ -8,15 +8,21 @@
 // A read-only element tree with the lookups the tool's XML files need: the first
 // or every element of a name at any depth below another one, in document order.
 //
-// Like a DOM reader, it keeps whatever it read before a syntax error. Elements
-// nested deeper than maxDepth are treated as such an error: real files are a few
-// levels deep, and a hostile nesting would otherwise cost time quadratic in depth.
+// Like a DOM reader, it keeps whatever it read before a syntax error or a byte
+// that is not valid in the document's encoding. Elements nested deeper than
+// maxDepth are treated as such an error: real files are a few levels deep, and a
+// hostile nesting would otherwise cost time quadratic in depth.
 class XmlTree
 {
 public:
     static constexpr int maxDepth = 256;
 
+    // Decodes data as decodeXmlDocument() does, then reads it.
     static XmlTree parse(const QByteArray &data);
+
+    // Why the reading stopped before the end, with the line; empty when the
+    // whole document was read.
+    QString fault() const { return m_fault; }
 
     // The document element, or -1 when the document has none.
     int root() const { return m_elements.isEmpty() ? -1 : 0; }
@@ -44,4 +50,5 @@ private:
     };
 
     QList<Element> m_elements; // pre-order, so a subtree is a contiguous range
+    QString m_fault;
 };

@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -142,8 +143,10 @@ void Dropvane::loadSettings()
         return;
     }
 
+    // Binary: text mode would drop the "\r" bytes inside UTF-16 characters, and the
+    // XML reader handles line ends itself.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly))
         return;
     const Settings settings = parseSettings(file.readAll());
     fileTypeNames = settings.fileTypeNames;
@@ -242,17 +245,36 @@ void Dropvane::updateAcceptButton()
 
 // ---- recent executables
 
+QString Dropvane::recentExecutablesFile() const
+{
+    return sessionDir + QStringLiteral("/Recent.xml");
+}
+
+// The path as the user knows it, for messages.
+static QString shownPath(const QString &path)
+{
+    return QDir::toNativeSeparators(QDir::cleanPath(path));
+}
+
 void Dropvane::loadRecentExecutables()
 {
     fillingCombos = true;
-    const QString path = sessionDir + QStringLiteral("/Recent.xml");
-    if (QFileInfo::exists(path)) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            recentExecutables = parseRecentExecutables(file.readAll());
-    } else {
-        recentExecutables.clear();
-        writeRecentExecutables(path, recentExecutables);
+    const QString path = recentExecutablesFile();
+    const RecentExecutablesFile store = loadRecentExecutablesFile(path);
+    recentExecutables = store.recent;
+    // The next save would drop what could not be read, so the file is kept aside
+    // first. In hosted mode the selector is hidden and nothing is saved.
+    backUpRecentBeforeSave = !store.fault.isEmpty() && !hostedMode;
+    if (backUpRecentBeforeSave) {
+        QMessageBox box(
+            QMessageBox::Warning, QStringLiteral("Damaged Recent XML file"),
+            QStringLiteral("%1 could not be read in full (%2).\n\nThe executables read before "
+                           "that point are listed. Before the list is saved again, the file "
+                           "will be kept as %3.")
+                .arg(shownPath(path), store.fault, shownPath(path + QStringLiteral(".bak"))),
+            QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText);
+        Seam<MessageBoxes>::current().exec(box);
     }
 
     // A label whose number names no row (a profile since removed) fills nothing
@@ -273,7 +295,22 @@ void Dropvane::loadRecentExecutables()
 
 void Dropvane::saveRecentExecutables()
 {
-    writeRecentExecutables(sessionDir + QStringLiteral("/Recent.xml"), recentExecutables);
+    const QString path = recentExecutablesFile();
+    const RecentExecutablesWrite written =
+        writeRecentExecutables(path, recentExecutables,
+                               backUpRecentBeforeSave ? path + QStringLiteral(".bak") : QString());
+    if (written.saved) {
+        backUpRecentBeforeSave = false;
+        return;
+    }
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Can't Save Recent XML file"),
+                    QStringLiteral("The recent executables could not be saved to %1 (%2).\n\n"
+                                   "They stay listed until Dropvane closes, but this change will "
+                                   "not be remembered.")
+                        .arg(shownPath(path), written.error),
+                    QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    Seam<MessageBoxes>::current().exec(box);
 }
 
 int Dropvane::BrowseExe(QString selection)

@@ -61,6 +61,7 @@ private:
     void addExecutableRow(int index, const QString &name);
     void loadRecentExecutables();
     void saveRecentExecutables();
+    QString recentExecutablesFile() const;
     void buildFileListHeader();
     void setColumnChecks(int column, bool state);
     void removeLastFileListItem();
@@ -92,6 +93,7 @@ private:
     QString currentProfileLabel;
     int currentProfile = 0;
     bool fillingCombos = false;
+    bool backUpRecentBeforeSave = false; // the store could not be read whole
     int nextFileRow = 0;
     QList<QFileInfo> files;
     bool hasPlaceholderRow = false;

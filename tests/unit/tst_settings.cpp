@@ -1,3 +1,4 @@
+#include "Encodings.h"
 #include "Settings.h"
 #include "SettingsSearch.h"
 
@@ -22,6 +23,8 @@ private slots:
     void profiles();
     void damagedDocuments_data();
     void damagedDocuments();
+    void encodings_data();
+    void encodings();
     void firstExistingFileSkipsMissingAndEmpty();
     void settingsCandidates_data();
     void settingsCandidates();
@@ -217,6 +220,55 @@ void TestSettings::damagedDocuments_data()
 }
 
 void TestSettings::damagedDocuments()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, profiles);
+
+    const Settings settings = parseSettings(document);
+    QCOMPARE(settings.fileTypeNames, names);
+    QStringList profileNames;
+    for (const ExecutableProfile &profile : settings.profiles)
+        profileNames.append(profile.name);
+    QCOMPARE(profileNames, profiles);
+}
+
+void TestSettings::encodings_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("profiles");
+
+    // As a Windows editor saves it: line ends CRLF, a closing comment.
+    const QByteArray body = "<SETTINGS>\r\n"
+                            "  <GENERAL><ENTRY name=\"Scène\" extention=\"*.sc\"/></GENERAL>\r\n"
+                            "  <EXE name=\"Müller\"/>\r\n"
+                            "  <EXE name=\"Zweite\"/>\r\n"
+                            "</SETTINGS>\r\n"
+                            "<!-- geändert -->\r\n";
+    const QStringList names{"Scène"};
+    const QStringList profiles{"Müller", "Zweite"};
+    const auto declared = [](const char *encoding) {
+        return QByteArray("<?xml version=\"1.0\" encoding=\"") + encoding + "\"?>\r\n";
+    };
+
+    QTest::newRow("declared ISO-8859-1")
+        << declared("ISO-8859-1") + inLatin1(body) << names << profiles;
+    QTest::newRow("declared ISO-8859-1 whose bytes are also UTF-8")
+        << declared("ISO-8859-1") + "<R><EXE name=\"©\"/></R>" << QStringList()
+        << QStringList{"Â©"};
+    QTest::newRow("undeclared Latin-1 (\"ANSI\")") << inLatin1(body) << names << profiles;
+    QTest::newRow("UTF-8 without byte-order mark") << body << names << profiles;
+    QTest::newRow("UTF-8 with byte-order mark") << "\xEF\xBB\xBF" + body << names << profiles;
+    QTest::newRow("UTF-16 with byte-order mark and CRLF")
+        << inUtf16(declared("UTF-16") + body) << names << profiles;
+    QTest::newRow("invalid byte after two good entries")
+        << declared("UTF-8") + "<R><EXE name=\"A\"/><EXE name=\"B\"/><EXE name=\"\xff\"/>"
+                               "<EXE name=\"D\"/></R>"
+        << QStringList() << QStringList{"A", "B"};
+}
+
+void TestSettings::encodings()
 {
     QFETCH(QByteArray, document);
     QFETCH(QStringList, names);

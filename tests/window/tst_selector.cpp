@@ -1,6 +1,8 @@
 #include "Dropvane.h"
+#include "Encodings.h"
 #include "FakeSystem.h"
 #include "Platform.h"
+#include "RecentExecutables.h"
 #include "TestEnvironment.h"
 
 #include <QAbstractItemView>
@@ -9,7 +11,13 @@
 #include <QGridLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -90,17 +98,19 @@ private slots:
     void oneRowPerProfileWithOnlyTheFirstUsable();
     void selectingARowMovesUsabilityAndOk();
     void labelsPastNinetyNineLeadBackToTheirRows();
-    void browsingAddsTheExecutableInFront();
-    void browsingMakesARelativeAnswerAbsolute();
-    void cancelledBrowsingKeepsBrowse();
-    void browsingAnAlreadyListedExecutableAddsNothing();
-    void choosingAListedExecutableSavesNothing();
+    void pickingFromTheBox_data();
+    void pickingFromTheBox();
     void removeTakesTheShownExecutableOut();
+    void hostedModeLeavesOkAsTheFormMadeIt();
     void restartShowsTheRememberedNewestFirst();
     void entriesOfUnknownRowsStayStored();
     void rowsSharedByTwoLabels();
     void damagedFilesNeverStopTheWindow_data();
     void damagedFilesNeverStopTheWindow();
+    void filesInOtherEncodingsKeepTheirEntries();
+    void damagedStoreIsKeptBeforeTheFirstSave();
+    void failedSavesAreReported_data();
+    void failedSavesAreReported();
 };
 
 void TestSelector::oneRowPerProfileWithOnlyTheFirstUsable()
@@ -177,144 +187,133 @@ void TestSelector::labelsPastNinetyNineLeadBackToTheirRows()
     }
 }
 
-void TestSelector::browsingAddsTheExecutableInFront()
+void TestSelector::pickingFromTheBox_data()
 {
-    TestEnvironment environment;
-    environment.useProfiles({"Keldra", "Other"});
-    environment.writeRecent(recentXml({{"02.Other", "/opt/old"}}));
-    FakeSystem system;
-    Dropvane window;
-    window.showFileListPage();
-    window.show();
-    const Selector selector(window);
+    QTest::addColumn<QStringList>("stored");  // under 01.Keldra, newest first
+    QTest::addColumn<QStringList>("choices"); // items chosen in turn
+    QTest::addColumn<QStringList>("answers"); // of the file dialog; none: cancelled
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("saved");
 
-    selector.select(1);
-    system.fileDialogs.answers.enqueue("/opt/new tool");
-    selector.choose(1, "Browse..");
-
-    QCOMPARE(system.fileDialogs.requests.size(), 1);
-    const OpenFileRequest &request = system.fileDialogs.requests.first();
-    QCOMPARE(request.caption, QString("Please select Keldra Executable.."));
-    QCOMPARE(request.directory, QCoreApplication::applicationDirPath());
-    QCOMPARE(request.filter, Platform::executableFileFilter());
-    QCOMPARE(request.parent, &window);
-
-    QCOMPARE(selector.items(1), QStringList({"/opt/new tool", "/opt/old", "Browse.."}));
-    QCOMPARE(selector.combo(1)->currentIndex(), 0);
-    QVERIFY(selector.ok->isEnabled());
-    QCOMPARE(environment.readRecent(),
-             QByteArray("<DVN>\n"
-                        "    <EXE>\n"
-                        "        <ENTRY name=\"02.Other\" file=\"/opt/new tool\"/>\n"
-                        "        <ENTRY name=\"02.Other\" file=\"/opt/old\"/>\n"
-                        "    </EXE>\n"
-                        "</DVN>\n"));
-}
-
-void TestSelector::browsingMakesARelativeAnswerAbsolute()
-{
-    TestEnvironment environment;
-    environment.useProfiles({"Keldra"});
-    FakeSystem system;
-    Dropvane window;
-    window.showFileListPage();
-    window.show();
-    const Selector selector(window);
-
-    system.fileDialogs.answers.enqueue("tools/k");
-    selector.choose(0, "Browse..");
+    QTest::newRow("browsing adds the executable in front")
+        << QStringList{"/opt/old"} << QStringList{"Browse.."} << QStringList{"/opt/new tool"}
+        << QStringList{"/opt/new tool", "/opt/old", "Browse.."} << "/opt/new tool" << true << true;
     const QString absolute = QDir::current().absoluteFilePath("tools/k");
-    QCOMPARE(selector.items(0), QStringList({absolute, "Browse.."}));
-    QVERIFY(environment.readRecent().contains(absolute.toUtf8()));
+    QTest::newRow("a relative answer is made absolute")
+        << QStringList() << QStringList{"Browse.."} << QStringList{"tools/k"}
+        << QStringList{absolute, "Browse.."} << absolute << true << true;
+    QTest::newRow("cancelled browsing keeps Browse")
+        << QStringList{"/opt/k"} << QStringList{"Browse.."} << QStringList()
+        << QStringList{"/opt/k", "Browse.."} << "Browse.." << false << false;
+    QTest::newRow("browsing an executable already listed adds nothing")
+        << QStringList{"/opt/a", "/opt/b"} << QStringList{"Browse.."} << QStringList{"/opt/b"}
+        << QStringList{"/opt/a", "/opt/b", "Browse.."} << "Browse.." << false << false;
+    QTest::newRow("choosing a listed executable enables OK and saves nothing")
+        << QStringList{"/opt/a", "/opt/b"} << QStringList{"Browse..", "/opt/b"} << QStringList()
+        << QStringList{"/opt/a", "/opt/b", "Browse.."} << "/opt/b" << true << false;
 }
 
-void TestSelector::cancelledBrowsingKeepsBrowse()
+void TestSelector::pickingFromTheBox()
 {
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, choices);
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, items);
+    QFETCH(QString, current);
+    QFETCH(bool, ok);
+    QFETCH(bool, saved);
+
     TestEnvironment environment;
     environment.useProfiles({"Keldra"});
-    environment.writeRecent(recentXml({{"01.Keldra", "/opt/k"}}));
+    QList<QPair<QString, QString>> entries;
+    for (const QString &file : stored)
+        entries.append({"01.Keldra", file});
+    environment.writeRecent(recentXml(entries));
+    const QByteArray before = environment.readRecent();
     FakeSystem system;
+    system.fileDialogs.answers.append(answers);
     Dropvane window;
     window.showFileListPage();
     window.show();
     const Selector selector(window);
-    QVERIFY(selector.ok->isEnabled());
-    const QByteArray before = environment.readRecent();
 
-    selector.choose(0, "Browse..");
-    QCOMPARE(system.fileDialogs.requests.size(), 1);
-    QCOMPARE(selector.combo(0)->currentText(), QString("Browse.."));
-    QCOMPARE(selector.items(0), QStringList({"/opt/k", "Browse.."}));
-    QVERIFY(!selector.ok->isEnabled());
-    QCOMPARE(environment.readRecent(), before);
-}
+    for (const QString &choice : choices)
+        selector.choose(0, choice);
+    QCOMPARE(selector.items(0), items);
+    QCOMPARE(selector.combo(0)->currentText(), current);
+    QCOMPARE(selector.ok->isEnabled(), ok);
+    QCOMPARE(parseRecentExecutables(environment.readRecent()).value("01.Keldra"),
+             items.mid(0, items.size() - 1));
+    QCOMPARE(environment.readRecent() != before, saved);
+    QVERIFY(system.messageBoxes.shown.isEmpty());
 
-void TestSelector::browsingAnAlreadyListedExecutableAddsNothing()
-{
-    TestEnvironment environment;
-    environment.useProfiles({"Keldra"});
-    environment.writeRecent(recentXml({{"01.Keldra", "/opt/a"}, {"01.Keldra", "/opt/b"}}));
-    FakeSystem system;
-    Dropvane window;
-    window.showFileListPage();
-    window.show();
-    const Selector selector(window);
-    const QByteArray before = environment.readRecent();
-
-    system.fileDialogs.answers.enqueue("/opt/b");
-    selector.choose(0, "Browse..");
-    QCOMPARE(selector.items(0), QStringList({"/opt/a", "/opt/b", "Browse.."}));
-    QCOMPARE(selector.combo(0)->currentText(), QString("Browse.."));
-    QVERIFY(!selector.ok->isEnabled());
-    QCOMPARE(environment.readRecent(), before);
-}
-
-void TestSelector::choosingAListedExecutableSavesNothing()
-{
-    TestEnvironment environment;
-    environment.useProfiles({"Keldra"});
-    environment.writeRecent(recentXml({{"01.Keldra", "/opt/a"}, {"01.Keldra", "/opt/b"}}));
-    FakeSystem system;
-    Dropvane window;
-    window.showFileListPage();
-    window.show();
-    const Selector selector(window);
-    const QByteArray before = environment.readRecent();
-
-    selector.choose(0, "Browse..");
-    selector.choose(0, "/opt/b");
-    QCOMPARE(selector.combo(0)->currentText(), QString("/opt/b"));
-    QVERIFY(selector.ok->isEnabled());
-    QCOMPARE(selector.items(0), QStringList({"/opt/a", "/opt/b", "Browse.."}));
-    QCOMPARE(environment.readRecent(), before);
+    QCOMPARE(system.fileDialogs.requests.size(), int(choices.count("Browse..")));
+    for (const OpenFileRequest &request : std::as_const(system.fileDialogs.requests)) {
+        QCOMPARE(request.caption, QString("Please select Keldra Executable.."));
+        QCOMPARE(request.directory, QCoreApplication::applicationDirPath());
+        QCOMPARE(request.filter, Platform::executableFileFilter());
+        QCOMPARE(request.parent, &window);
+    }
 }
 
 void TestSelector::removeTakesTheShownExecutableOut()
 {
     TestEnvironment environment;
     environment.useProfiles({"Keldra"});
-    environment.writeRecent(recentXml({{"01.Keldra", "/opt/a"}, {"01.Keldra", "/opt/b"}}));
+    environment.writeRecent(
+        recentXml({{"01.Keldra", "/opt/a"}, {"01.Keldra", "/opt/b"}, {"01.Keldra", "/opt/c"}}));
+    FakeSystem system;
+    Dropvane window;
+    window.showFileListPage();
+    window.show();
+    const Selector selector(window);
+    const auto stored = [&] {
+        return parseRecentExecutables(environment.readRecent()).value("01.Keldra");
+    };
+
+    // The shown one goes, not the first.
+    selector.choose(0, "/opt/b");
+    QTest::mouseClick(selector.remove(0), Qt::LeftButton);
+    QCOMPARE(selector.items(0), QStringList({"/opt/a", "/opt/c", "Browse.."}));
+    QCOMPARE(selector.combo(0)->currentText(), QString("/opt/c"));
+    QVERIFY(selector.ok->isEnabled());
+    QCOMPARE(stored(), QStringList({"/opt/a", "/opt/c"}));
+
+    // The last executable gives way to the Browse item.
+    QTest::mouseClick(selector.remove(0), Qt::LeftButton);
+    QCOMPARE(selector.items(0), QStringList({"/opt/a", "Browse.."}));
+    QCOMPARE(selector.combo(0)->currentText(), QString("Browse.."));
+    QVERIFY(!selector.ok->isEnabled());
+    QCOMPARE(stored(), QStringList{"/opt/a"});
+
+    // With the Browse item shown there is nothing to remove.
+    QTest::mouseClick(selector.remove(0), Qt::LeftButton);
+    QCOMPARE(selector.items(0), QStringList({"/opt/a", "Browse.."}));
+    QCOMPARE(stored(), QStringList{"/opt/a"});
+
+    selector.choose(0, "/opt/a");
+    QTest::mouseClick(selector.remove(0), Qt::LeftButton);
+    QCOMPARE(selector.items(0), QStringList{"Browse.."});
+    QVERIFY(!selector.ok->isEnabled());
+    QCOMPARE(environment.readRecent(), QByteArray("<DVN>\n    <EXE/>\n</DVN>\n"));
+}
+
+void TestSelector::hostedModeLeavesOkAsTheFormMadeIt()
+{
+    // Hosted mode uses no executable of the selector, so none is needed for OK.
+    TestEnvironment environment;
+    environment.useProfiles({"Keldra"});
+    environment.env.set("KRT_APPLICATION", "1");
     FakeSystem system;
     Dropvane window;
     window.showFileListPage();
     window.show();
     const Selector selector(window);
 
-    QTest::mouseClick(selector.remove(0), Qt::LeftButton);
-    QCOMPARE(selector.items(0), QStringList({"/opt/b", "Browse.."}));
-    QCOMPARE(selector.combo(0)->currentText(), QString("/opt/b"));
+    QCOMPARE(selector.items(0), QStringList{"Browse.."});
     QVERIFY(selector.ok->isEnabled());
-    QVERIFY(!environment.readRecent().contains("/opt/a"));
-    QVERIFY(environment.readRecent().contains("/opt/b"));
-
-    QTest::mouseClick(selector.remove(0), Qt::LeftButton);
-    QCOMPARE(selector.items(0), QStringList{"Browse.."});
-    QVERIFY(!selector.ok->isEnabled());
-    QCOMPARE(environment.readRecent(), QByteArray("<DVN>\n    <EXE/>\n</DVN>\n"));
-
-    // With the Browse item shown there is nothing to remove.
-    QTest::mouseClick(selector.remove(0), Qt::LeftButton);
-    QCOMPARE(selector.items(0), QStringList{"Browse.."});
 }
 
 void TestSelector::restartShowsTheRememberedNewestFirst()
@@ -408,6 +407,7 @@ void TestSelector::damagedFilesNeverStopTheWindow_data()
     QTest::addColumn<QByteArray>("recent");
     QTest::addColumn<QStringList>("labels");
     QTest::addColumn<QStringList>("executables"); // of the first row
+    QTest::addColumn<QStringList>("warnings");    // titles, at start and on browsing
 
     const QByteArray goodSettings = R"(<R><EXE name="Keldra"/><EXE name="Other"/></R>)";
     const QByteArray goodRecent =
@@ -417,28 +417,32 @@ void TestSelector::damagedFilesNeverStopTheWindow_data()
         deep += "<X>";
     deep += R"(<EXE name="Deep"/>)";
     const QByteArray binary("\x00\x01\xff\xfe<<&&\x00", 9);
+    const QString damaged = "Damaged Recent XML file";
 
     QTest::newRow("settings unreadable")
-        << QByteArray("dir") << goodRecent << QStringList() << QStringList();
-    QTest::newRow("settings empty") << QByteArray() << goodRecent << QStringList() << QStringList();
-    QTest::newRow("settings binary") << binary << goodRecent << QStringList() << QStringList();
+        << QByteArray("dir") << goodRecent << QStringList() << QStringList() << QStringList();
+    QTest::newRow("settings empty")
+        << QByteArray() << goodRecent << QStringList() << QStringList() << QStringList();
+    QTest::newRow("settings binary")
+        << binary << goodRecent << QStringList() << QStringList() << QStringList();
     QTest::newRow("settings truncated")
         << QByteArray(R"(<R><EXE name="Keldra"/><EXE name="Oth)") << goodRecent
-        << QStringList{"01.Keldra"} << QStringList{"/opt/k", "Browse.."};
-    QTest::newRow("settings deeply nested")
-        << deep << goodRecent << QStringList{"01.Keldra"} << QStringList{"/opt/k", "Browse.."};
+        << QStringList{"01.Keldra"} << QStringList{"/opt/k", "Browse.."} << QStringList();
+    QTest::newRow("settings deeply nested") << deep << goodRecent << QStringList{"01.Keldra"}
+                                            << QStringList{"/opt/k", "Browse.."} << QStringList();
     QTest::newRow("recent unreadable")
         << goodSettings << QByteArray("dir") << QStringList{"01.Keldra", "02.Other"}
-        << QStringList{"Browse.."};
+        << QStringList{"Browse.."} << QStringList{damaged, "Can't Save Recent XML file"};
     QTest::newRow("recent empty") << goodSettings << QByteArray()
-                                  << QStringList{"01.Keldra", "02.Other"}
-                                  << QStringList{"Browse.."};
+                                  << QStringList{"01.Keldra", "02.Other"} << QStringList{"Browse.."}
+                                  << QStringList();
     QTest::newRow("recent binary") << goodSettings << binary << QStringList{"01.Keldra", "02.Other"}
-                                   << QStringList{"Browse.."};
+                                   << QStringList{"Browse.."} << QStringList{damaged};
     QTest::newRow("recent truncated")
         << goodSettings
         << QByteArray(R"(<DVN><EXE><ENTRY name="01.Keldra" file="/opt/k"/><ENTRY name="01.K)")
-        << QStringList{"01.Keldra", "02.Other"} << QStringList{"/opt/k", "Browse.."};
+        << QStringList{"01.Keldra", "02.Other"} << QStringList{"/opt/k", "Browse.."}
+        << QStringList{damaged};
 }
 
 void TestSelector::damagedFilesNeverStopTheWindow()
@@ -447,6 +451,7 @@ void TestSelector::damagedFilesNeverStopTheWindow()
     QFETCH(QByteArray, recent);
     QFETCH(QStringList, labels);
     QFETCH(QStringList, executables);
+    QFETCH(QStringList, warnings);
 
     TestEnvironment environment;
     environment.useSettings(settings);
@@ -465,19 +470,187 @@ void TestSelector::damagedFilesNeverStopTheWindow()
     window.show();
     const Selector selector(window);
 
-    QVERIFY(system.messageBoxes.shown.isEmpty());
     QStringList shown;
     for (int row = 0; row < selector.rows(); ++row)
         shown.append(selector.radio(row)->text());
     QCOMPARE(shown, labels);
     if (!labels.isEmpty()) {
         QCOMPARE(selector.items(0), executables);
-        // Browsing still works; a store that cannot be written is passed over.
+        // Browsing still works, also where the store cannot be written.
         system.fileDialogs.answers.enqueue("/opt/new");
         selector.choose(0, "Browse..");
         QCOMPARE(selector.combo(0)->currentText(), QString("/opt/new"));
         QVERIFY(selector.ok->isEnabled());
     }
+    QStringList titles;
+    for (const ShownMessage &message : std::as_const(system.messageBoxes.shown)) {
+        QCOMPARE(message.icon, QMessageBox::Warning);
+        titles.append(message.title);
+    }
+    QCOMPARE(titles, warnings);
+}
+
+void TestSelector::filesInOtherEncodingsKeepTheirEntries()
+{
+    // A settings file saved as "Unicode" by a Windows editor, and a store in
+    // Latin-1 without a declaration, as older versions of the tool wrote it.
+    TestEnvironment environment;
+    environment.useSettings(inUtf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<R>\r\n"
+                                    "  <EXE name=\"Keldra\"/>\r\n  <EXE name=\"Größe\"/>\r\n"
+                                    "</R>\r\n"));
+    environment.writeRecent(inLatin1(recentXml(
+        {{"02.Größe", "C:/Programme/Müller/k.exe"}, {"02.Größe", "C:/Programme/Bär/k.exe"}})));
+    FakeSystem system;
+    Dropvane window;
+    window.showFileListPage();
+    window.show();
+    const Selector selector(window);
+    QCOMPARE(selector.rows(), 2);
+    QCOMPARE(selector.radio(1)->text(), QString("02.Größe"));
+    QCOMPARE(selector.items(1),
+             QStringList({"C:/Programme/Müller/k.exe", "C:/Programme/Bär/k.exe", "Browse.."}));
+
+    // The first save used to keep only the new entry.
+    selector.select(1);
+    system.fileDialogs.answers.enqueue("/opt/neu");
+    selector.choose(1, "Browse..");
+    QString fault;
+    QCOMPARE(
+        parseRecentExecutables(environment.readRecent(), &fault),
+        (RecentExecutableMap{
+            {"02.Größe", {"/opt/neu", "C:/Programme/Müller/k.exe", "C:/Programme/Bär/k.exe"}}}));
+    QVERIFY(fault.isEmpty());
+    QVERIFY(system.messageBoxes.shown.isEmpty());
+}
+
+void TestSelector::damagedStoreIsKeptBeforeTheFirstSave()
+{
+    // A hand edit with a bare "&": what follows it cannot be read.
+    TestEnvironment environment;
+    environment.useProfiles({"Keldra"});
+    const QByteArray damaged = "<DVN><EXE>\n<ENTRY name=\"01.Keldra\" file=\"/opt/a\"/>\n"
+                               "<ENTRY name=\"01.Keldra\" file=\"/opt/R&D\"/>\n"
+                               "<ENTRY name=\"01.Keldra\" file=\"/opt/c\"/>\n</EXE></DVN>\n";
+    environment.writeRecent(damaged);
+    const QString backup = environment.recentFile() + ".bak";
+    TestEnvironment::writeFile(backup, "an older backup");
+    FakeSystem system;
+    Dropvane window;
+    window.showFileListPage();
+    window.show();
+    const Selector selector(window);
+
+    QCOMPARE(selector.items(0), QStringList({"/opt/a", "Browse.."}));
+    QCOMPARE(system.messageBoxes.shown.size(), 1);
+    const ShownMessage warning = system.messageBoxes.shown.first();
+    QCOMPARE(warning.title, QString("Damaged Recent XML file"));
+    QCOMPARE(warning.icon, QMessageBox::Warning);
+    const QString shownFile = QDir::toNativeSeparators(QDir::cleanPath(environment.recentFile()));
+    QVERIFY2(warning.text.contains(shownFile + " could not be read in full (line 3: "),
+             qPrintable(warning.text));
+    QVERIFY2(warning.text.contains(shownFile + ".bak"), qPrintable(warning.text));
+    // Nothing is written before a save.
+    QCOMPARE(environment.readRecent(), damaged);
+
+    system.fileDialogs.answers.enqueue("/opt/new");
+    selector.choose(0, "Browse..");
+    QFile kept(backup);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), damaged);
+    kept.close();
+    QCOMPARE(parseRecentExecutables(environment.readRecent()).value("01.Keldra"),
+             QStringList({"/opt/new", "/opt/a"}));
+
+    // Only the damaged file is kept, not the saves after it.
+    QTest::mouseClick(selector.remove(0), Qt::LeftButton);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), damaged);
+    QCOMPARE(system.messageBoxes.shown.size(), 1);
+}
+
+void TestSelector::failedSavesAreReported_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("reason"); // empty: no warning
+
+    QTest::newRow("a folder in the file's place") << "folder"
+                                                  << "/opt/new"
+                                                  << "Filename refers to a directory";
+#ifdef Q_OS_UNIX
+    QTest::newRow("file-size limit") << "size limit"
+                                     << "/opt/new"
+                                     << "File too large";
+#endif
+    // Not a failure: the path is left out (with a note on standard error), the
+    // rest is saved.
+    QTest::newRow("a path XML cannot carry")
+        << "none" << QString("/opt/k") + QChar(0xD800) << QString();
+}
+
+void TestSelector::failedSavesAreReported()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, chosen);
+    QFETCH(QString, reason);
+
+    TestEnvironment environment;
+    environment.useProfiles({"Keldra"});
+    QByteArray old = "<DVN>\n    <EXE>\n";
+    for (int i = 0; i < 40; ++i)
+        old += "        <ENTRY name=\"01.Keldra\" file=\"/opt/tool-" + QByteArray::number(i) +
+               "\"/>\n";
+    old += "    </EXE>\n</DVN>\n";
+    environment.writeRecent(old);
+    FakeSystem system;
+    Dropvane window;
+    window.showFileListPage();
+    window.show();
+    const Selector selector(window);
+    QVERIFY(system.messageBoxes.shown.isEmpty());
+
+    if (failure == "folder") {
+        QVERIFY(QFile::remove(environment.recentFile()));
+        QVERIFY(QDir().mkpath(environment.recentFile()));
+    }
+    if (failure == "none")
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("left out \"/opt/kU\\+D800\""));
+    system.fileDialogs.answers.enqueue(chosen);
+#ifdef Q_OS_UNIX
+    // A file-size limit makes the write fail part-way, even for root; the signal
+    // it raises would end the test.
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 1024;
+    if (failure == "size limit")
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+#endif
+    selector.choose(0, "Browse..");
+#ifdef Q_OS_UNIX
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+#endif
+
+    // Listed for this run in any case.
+    QCOMPARE(selector.combo(0)->currentText(), chosen);
+    QVERIFY(selector.ok->isEnabled());
+    if (failure == "folder")
+        QVERIFY(QFileInfo(environment.recentFile()).isDir());
+    else
+        QCOMPARE(environment.readRecent(), old);
+    if (reason.isEmpty()) {
+        QVERIFY(system.messageBoxes.shown.isEmpty());
+        return;
+    }
+    QCOMPARE(system.messageBoxes.shown.size(), 1);
+    const ShownMessage warning = system.messageBoxes.shown.first();
+    QCOMPARE(warning.title, QString("Can't Save Recent XML file"));
+    QCOMPARE(warning.icon, QMessageBox::Warning);
+    QVERIFY(warning.hasParent);
+    const QString shownFile = QDir::toNativeSeparators(QDir::cleanPath(environment.recentFile()));
+    QVERIFY2(warning.text.contains(shownFile + " (" + reason + ")"), qPrintable(warning.text));
 }
 
 QTEST_MAIN(TestSelector)
