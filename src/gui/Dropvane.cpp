@@ -17,6 +17,7 @@
 #include "Settings.h"
 #include "SettingsSearch.h"
 #include "StandardOutput.h"
+#include "TypeComboBox.h"
 #include "Version.h"
 
 #include <QCheckBox>
@@ -153,10 +154,6 @@ void Dropvane::loadSettings()
     fileDialogFilters = settings.fileDialogFilters;
     patternToType = settings.patternToType;
     typeDetector = FileTypeDetector(patternToType);
-    // Wide enough for the type names, within reason.
-    typeNameWidth = 4;
-    for (const QString &name : fileTypeNames)
-        typeNameWidth = qMax(typeNameWidth, qMin(int(name.size()), 24));
     profiles.clear();
     currentProfile = 0;
     for (const ExecutableProfile &profile : settings.profiles) {
@@ -475,11 +472,13 @@ void Dropvane::addFileRow(const QString &path)
     auto *include = new QCheckBox(rows);
     include->setChecked(true);
 
-    auto *type = new QComboBox(rows);
-    // Sized by a fixed number of characters rather than by measuring every type
-    // name in every row: with thousands of rows that measuring dominates.
-    type->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    type->setMinimumContentsLength(typeNameWidth);
+    if (!typeBoxSize.isValid()) {
+        // Measured once, as a box holding every type name would measure itself.
+        QComboBox probe(rows);
+        probe.addItems(fileTypeNames);
+        typeBoxSize = probe.sizeHint();
+    }
+    auto *type = new TypeComboBox(typeBoxSize, rows);
     type->insertItems(0, fileTypeNames);
     if (placeholder) {
         type->setCurrentIndex(type->count() - 1);

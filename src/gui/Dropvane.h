@@ -103,5 +103,5 @@ private:
 
     // Derived from the settings once they are read.
     FileTypeDetector typeDetector;
-    int typeNameWidth = 0;
+    QSize typeBoxSize; // of every file row's type box; measured with the first row
 };
