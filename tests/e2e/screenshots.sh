@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's pictures under a private Xvfb:
 #   drop-page.png       started without files
-#   file-list-page.png  started with two files, an executable remembered
+#   file-list-page.png  started with files of several types, an executable remembered
 # Usage: screenshots.sh DROPVANE SETTINGS OUT-DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -41,8 +41,11 @@ mkdir "$E2E_TMP/files" || fail "cannot make the sample files' folder"
 cd "$E2E_TMP/files" || exit 1
 : >scene.sca
 : >notes.txt
-app_start -- scene.sca notes.txt
+: >plate_0042.exr
+: >render.log
+: >README
+app_start -- scene.sca notes.txt plate_0042.exr render.log README
 app_wait_window
-# The selector's paths need more width than the window opens with.
-shoot file-list-page.png 460 320
+# Room for every row; the window opens smaller.
+shoot file-list-page.png 480 400
 app_kill
