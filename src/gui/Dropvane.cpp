@@ -3,12 +3,14 @@
 
 #include "AppEnvironment.h"
 #include "FileDialogs.h"
+#include "Images.h"
 #include "MessageBoxes.h"
 #include "Platform.h"
 #include "ProcessExit.h"
 #include "ProfileLabel.h"
 #include "RecentExecutables.h"
 #include "Settings.h"
+#include "Version.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -40,12 +42,13 @@ const QString browseItem = QStringLiteral("Browse..");
 Dropvane::Dropvane(QWidget *parent) : QMainWindow(parent), ui(new Ui::Dropvane)
 {
     ui->setupUi(this);
+    ui->MP01_QL_Crest->setPixmap(crestPixmap());
     appDir = QCoreApplication::applicationDirPath();
     loadDriveMap();
     userProfile = userProfileFolder();
     sessionDir = sessionFolderOf(userProfile);
     ensureFolder(sessionDir);
-    version = QStringLiteral("0.3a");
+    version = QStringLiteral(DROPVANE_VERSION);
     hostedMode = isHostedMode(QProcessEnvironment::systemEnvironment().keys());
     ui->DVN_SW_MainPage->setCurrentIndex(0);
     nextFileRow = 0;
@@ -155,7 +158,7 @@ void Dropvane::addExecutableRow(int index, const QString &name)
     auto *remove = new QPushButton;
     remove->setMinimumSize(30, 25);
     remove->setMaximumSize(30, 25);
-    remove->setIcon(QIcon(QStringLiteral(":/files/images/unCheck.ico")));
+    remove->setIcon(removeIcon());
     remove->setIconSize(QSize(20, 20));
     remove->setToolTip(tr("Forget this executable"));
     connect(remove, SIGNAL(clicked()), this, SLOT(RemoveRecent()));
