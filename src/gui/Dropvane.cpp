@@ -5,12 +5,14 @@
 #include "FileDialogs.h"
 #include "Images.h"
 #include "MessageBoxes.h"
+#include "PathComboBox.h"
 #include "Platform.h"
 #include "ProcessExit.h"
 #include "ProfileLabel.h"
 #include "RecentExecutables.h"
 #include "Settings.h"
 #include "Version.h"
+#include "WindowFit.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -22,6 +24,8 @@
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalMapper>
 #include <QUrl>
 
@@ -37,6 +41,10 @@ static const int imagesRegistered = registerImages();
 namespace {
 // The last item of every executable combo box and the placeholder row's button.
 const QString browseItem = QStringLiteral("Browse..");
+// Room for a profile label, in characters; longer ones are cut short.
+constexpr int shownLabelCharacters = 32;
+// Selector rows shown at once; more scroll.
+constexpr int shownSelectorRows = 8;
 } // namespace
 
 Dropvane::Dropvane(QWidget *parent) : QMainWindow(parent), ui(new Ui::Dropvane)
@@ -58,9 +66,11 @@ Dropvane::Dropvane(QWidget *parent) : QMainWindow(parent), ui(new Ui::Dropvane)
     lastDir = appDir;
     setWindowTitle(windowTitleText());
     loadSettings();
+    fitSelectorToRows();
     loadRecentExecutables();
     buildFileListHeader();
     applyHostedMode();
+    fitToScreenOnFirstShow(this);
 }
 
 Dropvane::~Dropvane()
@@ -140,7 +150,15 @@ void Dropvane::loadSettings()
 void Dropvane::addExecutableRow(int index, const QString &name)
 {
     const QString label = profileLabel(index, name);
-    auto *radio = new QRadioButton(label);
+    auto *radio = new QRadioButton;
+    // Long labels are cut short on screen only: the whole label stays the key of
+    // the recent executables. A "&" shows as itself, not as a shortcut mark.
+    const QFontMetrics metrics = ui->MF_QGB_Executable->fontMetrics();
+    const QString shown = metrics.elidedText(label, Qt::ElideRight,
+                                             metrics.averageCharWidth() * shownLabelCharacters);
+    radio->setText(QString(shown).replace(QLatin1Char('&'), QLatin1String("&&")));
+    if (shown != label)
+        radio->setToolTip(plainToolTip(label));
     radio->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     if (index == 0) {
         // Checked before it is connected, so no slot runs.
@@ -150,7 +168,7 @@ void Dropvane::addExecutableRow(int index, const QString &name)
     }
     connect(radio, SIGNAL(clicked()), this, SLOT(changeCurrentEXE()));
 
-    auto *combo = new QComboBox;
+    auto *combo = new PathComboBox;
     combo->insertItem(0, browseItem);
     combo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(combo, SIGNAL(textActivated(QString)), this, SLOT(BrowseExe(QString)));
@@ -176,16 +194,43 @@ void Dropvane::addExecutableRow(int index, const QString &name)
     }
 }
 
+// The selector shows up to shownSelectorRows rows and scrolls past them, so that
+// many profiles leave the file list its room.
+void Dropvane::fitSelectorToRows()
+{
+    const int rows = int(profiles.size());
+    QScrollArea *area = ui->MF_QSA_ExeLists;
+    if (rows == 0) {
+        area->setFixedHeight(0);
+        return;
+    }
+    QWidget *content = ui->MF_QW_ExeListsRows;
+    content->ensurePolished();
+    const int height = content->sizeHint().height();
+    const int spacing = ui->MF_QGL_ExeLists->verticalSpacing();
+    const int shown = qMin(rows, shownSelectorRows);
+    // Every row is as tall as the others.
+    area->setFixedHeight((height + spacing) * shown / rows - spacing);
+    const int scrollBar = rows > shown ? area->verticalScrollBar()->sizeHint().width() : 0;
+    area->setMinimumWidth(content->minimumSizeHint().width() + scrollBar);
+}
+
 int Dropvane::changeCurrentEXE()
 {
-    const auto *radio = qobject_cast<const QRadioButton *>(sender());
+    auto *radio = qobject_cast<QRadioButton *>(sender());
     if (!radio)
         return 0;
-    const QString text = radio->text();
-    currentProfile = profileRowOfLabel(text);
-    currentProfileLabel = text;
-
+    // The shown text may be cut short; the row leads back to the whole label.
     QGridLayout *grid = ui->MF_QGL_ExeLists;
+    int radioRow = -1, radioColumn = -1, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(grid->indexOf(radio), &radioRow, &radioColumn, &rowSpan, &columnSpan);
+    if (radioRow < 0 || radioRow >= profiles.size())
+        return 0;
+    // A lone radio button is in no exclusive group, and a click would uncheck it.
+    radio->setChecked(true);
+    currentProfile = radioRow;
+    currentProfileLabel = profileLabel(radioRow, profiles.at(radioRow).name);
+
     for (int row = 0; row < grid->rowCount(); ++row) {
         for (int column = 1; column < grid->columnCount(); ++column) {
             QLayoutItem *item = grid->itemAtPosition(row, column);

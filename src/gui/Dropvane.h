@@ -56,6 +56,7 @@ private:
     void loadDriveMap();
     void loadSettings();
     void addExecutableRow(int index, const QString &name);
+    void fitSelectorToRows();
     void loadRecentExecutables();
     void saveRecentExecutables();
     void buildFileListHeader();

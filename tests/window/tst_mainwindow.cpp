@@ -2,11 +2,17 @@
 #include "FakeSystem.h"
 #include "TestEnvironment.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -25,6 +31,9 @@ private slots:
     void cancelExitsWithTen();
     void missingSettingsAreReported_data();
     void missingSettingsAreReported();
+    void staysWithinTheScreen_data();
+    void staysWithinTheScreen();
+    void longTextsAreCutShortOnScreenOnly();
 };
 
 void TestMainWindow::startsOnTheDropPageInItsMode_data()
@@ -195,6 +204,148 @@ void TestMainWindow::missingSettingsAreReported()
     QVERIFY(!message.hasParent);
     QCOMPARE(window.findChild<QGridLayout *>("MF_QGL_ExeLists")->count(), 0);
     QVERIFY(!window.findChild<QPushButton *>("BF_QPB_AcceptButton")->isEnabled());
+}
+
+namespace {
+QRect geometryIn(const QWidget *window, const QWidget *widget)
+{
+    return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+}
+
+// Clicks a radio button on its indicator, which is inside it however wide its
+// grid column makes it.
+void clickRadio(QRadioButton *radio)
+{
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+}
+
+QByteArray recentOf(const QString &label, const QString &path)
+{
+    return "<DVN><EXE><ENTRY name=\"" + label.toHtmlEscaped().toUtf8() + "\" file=\"" +
+           path.toUtf8() + "\"/></EXE></DVN>";
+}
+} // namespace
+
+void TestMainWindow::staysWithinTheScreen_data()
+{
+    QTest::addColumn<int>("profiles");
+    QTest::addColumn<int>("nameLength");
+    QTest::addColumn<int>("pathLength");
+
+    QTest::newRow("sample-sized") << 2 << 6 << 20;
+    QTest::newRow("long path") << 1 << 6 << 429;
+    QTest::newRow("long name") << 1 << 160 << 20;
+    QTest::newRow("200 profiles") << 200 << 6 << 20;
+    QTest::newRow("all at once") << 200 << 160 << 429;
+}
+
+void TestMainWindow::staysWithinTheScreen()
+{
+    QFETCH(int, profiles);
+    QFETCH(int, nameLength);
+    QFETCH(int, pathLength);
+
+    TestEnvironment environment;
+    QStringList names;
+    for (int i = 0; i < profiles; ++i)
+        names.append(QString(nameLength, QChar('n')));
+    environment.useProfiles(names);
+    const QString path = "/" + QString(pathLength - 1, QChar('p'));
+    environment.writeRecent(recentOf("01." + names.first(), path));
+    FakeSystem system;
+    Dropvane window;
+    window.showFileListPage();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const QSize minimum = window.minimumSizeHint().expandedTo(window.minimumSize());
+    QVERIFY2(minimum.width() <= 1280 && minimum.height() <= 1024,
+             qPrintable(QString("minimum %1 x %2").arg(minimum.width()).arg(minimum.height())));
+    const QSize available = window.screen()->availableGeometry().size();
+    QVERIFY2(window.width() <= available.width() && window.height() <= available.height(),
+             qPrintable(QString("shown %1 x %2").arg(window.width()).arg(window.height())));
+
+    // At its minimum size every control is still inside the window.
+    window.resize(minimum);
+    QTest::qWait(0);
+    for (const char *name : {"BF_QPB_AcceptButton", "BF_QPB_CancelButton"}) {
+        auto *button = window.findChild<QPushButton *>(name);
+        QVERIFY2(window.rect().contains(geometryIn(&window, button)), name);
+        QVERIFY2(button->isVisible(), name);
+    }
+    QVERIFY(window.findChild<QPushButton *>("BF_QPB_AcceptButton")->isEnabled());
+
+    // The last profile can be reached and chosen (a lone one stays checked).
+    auto *grid = window.findChild<QGridLayout *>("MF_QGL_ExeLists");
+    auto *area = window.findChild<QScrollArea *>("MF_QSA_ExeLists");
+    auto *last = qobject_cast<QRadioButton *>(grid->itemAtPosition(profiles - 1, 0)->widget());
+    area->ensureWidgetVisible(last);
+    const QRect inViewport(last->mapTo(area->viewport(), QPoint(0, 0)), last->size());
+    QVERIFY(area->viewport()->rect().contains(inViewport));
+    clickRadio(last);
+    QVERIFY(last->isChecked());
+    QCOMPARE(grid->itemAtPosition(profiles - 1, 1)->widget()->isEnabled(), true);
+    // Up to eight rows show without scrolling.
+    QCOMPARE(area->verticalScrollBar()->isVisible(), profiles > 8);
+}
+
+void TestMainWindow::longTextsAreCutShortOnScreenOnly()
+{
+    TestEnvironment environment;
+    const QString longName = "Kel&dra " + QString(160, QChar('n'));
+    environment.useProfiles({longName.toHtmlEscaped(), "A&amp;B"});
+    const QString path = "/opt/" + QString(424, QChar('p'));
+    environment.writeRecent(recentOf("02.A&B", path));
+    FakeSystem system;
+    Dropvane window;
+    window.showFileListPage();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *grid = window.findChild<QGridLayout *>("MF_QGL_ExeLists");
+    QCOMPARE(grid->count(), 6);
+    auto radio = [grid](int row) {
+        return qobject_cast<QRadioButton *>(grid->itemAtPosition(row, 0)->widget());
+    };
+    auto combo = [grid](int row) {
+        return qobject_cast<QComboBox *>(grid->itemAtPosition(row, 1)->widget());
+    };
+
+    // The long label is elided, "&" is doubled so that it shows as written, and
+    // the whole label is in the tooltip.
+    QVERIFY(radio(0)->text().startsWith("01.Kel&&dra nnn"));
+    QVERIFY(radio(0)->text().size() < 60);
+    QCOMPARE(radio(0)->toolTip(), "01." + longName);
+    QCOMPARE(radio(1)->text(), QString("02.A&&B"));
+    QVERIFY(radio(1)->toolTip().isEmpty());
+
+    // The box keeps its width and shows the whole path in its tooltip and list.
+    clickRadio(radio(1));
+    QComboBox *box = combo(1);
+    QCOMPARE(box->currentText(), path);
+    QCOMPARE(box->toolTip(), path);
+    QVERIFY(box->width() < 600);
+    QCOMPARE(box->itemData(0, Qt::ToolTipRole).toString(), path);
+    QVERIFY(window.findChild<QPushButton *>("BF_QPB_AcceptButton")->isEnabled());
+
+    // The whole labels remain the keys of the store.
+    system.fileDialogs.answers.enqueue("/opt/b");
+    box->showPopup();
+    QTRY_VERIFY(box->view()->isVisible());
+    box->view()->setCurrentIndex(box->model()->index(box->count() - 1, 0));
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    QTRY_COMPARE(box->currentText(), QString("/opt/b"));
+    clickRadio(radio(0));
+    system.fileDialogs.answers.enqueue("/opt/k");
+    combo(0)->showPopup();
+    QTRY_VERIFY(combo(0)->view()->isVisible());
+    combo(0)->view()->setCurrentIndex(combo(0)->model()->index(0, 0));
+    QTest::keyClick(combo(0)->view(), Qt::Key_Return);
+    QTRY_COMPARE(combo(0)->currentText(), QString("/opt/k"));
+    const QByteArray saved = environment.readRecent();
+    QVERIFY2(saved.contains("name=\"02.A&amp;B\" file=\"/opt/b\""), saved.constData());
+    QVERIFY2(
+        saved.contains(("name=\"01." + longName.toHtmlEscaped() + "\" file=\"/opt/k\"").toUtf8()),
+        saved.constData());
 }
 
 QTEST_MAIN(TestMainWindow)
