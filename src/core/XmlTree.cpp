@@ -13,14 +13,22 @@ XmlTree XmlTree::parse(const QByteArray &data)
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::StartElement) {
-            if (open.size() >= maxDepth)
+            if (open.size() >= maxDepth) {
+                reader.raiseError(
+                    QStringLiteral("Elements are nested more than %1 deep.").arg(maxDepth));
                 break;
+            }
             open.append(int(tree.m_elements.size()));
             tree.m_elements.append(
                 Element{reader.qualifiedName().toString(), reader.attributes(), 0});
         } else if (token == QXmlStreamReader::EndElement && !open.isEmpty()) {
             tree.m_elements[open.takeLast()].end = int(tree.m_elements.size());
         }
+    }
+    if (reader.hasError()) {
+        tree.m_error = reader.errorString();
+        tree.m_errorLine = reader.lineNumber();
+        tree.m_errorColumn = reader.columnNumber();
     }
     // Elements cut off by an error end where the reading stopped.
     for (int index : open)

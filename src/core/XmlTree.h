@@ -33,6 +33,11 @@ public:
     // The attribute's value; empty when the attribute or the element is missing.
     QString attribute(int element, const QString &name) const;
 
+    // Why the reading stopped early, and where; empty for a well-formed document.
+    QString errorString() const { return m_error; }
+    qint64 errorLine() const { return m_errorLine; }
+    qint64 errorColumn() const { return m_errorColumn; }
+
 private:
     int firstFrom(int begin, int end, const QString &name) const;
 
@@ -44,4 +49,7 @@ private:
     };
 
     QList<Element> m_elements; // pre-order, so a subtree is a contiguous range
+    QString m_error;
+    qint64 m_errorLine = 0;
+    qint64 m_errorColumn = 0;
 };

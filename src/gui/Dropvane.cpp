@@ -11,6 +11,7 @@
 #include "ProfileLabel.h"
 #include "RecentExecutables.h"
 #include "Settings.h"
+#include "SettingsFile.h"
 #include "Version.h"
 #include "WindowFit.h"
 
@@ -55,7 +56,13 @@ Dropvane::Dropvane(QWidget *parent) : QMainWindow(parent), ui(new Ui::Dropvane)
     loadDriveMap();
     userProfile = userProfileFolder();
     sessionDir = sessionFolderOf(userProfile);
-    ensureFolder(sessionDir);
+    const QString folderProblem = ensureFolder(sessionDir);
+    if (!folderProblem.isEmpty()) {
+        showWarning(QStringLiteral("Can't Write User Folder"),
+                    QStringLiteral("Can't Write : %1\n%2\n\n"
+                                   "Recent executables and session files cannot be saved.")
+                        .arg(sessionDir, folderProblem));
+    }
     version = QStringLiteral(DROPVANE_VERSION);
     hostedMode = isHostedMode(QProcessEnvironment::systemEnvironment().keys());
     ui->DVN_SW_MainPage->setCurrentIndex(0);
@@ -104,6 +111,15 @@ int Dropvane::CancelButton()
     return 0;
 }
 
+// A warning the user must see before going on; it has no parent window, as the
+// window may not be shown yet.
+void Dropvane::showWarning(const QString &title, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    Seam<MessageBoxes>::current().exec(box);
+}
+
 // ---- mapped network drives
 
 void Dropvane::loadDriveMap()
@@ -122,20 +138,39 @@ void Dropvane::loadSettings()
 {
     const QString besideExecutable =
         appDir + QStringLiteral("/xml/") + QStringLiteral("Setting.xml");
-    const QString path = firstExistingFile({qEnvironmentVariable("DROPVANE_SETTINGS"),
-                                            Platform::developerSettingsFile(), besideExecutable});
-    if (path.isEmpty()) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Can't Open Setting XML file"),
-                        QStringLiteral("Can't Open : ") + besideExecutable, QMessageBox::Ok);
-        box.setTextFormat(Qt::PlainText);
-        Seam<MessageBoxes>::current().exec(box);
-        return;
-    }
+    const SettingsSource source =
+        readSettingsSource({{qEnvironmentVariable("DROPVANE_SETTINGS"), true},
+                            {Platform::developerSettingsFile(), false},
+                            {besideExecutable, false}});
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // Every place passed over is told, and what was read in its stead.
+    QStringList report;
+    bool besideReported = false;
+    for (const SettingsProblem &problem : source.problems) {
+        report.append(QStringLiteral("Can't Open : ") + problem.path + QLatin1Char('\n') +
+                      problem.reason);
+        besideReported = besideReported || problem.path == besideExecutable;
+    }
+    if (source.path.isEmpty() && !besideReported)
+        report.append(QStringLiteral("Can't Open : ") + besideExecutable);
+    else if (!source.path.isEmpty() && !report.isEmpty())
+        report.append(QStringLiteral("Read instead : ") + source.path);
+    if (!report.isEmpty())
+        showWarning(QStringLiteral("Can't Open Setting XML file"),
+                    report.join(QStringLiteral("\n\n")));
+    if (source.path.isEmpty())
         return;
-    const Settings settings = parseSettings(file.readAll());
+
+    const Settings settings = parseSettings(source.content);
+    if (!settings.error.isEmpty()) {
+        showWarning(QStringLiteral("Damaged Setting XML file"),
+                    QStringLiteral("%1\nline %2, column %3: %4\n\n"
+                                   "Only what comes before that point was read.")
+                        .arg(source.path)
+                        .arg(settings.errorLine)
+                        .arg(settings.errorColumn)
+                        .arg(settings.error));
+    }
     fileTypeNames = settings.fileTypeNames;
     fileDialogFilters = settings.fileDialogFilters;
     patternToType = settings.patternToType;

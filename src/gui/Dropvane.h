@@ -53,6 +53,7 @@ private slots:
     int skipActivated();
 
 private:
+    void showWarning(const QString &title, const QString &text);
     void loadDriveMap();
     void loadSettings();
     void addExecutableRow(int index, const QString &name);

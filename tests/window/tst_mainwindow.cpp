@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -31,6 +32,8 @@ private slots:
     void cancelExitsWithTen();
     void missingSettingsAreReported_data();
     void missingSettingsAreReported();
+    void damagedSettingsAreReportedAndKeptInPart();
+    void unusableUserFolderIsReported();
     void staysWithinTheScreen_data();
     void staysWithinTheScreen();
     void longTextsAreCutShortOnScreenOnly();
@@ -179,31 +182,81 @@ void TestMainWindow::cancelExitsWithTen()
 
 void TestMainWindow::missingSettingsAreReported_data()
 {
-    QTest::addColumn<bool>("pointAtMissingFile");
-    QTest::newRow("nothing found") << false;
-    QTest::newRow("named file missing, nothing beside the program") << true;
+    QTest::addColumn<QString>("named"); // what DROPVANE_SETTINGS names: "", "missing", "folder"
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("nothing found") << ""
+                                   << "";
+    QTest::newRow("named file missing") << "missing"
+                                        << "The file does not exist.";
+    QTest::newRow("named a folder") << "folder"
+                                    << "It is a folder, not a file.";
 }
 
 void TestMainWindow::missingSettingsAreReported()
 {
-    QFETCH(bool, pointAtMissingFile);
+    QFETCH(QString, named);
+    QFETCH(QString, reason);
 
     TestEnvironment environment;
-    if (pointAtMissingFile)
-        environment.env.set("DROPVANE_SETTINGS",
-                            QFile::encodeName(environment.profileDir() + "/nowhere/Setting.xml"));
+    const QString path = environment.profileDir() + "/settings/Setting.xml";
+    if (named == "folder")
+        QVERIFY(QDir().mkpath(path));
+    if (!named.isEmpty())
+        environment.env.set("DROPVANE_SETTINGS", QFile::encodeName(path));
     FakeSystem system;
     Dropvane window;
 
     QCOMPARE(system.messageBoxes.shown.size(), 1);
     const ShownMessage &message = system.messageBoxes.shown.first();
     QCOMPARE(message.title, QString("Can't Open Setting XML file"));
+    const QString beside =
+        "Can't Open : " + QCoreApplication::applicationDirPath() + "/xml/Setting.xml";
     QCOMPARE(message.text,
-             "Can't Open : " + QCoreApplication::applicationDirPath() + "/xml/Setting.xml");
+             named.isEmpty() ? beside : "Can't Open : " + path + "\n" + reason + "\n\n" + beside);
     QCOMPARE(message.icon, QMessageBox::Warning);
     QVERIFY(!message.hasParent);
     QCOMPARE(window.findChild<QGridLayout *>("MF_QGL_ExeLists")->count(), 0);
     QVERIFY(!window.findChild<QPushButton *>("BF_QPB_AcceptButton")->isEnabled());
+}
+
+void TestMainWindow::damagedSettingsAreReportedAndKeptInPart()
+{
+    TestEnvironment environment;
+    environment.useSettings("<R>\n<EXE name=\"Keldra\"/>\n<EXE name=\"Other\"/>\n<EXE name=");
+    FakeSystem system;
+    Dropvane window;
+
+    QCOMPARE(system.messageBoxes.shown.size(), 1);
+    const ShownMessage &message = system.messageBoxes.shown.first();
+    QCOMPARE(message.title, QString("Damaged Setting XML file"));
+    QCOMPARE(message.text, qEnvironmentVariable("DROPVANE_SETTINGS") +
+                               "\nline 4, column 10: Premature end of document.\n\n"
+                               "Only what comes before that point was read.");
+    QCOMPARE(message.icon, QMessageBox::Warning);
+    QCOMPARE(window.findChild<QGridLayout *>("MF_QGL_ExeLists")->count(), 6);
+}
+
+void TestMainWindow::unusableUserFolderIsReported()
+{
+    TestEnvironment environment;
+    environment.useProfiles({"Keldra"});
+    // A file where the per-user folder belongs.
+    QVERIFY(QDir().mkpath(environment.profileDir()));
+    TestEnvironment::writeFile(environment.profileDir() + "/.dvn", "not a folder");
+    FakeSystem system;
+    Dropvane window;
+    window.show();
+
+    QVERIFY(!system.messageBoxes.shown.isEmpty());
+    const ShownMessage &message = system.messageBoxes.shown.first();
+    QCOMPARE(message.title, QString("Can't Write User Folder"));
+    QVERIFY2(message.text.startsWith("Can't Write : " + environment.sessionDir() + "\n"),
+             qPrintable(message.text));
+    QVERIFY2(message.text.contains("Not a directory"), qPrintable(message.text));
+    QCOMPARE(message.icon, QMessageBox::Warning);
+    // The window still starts with its profiles.
+    QCOMPARE(window.findChild<QGridLayout *>("MF_QGL_ExeLists")->count(), 3);
+    QVERIFY(window.isVisible());
 }
 
 namespace {

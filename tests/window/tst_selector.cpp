@@ -408,6 +408,7 @@ void TestSelector::damagedFilesNeverStopTheWindow_data()
     QTest::addColumn<QByteArray>("recent");
     QTest::addColumn<QStringList>("labels");
     QTest::addColumn<QStringList>("executables"); // of the first row
+    QTest::addColumn<QString>("warning");         // title of the warning shown, if any
 
     const QByteArray goodSettings = R"(<R><EXE name="Keldra"/><EXE name="Other"/></R>)";
     const QByteArray goodRecent =
@@ -418,27 +419,31 @@ void TestSelector::damagedFilesNeverStopTheWindow_data()
     deep += R"(<EXE name="Deep"/>)";
     const QByteArray binary("\x00\x01\xff\xfe<<&&\x00", 9);
 
+    const QString cannotOpen = "Can't Open Setting XML file";
+    const QString damaged = "Damaged Setting XML file";
     QTest::newRow("settings unreadable")
-        << QByteArray("dir") << goodRecent << QStringList() << QStringList();
-    QTest::newRow("settings empty") << QByteArray() << goodRecent << QStringList() << QStringList();
-    QTest::newRow("settings binary") << binary << goodRecent << QStringList() << QStringList();
+        << QByteArray("dir") << goodRecent << QStringList() << QStringList() << cannotOpen;
+    QTest::newRow("settings empty")
+        << QByteArray() << goodRecent << QStringList() << QStringList() << damaged;
+    QTest::newRow("settings binary")
+        << binary << goodRecent << QStringList() << QStringList() << damaged;
     QTest::newRow("settings truncated")
         << QByteArray(R"(<R><EXE name="Keldra"/><EXE name="Oth)") << goodRecent
-        << QStringList{"01.Keldra"} << QStringList{"/opt/k", "Browse.."};
-    QTest::newRow("settings deeply nested")
-        << deep << goodRecent << QStringList{"01.Keldra"} << QStringList{"/opt/k", "Browse.."};
+        << QStringList{"01.Keldra"} << QStringList{"/opt/k", "Browse.."} << damaged;
+    QTest::newRow("settings deeply nested") << deep << goodRecent << QStringList{"01.Keldra"}
+                                            << QStringList{"/opt/k", "Browse.."} << damaged;
     QTest::newRow("recent unreadable")
         << goodSettings << QByteArray("dir") << QStringList{"01.Keldra", "02.Other"}
-        << QStringList{"Browse.."};
+        << QStringList{"Browse.."} << QString();
     QTest::newRow("recent empty") << goodSettings << QByteArray()
-                                  << QStringList{"01.Keldra", "02.Other"}
-                                  << QStringList{"Browse.."};
+                                  << QStringList{"01.Keldra", "02.Other"} << QStringList{"Browse.."}
+                                  << QString();
     QTest::newRow("recent binary") << goodSettings << binary << QStringList{"01.Keldra", "02.Other"}
-                                   << QStringList{"Browse.."};
+                                   << QStringList{"Browse.."} << QString();
     QTest::newRow("recent truncated")
         << goodSettings
         << QByteArray(R"(<DVN><EXE><ENTRY name="01.Keldra" file="/opt/k"/><ENTRY name="01.K)")
-        << QStringList{"01.Keldra", "02.Other"} << QStringList{"/opt/k", "Browse.."};
+        << QStringList{"01.Keldra", "02.Other"} << QStringList{"/opt/k", "Browse.."} << QString();
 }
 
 void TestSelector::damagedFilesNeverStopTheWindow()
@@ -447,6 +452,7 @@ void TestSelector::damagedFilesNeverStopTheWindow()
     QFETCH(QByteArray, recent);
     QFETCH(QStringList, labels);
     QFETCH(QStringList, executables);
+    QFETCH(QString, warning);
 
     TestEnvironment environment;
     environment.useSettings(settings);
@@ -465,7 +471,10 @@ void TestSelector::damagedFilesNeverStopTheWindow()
     window.show();
     const Selector selector(window);
 
-    QVERIFY(system.messageBoxes.shown.isEmpty());
+    QStringList titles;
+    for (const ShownMessage &message : system.messageBoxes.shown)
+        titles.append(message.title);
+    QCOMPARE(titles, warning.isEmpty() ? QStringList() : QStringList{warning});
     QStringList shown;
     for (int row = 0; row < selector.rows(); ++row)
         shown.append(selector.radio(row)->text());
