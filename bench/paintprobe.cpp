@@ -77,8 +77,8 @@ private:
     void report()
     {
         const double paintedMs = millisecondsSinceStart();
-        std::fprintf(stderr, "paintprobe: shown_ms=%.1f painted_ms=%.1f %s\n", m_shownMs,
-                     paintedMs, qPrintable(loadedImageLibraries()));
+        std::fprintf(stderr, "paintprobe: shown_ms=%.1f painted_ms=%.1f %s\n", m_shownMs, paintedMs,
+                     qPrintable(loadedImageLibraries()));
         std::fflush(stderr);
         if (qEnvironmentVariableIntValue("PAINTPROBE_KEEP") == 0)
             QApplication::closeAllWindows();
