@@ -1,6 +1,11 @@
 #include "AppEnvironment.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
 #include <QtGlobal>
 
 bool isHostedMode(const QStringList &environmentNames)
@@ -19,7 +24,19 @@ QString sessionFolderOf(const QString &userProfile)
     return userProfile + QStringLiteral("/.dvn/");
 }
 
-bool ensureFolder(const QString &path)
+QString ensureFolder(const QString &path)
 {
-    return QDir(path).exists() || QDir().mkpath(path);
+    if (!QFileInfo(path).isDir()) {
+        std::error_code error;
+        std::filesystem::create_directories(QDir(path).filesystemAbsolutePath(), error);
+        if (error)
+            return QString::fromStdString(error.message());
+        if (!QFileInfo(path).isDir())
+            return QStringLiteral("It is not a folder.");
+    }
+    // Permissions alone do not tell (access lists, read-only file systems): try.
+    QTemporaryFile probe(QDir(path).filePath(QStringLiteral(".write-test-XXXXXX")));
+    if (!probe.open())
+        return probe.errorString();
+    return QString();
 }

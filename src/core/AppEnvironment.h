@@ -16,5 +16,7 @@ QString userProfileFolder();
 // The per-user folder below a user profile folder, with a trailing "/".
 QString sessionFolderOf(const QString &userProfile);
 
-// Creates the folder and its missing parents; an existing folder is left alone.
-bool ensureFolder(const QString &path);
+// Creates the folder and its missing parents (an existing folder is left alone)
+// and checks that files can be created in it. Empty text when all is well, else
+// the reason why not.
+QString ensureFolder(const QString &path);

@@ -2,8 +2,6 @@
 
 #include "XmlTree.h"
 
-#include <QFileInfo>
-
 QString patternToRegularExpression(const QString &pattern)
 {
     QString expression = pattern;
@@ -67,14 +65,8 @@ Settings parseSettings(const QByteArray &document)
     readFileTypes(xml, settings);
     for (int exe : xml.allBelow(xml.root(), QStringLiteral("EXE")))
         settings.profiles.append(readProfile(xml, exe));
+    settings.error = xml.errorString();
+    settings.errorLine = xml.errorLine();
+    settings.errorColumn = xml.errorColumn();
     return settings;
-}
-
-QString firstExistingFile(const QStringList &candidates)
-{
-    for (const QString &candidate : candidates) {
-        if (!candidate.isEmpty() && QFileInfo::exists(candidate))
-            return candidate;
-    }
-    return QString();
 }

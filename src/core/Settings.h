@@ -15,6 +15,11 @@ struct Settings
     QStringList fileDialogFilters;        // parallel to fileTypeNames
     QMap<QString, QString> patternToType; // regular expression -> file type name
     QList<ExecutableProfile> profiles;    // in document order
+    // Why a document that is not well-formed was read only in part, and where;
+    // empty for a well-formed one.
+    QString error;
+    qint64 errorLine = 0;
+    qint64 errorColumn = 0;
 };
 
 // Reads a settings document. A document that is not well-formed yields what was
@@ -25,7 +30,3 @@ Settings parseSettings(const QByteArray &document);
 // "." matches itself, "*" any run of characters, "?" at most one character.
 // Every other character keeps its regular-expression meaning.
 QString patternToRegularExpression(const QString &pattern);
-
-// The first candidate path naming an existing file, or empty text. Empty
-// candidates are passed over.
-QString firstExistingFile(const QStringList &candidates);

@@ -20,9 +20,7 @@ XmlTree XmlTree::parse(const QByteArray &data)
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::StartElement) {
             if (open.size() >= maxDepth) {
-                tree.m_fault = QStringLiteral("line %1: elements nested deeper than %2")
-                                   .arg(reader.lineNumber())
-                                   .arg(maxDepth);
+                reader.raiseError(QStringLiteral("elements nested deeper than %1").arg(maxDepth));
                 break;
             }
             open.append(int(tree.m_elements.size()));
@@ -36,13 +34,15 @@ XmlTree XmlTree::parse(const QByteArray &data)
     const bool cutByDecoding =
         !decoded.complete &&
         (!reader.hasError() || reader.error() == QXmlStreamReader::PrematureEndOfDocumentError);
-    if (tree.m_fault.isEmpty() && cutByDecoding) {
-        tree.m_fault = QStringLiteral("line %1: bytes that are not valid %2")
-                           .arg(decoded.text.count(QLatin1Char('\n')) + 1)
-                           .arg(decoded.encoding);
-    } else if (tree.m_fault.isEmpty() && reader.hasError()) {
-        tree.m_fault =
-            QStringLiteral("line %1: %2").arg(reader.lineNumber()).arg(reader.errorString());
+    if (cutByDecoding) {
+        const qsizetype lastBreak = decoded.text.lastIndexOf(QLatin1Char('\n'));
+        tree.m_error = QStringLiteral("bytes that are not valid %1").arg(decoded.encoding);
+        tree.m_errorLine = decoded.text.count(QLatin1Char('\n')) + 1;
+        tree.m_errorColumn = decoded.text.size() - lastBreak;
+    } else if (reader.hasError()) {
+        tree.m_error = reader.errorString();
+        tree.m_errorLine = reader.lineNumber();
+        tree.m_errorColumn = reader.columnNumber();
     }
     // Elements cut off by an error end where the reading stopped.
     for (int index : open)

@@ -20,9 +20,17 @@ public:
     // Decodes data as decodeXmlDocument() does, then reads it.
     static XmlTree parse(const QByteArray &data);
 
-    // Why the reading stopped before the end, with the line; empty when the
-    // whole document was read.
-    QString fault() const { return m_fault; }
+    // Why the reading stopped before the end, and where; empty when the whole
+    // document was read.
+    QString errorString() const { return m_error; }
+    qint64 errorLine() const { return m_errorLine; }
+    qint64 errorColumn() const { return m_errorColumn; }
+    // The same in one text: "line L: why".
+    QString fault() const
+    {
+        return m_error.isEmpty() ? QString()
+                                 : QStringLiteral("line %1: %2").arg(m_errorLine).arg(m_error);
+    }
 
     // The document element, or -1 when the document has none.
     int root() const { return m_elements.isEmpty() ? -1 : 0; }
@@ -50,5 +58,7 @@ private:
     };
 
     QList<Element> m_elements; // pre-order, so a subtree is a contiguous range
-    QString m_fault;
+    QString m_error;
+    qint64 m_errorLine = 0;
+    qint64 m_errorColumn = 0;
 };

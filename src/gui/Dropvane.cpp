@@ -5,8 +5,10 @@
 #include "CommandAssembly.h"
 #include "FileDialogs.h"
 #include "HighDensity.h"
+#include "Images.h"
 #include "MappedDrives.h"
 #include "MessageBoxes.h"
+#include "PathComboBox.h"
 #include "Platform.h"
 #include "ProcessExit.h"
 #include "ProcessStarter.h"
@@ -15,10 +17,12 @@
 #include "ScrollAreaWidth.h"
 #include "SessionFile.h"
 #include "Settings.h"
+#include "SettingsFile.h"
 #include "SettingsSearch.h"
 #include "StandardOutput.h"
 #include "TypeComboBox.h"
 #include "Version.h"
+#include "WindowFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,6 +37,8 @@
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalMapper>
 #include <QSpacerItem>
 #include <QStandardPaths>
@@ -50,19 +56,29 @@ static const int imagesRegistered = registerImages();
 namespace {
 // The last item of every executable combo box and the placeholder row's button.
 const QString browseItem = QStringLiteral("Browse..");
+// Room for a profile label, in characters; longer ones are cut short.
+constexpr int shownLabelCharacters = 32;
+// Selector rows shown at once; more scroll.
+constexpr int shownSelectorRows = 8;
 } // namespace
 
 Dropvane::Dropvane(QWidget *parent) : QMainWindow(parent), ui(new Ui::Dropvane)
 {
     ui->setupUi(this);
-    // The form names the plain picture; dense screens get the one drawn twice as large.
+    // Dense screens get the picture drawn twice as large.
     ui->MP01_QL_Crest->setPixmap(
         pixmapForRatio(QStringLiteral(":/files/images/Dropvane.png"), devicePixelRatioF()));
     appDir = QCoreApplication::applicationDirPath();
     loadDriveMap();
     userProfile = userProfileFolder();
     sessionDir = sessionFolderOf(userProfile);
-    ensureFolder(sessionDir);
+    const QString folderProblem = ensureFolder(sessionDir);
+    if (!folderProblem.isEmpty()) {
+        showWarning(QStringLiteral("Can't Write User Folder"),
+                    QStringLiteral("Can't Write : %1\n%2\n\n"
+                                   "Recent executables and session files cannot be saved.")
+                        .arg(sessionDir, folderProblem));
+    }
     version = dropvaneVersion;
     hostedMode = isHostedMode(QProcessEnvironment::systemEnvironment().keys());
     ui->DVN_SW_MainPage->setCurrentIndex(0);
@@ -73,9 +89,11 @@ Dropvane::Dropvane(QWidget *parent) : QMainWindow(parent), ui(new Ui::Dropvane)
     lastDir = appDir;
     setWindowTitle(windowTitleText());
     loadSettings();
+    fitSelectorToRows();
     loadRecentExecutables();
     buildFileListHeader();
     applyHostedMode();
+    fitToScreenOnFirstShow(this);
 }
 
 Dropvane::~Dropvane()
@@ -109,6 +127,15 @@ int Dropvane::CancelButton()
     return 0;
 }
 
+// A warning the user must see before going on; it has no parent window, as the
+// window may not be shown yet.
+void Dropvane::showWarning(const QString &title, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    Seam<MessageBoxes>::current().exec(box);
+}
+
 // ---- mapped network drives
 
 void Dropvane::loadDriveMap()
@@ -126,30 +153,53 @@ QString Dropvane::translateDrivePath(const QString &path) const
 void Dropvane::loadSettings()
 {
     const QString besideExecutable = settingsBesideExecutable(appDir);
+    const QString named = qEnvironmentVariable("DROPVANE_SETTINGS");
     const QStringList candidates = settingsCandidates(
-        {qEnvironmentVariable("DROPVANE_SETTINGS"), Platform::developerSettingsFile(), appDir,
+        {named, Platform::developerSettingsFile(), appDir,
          QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation)});
-    const QString path = firstExistingFile(candidates);
-    if (path.isEmpty()) {
-        QString text = QStringLiteral("Can't Open : ") + besideExecutable;
+    QList<SettingsPlace> places;
+    for (const QString &candidate : candidates)
+        places.append({candidate, !named.isEmpty() && candidate == named});
+    const SettingsSource source = readSettingsSource(places);
+
+    // Every place passed over is told; and what was read in its stead, or, when
+    // nothing was, every other place looked in.
+    QStringList report;
+    QStringList told;
+    for (const SettingsProblem &problem : source.problems) {
+        report.append(QStringLiteral("Can't Open : ") + problem.path + QLatin1Char('\n') +
+                      problem.reason);
+        told.append(problem.path);
+    }
+    if (source.path.isEmpty()) {
+        if (!told.contains(besideExecutable))
+            report.prepend(QStringLiteral("Can't Open : ") + besideExecutable);
         QStringList elsewhere = candidates;
         elsewhere.removeAll(besideExecutable);
+        for (const QString &path : told)
+            elsewhere.removeAll(path);
         if (!elsewhere.isEmpty())
-            text += QStringLiteral("\n\n") + tr("Also looked for:") + QLatin1Char('\n') +
-                    elsewhere.join(QLatin1Char('\n'));
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Can't Open Setting XML file"), text,
-                        QMessageBox::Ok);
-        box.setTextFormat(Qt::PlainText);
-        Seam<MessageBoxes>::current().exec(box);
-        return;
+            report.append(tr("Also looked for:") + QLatin1Char('\n') +
+                          elsewhere.join(QLatin1Char('\n')));
+    } else if (!report.isEmpty()) {
+        report.append(QStringLiteral("Read instead : ") + source.path);
     }
-
-    // Binary: text mode would drop the "\r" bytes inside UTF-16 characters, and the
-    // XML reader handles line ends itself.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!report.isEmpty())
+        showWarning(QStringLiteral("Can't Open Setting XML file"),
+                    report.join(QStringLiteral("\n\n")));
+    if (source.path.isEmpty())
         return;
-    const Settings settings = parseSettings(file.readAll());
+
+    const Settings settings = parseSettings(source.content);
+    if (!settings.error.isEmpty()) {
+        showWarning(QStringLiteral("Damaged Setting XML file"),
+                    QStringLiteral("%1\nline %2, column %3: %4\n\n"
+                                   "Only what comes before that point was read.")
+                        .arg(source.path)
+                        .arg(settings.errorLine)
+                        .arg(settings.errorColumn)
+                        .arg(settings.error));
+    }
     fileTypeNames = settings.fileTypeNames;
     fileDialogFilters = settings.fileDialogFilters;
     patternToType = settings.patternToType;
@@ -165,7 +215,15 @@ void Dropvane::loadSettings()
 void Dropvane::addExecutableRow(int index, const QString &name)
 {
     const QString label = profileLabel(index, name);
-    auto *radio = new QRadioButton(label);
+    auto *radio = new QRadioButton;
+    // Long labels are cut short on screen only: the whole label stays the key of
+    // the recent executables. A "&" shows as itself, not as a shortcut mark.
+    const QFontMetrics metrics = ui->MF_QGB_Executable->fontMetrics();
+    const QString shown = metrics.elidedText(label, Qt::ElideRight,
+                                             metrics.averageCharWidth() * shownLabelCharacters);
+    radio->setText(QString(shown).replace(QLatin1Char('&'), QLatin1String("&&")));
+    if (shown != label)
+        radio->setToolTip(plainToolTip(label));
     radio->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     if (index == 0) {
         // Checked before it is connected, so no slot runs.
@@ -175,7 +233,7 @@ void Dropvane::addExecutableRow(int index, const QString &name)
     }
     connect(radio, SIGNAL(clicked()), this, SLOT(changeCurrentEXE()));
 
-    auto *combo = new QComboBox;
+    auto *combo = new PathComboBox;
     combo->insertItem(0, browseItem);
     combo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(combo, SIGNAL(textActivated(QString)), this, SLOT(BrowseExe(QString)));
@@ -183,7 +241,7 @@ void Dropvane::addExecutableRow(int index, const QString &name)
     auto *remove = new QPushButton;
     remove->setMinimumSize(30, 25);
     remove->setMaximumSize(30, 25);
-    remove->setIcon(QIcon(QStringLiteral(":/files/images/unCheck.ico")));
+    remove->setIcon(removeIcon());
     remove->setIconSize(QSize(20, 20));
     remove->setToolTip(tr("Forget this executable"));
     connect(remove, SIGNAL(clicked()), this, SLOT(RemoveRecent()));
@@ -201,16 +259,43 @@ void Dropvane::addExecutableRow(int index, const QString &name)
     }
 }
 
+// The selector shows up to shownSelectorRows rows and scrolls past them, so that
+// many profiles leave the file list its room.
+void Dropvane::fitSelectorToRows()
+{
+    const int rows = int(profiles.size());
+    QScrollArea *area = ui->MF_QSA_ExeLists;
+    if (rows == 0) {
+        area->setFixedHeight(0);
+        return;
+    }
+    QWidget *content = ui->MF_QW_ExeListsRows;
+    content->ensurePolished();
+    const int height = content->sizeHint().height();
+    const int spacing = ui->MF_QGL_ExeLists->verticalSpacing();
+    const int shown = qMin(rows, shownSelectorRows);
+    // Every row is as tall as the others.
+    area->setFixedHeight((height + spacing) * shown / rows - spacing);
+    const int scrollBar = rows > shown ? area->verticalScrollBar()->sizeHint().width() : 0;
+    area->setMinimumWidth(content->minimumSizeHint().width() + scrollBar);
+}
+
 int Dropvane::changeCurrentEXE()
 {
-    const auto *radio = qobject_cast<const QRadioButton *>(sender());
+    auto *radio = qobject_cast<QRadioButton *>(sender());
     if (!radio)
         return 0;
-    const QString text = radio->text();
-    currentProfile = profileRowOfLabel(text);
-    currentProfileLabel = text;
-
+    // The shown text may be cut short; the row leads back to the whole label.
     QGridLayout *grid = ui->MF_QGL_ExeLists;
+    int radioRow = -1, radioColumn = -1, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(grid->indexOf(radio), &radioRow, &radioColumn, &rowSpan, &columnSpan);
+    if (radioRow < 0 || radioRow >= profiles.size())
+        return 0;
+    // A lone radio button is in no exclusive group, and a click would uncheck it.
+    radio->setChecked(true);
+    currentProfile = radioRow;
+    currentProfileLabel = profileLabel(radioRow, profiles.at(radioRow).name);
+
     for (int row = 0; row < grid->rowCount(); ++row) {
         for (int column = 1; column < grid->columnCount(); ++column) {
             QLayoutItem *item = grid->itemAtPosition(row, column);
@@ -263,15 +348,12 @@ void Dropvane::loadRecentExecutables()
     // first. In hosted mode the selector is hidden and nothing is saved.
     backUpRecentBeforeSave = !store.fault.isEmpty() && !hostedMode;
     if (backUpRecentBeforeSave) {
-        QMessageBox box(
-            QMessageBox::Warning, QStringLiteral("Damaged Recent XML file"),
+        showWarning(
+            QStringLiteral("Damaged Recent XML file"),
             QStringLiteral("%1 could not be read in full (%2).\n\nThe executables read before "
                            "that point are listed. Before the list is saved again, the file "
                            "will be kept as %3.")
-                .arg(shownPath(path), store.fault, shownPath(path + QStringLiteral(".bak"))),
-            QMessageBox::Ok);
-        box.setTextFormat(Qt::PlainText);
-        Seam<MessageBoxes>::current().exec(box);
+                .arg(shownPath(path), store.fault, shownPath(path + QStringLiteral(".bak"))));
     }
 
     // A label whose number names no row (a profile since removed) fills nothing
@@ -674,13 +756,6 @@ int Dropvane::browseFile(int index)
 
 namespace {
 const QString noSessionFile = QStringLiteral("NA");
-
-void showWarning(const QString &title, const QString &text)
-{
-    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    Seam<MessageBoxes>::current().exec(box);
-}
 
 // Why a program could not be started, as far as the file tells.
 QString startFailureReason(const QString &path)

@@ -56,9 +56,11 @@ private slots:
     int skipActivated();
 
 private:
+    void showWarning(const QString &title, const QString &text);
     void loadDriveMap();
     void loadSettings();
     void addExecutableRow(int index, const QString &name);
+    void fitSelectorToRows();
     void loadRecentExecutables();
     void saveRecentExecutables();
     QString recentExecutablesFile() const;

@@ -1,8 +1,10 @@
 #include "Encodings.h"
 #include "Settings.h"
+#include "SettingsFile.h"
 #include "SettingsSearch.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,11 +27,13 @@ private slots:
     void damagedDocuments();
     void encodings_data();
     void encodings();
-    void firstExistingFileSkipsMissingAndEmpty();
     void settingsCandidates_data();
     void settingsCandidates();
     void installedCopyFindsItsSettings_data();
     void installedCopyFindsItsSettings();
+    void settingsSource_data();
+    void settingsSource();
+    void unreadableSettingsAreToldAndPassedOver();
 };
 
 void TestSettings::readsTheDocumentedExample()
@@ -195,28 +199,33 @@ void TestSettings::damagedDocuments_data()
     QTest::addColumn<QByteArray>("document");
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("profiles");
+    QTest::addColumn<QString>("stoppedAt"); // line:column, empty when well-formed
 
     const QByteArray head = R"(<R><GENERAL><ENTRY name="A" extention="*.a"/>)";
-    QTest::newRow("empty") << QByteArray() << QStringList() << QStringList();
-    QTest::newRow("binary") << QByteArray("\x00\xff\xfe<\x01>", 6) << QStringList()
-                            << QStringList();
+    QTest::newRow("empty") << QByteArray() << QStringList() << QStringList() << "1:0";
+    QTest::newRow("binary") << QByteArray("\x00\xff\xfe<\x01>", 6) << QStringList() << QStringList()
+                            << "1:1";
     QTest::newRow("truncated keeps what came before")
         << head + R"(<ENTRY name="B" extention="*.b"/></GENERAL><EXE name="P"><FILECMD fileE)"
-        << QStringList{"A", "B"} << QStringList{"P"};
+        << QStringList{"A", "B"} << QStringList{"P"} << "1:116";
     QTest::newRow("broken element in the middle")
         << head + R"(<ENTRY name="B" <ENTRY name="C"/></GENERAL></R>)" << QStringList{"A"}
-        << QStringList();
+        << QStringList() << "1:62";
+    QTest::newRow("broken on a later line")
+        << QByteArray("<R>\n  <EXE name=\"P\"/>\n  <EXE name=\"Q\" <\n</R>") << QStringList()
+        << QStringList{"P"} << "3:17";
     QTest::newRow("content after the root is ignored")
         << head + R"(</GENERAL><EXE name="P"/></R><EXE name="Q"/>)" << QStringList{"A"}
-        << QStringList{"P"};
+        << QStringList{"P"} << "1:89";
     QTest::newRow("no GENERAL and no EXE")
-        << QByteArray("<R><OTHER/></R>") << QStringList() << QStringList();
+        << QByteArray("<R><OTHER/></R>") << QStringList() << QStringList() << QString();
 
     QByteArray deep = head + "</GENERAL>";
     for (int i = 0; i < 100000; ++i)
         deep += "<X>";
     deep += R"(<EXE name="TooDeep"/>)";
-    QTest::newRow("deep nesting ends the reading") << deep << QStringList{"A"} << QStringList();
+    QTest::newRow("deep nesting ends the reading")
+        << deep << QStringList{"A"} << QStringList() << "1:823";
 }
 
 void TestSettings::damagedDocuments()
@@ -231,6 +240,11 @@ void TestSettings::damagedDocuments()
     for (const ExecutableProfile &profile : settings.profiles)
         profileNames.append(profile.name);
     QCOMPARE(profileNames, profiles);
+    // Where the reader stopped, for the warning; nothing for a well-formed one.
+    QFETCH(QString, stoppedAt);
+    QCOMPARE(settings.error.isEmpty(), stoppedAt.isEmpty());
+    if (!stoppedAt.isEmpty())
+        QCOMPARE(QString("%1:%2").arg(settings.errorLine).arg(settings.errorColumn), stoppedAt);
 }
 
 void TestSettings::encodings_data()
@@ -282,16 +296,71 @@ void TestSettings::encodings()
     QCOMPARE(profileNames, profiles);
 }
 
-void TestSettings::firstExistingFileSkipsMissingAndEmpty()
+void TestSettings::settingsSource_data()
+{
+    QTest::addColumn<QStringList>("places"); // "!" in front: named by the user
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QStringList>("problems"); // "path: reason"
+
+    QTest::newRow("first readable file wins")
+        << QStringList{"", "missing", "good", "other"} << "good" << QStringList();
+    QTest::newRow("a named file that is missing is told")
+        << QStringList{"!missing", "good"} << "good"
+        << QStringList{"missing: The file does not exist."};
+    QTest::newRow("a folder is passed over and told")
+        << QStringList{"!folder", "folder", "good"} << "good"
+        << QStringList{"folder: It is a folder, not a file.",
+                       "folder: It is a folder, not a file."};
+    QTest::newRow("nothing found") << QStringList{"missing", "folder"} << ""
+                                   << QStringList{"folder: It is a folder, not a file."};
+}
+
+void TestSettings::settingsSource()
+{
+    QFETCH(QStringList, places);
+    QFETCH(QString, read);
+    QFETCH(QStringList, problems);
+
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("folder")));
+    for (const char *name : {"good", "other"}) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(name);
+    }
+    QList<SettingsPlace> lookup;
+    for (const QString &place : places) {
+        const bool named = place.startsWith('!');
+        const QString name = named ? place.mid(1) : place;
+        lookup.append({name.isEmpty() ? QString() : dir.filePath(name), named});
+    }
+
+    const SettingsSource source = readSettingsSource(lookup);
+    QCOMPARE(source.path, read.isEmpty() ? QString() : dir.filePath(read));
+    QCOMPARE(source.content, read.toUtf8());
+    QStringList told;
+    for (const SettingsProblem &problem : source.problems)
+        told.append(QDir(dir.path()).relativeFilePath(problem.path) + ": " + problem.reason);
+    QCOMPARE(told, problems);
+}
+
+void TestSettings::unreadableSettingsAreToldAndPassedOver()
 {
     QTemporaryDir dir;
-    const QString present = dir.filePath("Setting.xml");
-    QFile file(present);
+    const QString locked = dir.filePath("locked");
+    QFile file(locked);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
+    QVERIFY(file.setPermissions(QFileDevice::WriteOwner));
+    if (file.open(QIODevice::ReadOnly))
+        QSKIP("This user reads files whatever their permissions (root).");
 
-    QCOMPARE(firstExistingFile({QString(), dir.filePath("missing.xml"), present}), present);
-    QCOMPARE(firstExistingFile({dir.filePath("missing.xml")}), QString());
+    const SettingsSource source = readSettingsSource({{locked, false}});
+    QVERIFY(source.path.isEmpty());
+    QCOMPARE(source.problems.size(), 1);
+    QCOMPARE(source.problems.first().path, locked);
+    QVERIFY2(source.problems.first().reason.contains("ermission"),
+             qPrintable(source.problems.first().reason));
 }
 
 void TestSettings::settingsCandidates_data()
@@ -367,8 +436,11 @@ void TestSettings::installedCopyFindsItsSettings()
                                 QString(),
                                 root.filePath("usr/bin"),
                                 {root.filePath("home/.config"), root.filePath("etc/xdg")}};
-    const QString found = firstExistingFile(::settingsCandidates(search));
-    QCOMPARE(found, expected.isEmpty() ? QString() : root.filePath(expected));
+    QList<SettingsPlace> places;
+    for (const QString &candidate : ::settingsCandidates(search))
+        places.append({candidate, false});
+    QCOMPARE(readSettingsSource(places).path,
+             expected.isEmpty() ? QString() : root.filePath(expected));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

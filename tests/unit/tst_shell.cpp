@@ -28,6 +28,8 @@ private slots:
     void ensureFolderCreatesParentsAndKeepsExisting();
     void commandLineAction_data();
     void commandLineAction();
+    void ensureFolderTellsWhyItCannot_data();
+    void ensureFolderTellsWhyItCannot();
 };
 
 void TestShell::translateDrivePath_data()
@@ -180,16 +182,39 @@ void TestShell::ensureFolderCreatesParentsAndKeepsExisting()
 {
     QTemporaryDir dir;
     const QString nested = dir.filePath("a/b/c/.dvn/");
-    QVERIFY(ensureFolder(nested));
+    QCOMPARE(ensureFolder(nested), QString());
     QVERIFY(QFileInfo(nested).isDir());
 
     QFile kept(nested + "Recent.xml");
     QVERIFY(kept.open(QIODevice::WriteOnly));
     kept.write("<DVN/>");
     kept.close();
-    QVERIFY(ensureFolder(nested));
+    QCOMPARE(ensureFolder(nested), QString());
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("<DVN/>"));
+    // The write test leaves nothing behind.
+    QCOMPARE(QDir(nested).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"Recent.xml"});
+}
+
+void TestShell::ensureFolderTellsWhyItCannot_data()
+{
+    QTest::addColumn<QString>("folder"); // below a file called "file"
+    QTest::newRow("a file in its place") << "file";
+    QTest::newRow("a file in a parent's place") << "file/.dvn/";
+}
+
+void TestShell::ensureFolderTellsWhyItCannot()
+{
+    QFETCH(QString, folder);
+    QTemporaryDir dir;
+    QFile file(dir.filePath("file"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    const QString reason = ensureFolder(dir.filePath(folder));
+    QVERIFY(!reason.isEmpty());
+    QVERIFY(QFileInfo(dir.filePath("file")).isFile());
 }
 
 QTEST_GUILESS_MAIN(TestShell)

@@ -2,6 +2,8 @@
 #include "FakeSystem.h"
 #include "TestEnvironment.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGridLayout>
@@ -9,6 +11,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -29,6 +34,11 @@ private slots:
     void missingSettingsAreReported();
     void readsSettingsFromTheConfigurationFolders_data();
     void readsSettingsFromTheConfigurationFolders();
+    void damagedSettingsAreReportedAndKeptInPart();
+    void unusableUserFolderIsReported();
+    void staysWithinTheScreen_data();
+    void staysWithinTheScreen();
+    void longTextsAreCutShortOnScreenOnly();
 };
 
 void TestMainWindow::startsOnTheDropPageInItsMode_data()
@@ -174,34 +184,46 @@ void TestMainWindow::cancelExitsWithTen()
 
 void TestMainWindow::missingSettingsAreReported_data()
 {
-    QTest::addColumn<bool>("pointAtMissingFile");
-    QTest::newRow("nothing found") << false;
-    QTest::newRow("named file missing, nothing beside the program") << true;
+    QTest::addColumn<QString>("named"); // what DROPVANE_SETTINGS names: "", "missing", "folder"
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("nothing found") << ""
+                                   << "";
+    QTest::newRow("named file missing") << "missing"
+                                        << "The file does not exist.";
+    QTest::newRow("named a folder") << "folder"
+                                    << "It is a folder, not a file.";
 }
 
 void TestMainWindow::missingSettingsAreReported()
 {
-    QFETCH(bool, pointAtMissingFile);
+    QFETCH(QString, named);
+    QFETCH(QString, reason);
 
     TestEnvironment environment;
-    if (pointAtMissingFile)
-        environment.env.set("DROPVANE_SETTINGS",
-                            QFile::encodeName(environment.profileDir() + "/nowhere/Setting.xml"));
+    const QString path = environment.profileDir() + "/settings/Setting.xml";
+    if (named == "folder")
+        QVERIFY(QDir().mkpath(path));
+    if (!named.isEmpty())
+        environment.env.set("DROPVANE_SETTINGS", QFile::encodeName(path));
     FakeSystem system;
     Dropvane window;
 
     QCOMPARE(system.messageBoxes.shown.size(), 1);
     const ShownMessage &message = system.messageBoxes.shown.first();
     QCOMPARE(message.title, QString("Can't Open Setting XML file"));
+    // The file beside the program first, then the named one with its reason, then
+    // every other place looked in, each once.
     const QString besideProgram = QCoreApplication::applicationDirPath() + "/xml/Setting.xml";
-    QVERIFY2(message.text.startsWith("Can't Open : " + besideProgram + "\n"),
-             qPrintable(message.text));
-    // The other places are listed too, beside-the-program only once.
+    const QString others = "Also looked for:\n" + environment.userConfigDir() +
+                           "/dropvane/Setting.xml\n" + environment.systemConfigDir() +
+                           "/dropvane/Setting.xml\n";
+    QVERIFY2(
+        message.text.startsWith(
+            "Can't Open : " + besideProgram + "\n\n" +
+            (named.isEmpty() ? others : "Can't Open : " + path + "\n" + reason + "\n\n" + others)),
+        qPrintable(message.text));
     QCOMPARE(message.text.count(besideProgram), 1);
-    QVERIFY(message.text.contains(environment.userConfigDir() + "/dropvane/Setting.xml"));
-    QVERIFY(message.text.contains(environment.systemConfigDir() + "/dropvane/Setting.xml"));
-    if (pointAtMissingFile)
-        QVERIFY(message.text.contains(environment.profileDir() + "/nowhere/Setting.xml"));
+    QCOMPARE(message.text.count(path), named.isEmpty() ? 0 : 1);
     QCOMPARE(message.icon, QMessageBox::Warning);
     QVERIFY(!message.hasParent);
     QCOMPARE(window.findChild<QGridLayout *>("MF_QGL_ExeLists")->count(), 0);
@@ -242,6 +264,188 @@ void TestMainWindow::readsSettingsFromTheConfigurationFolders()
         window.findChild<QGridLayout *>("MF_QGL_ExeLists")->itemAtPosition(0, 0)->widget());
     QVERIFY(radio);
     QCOMPARE(radio->text(), firstLabel);
+}
+
+void TestMainWindow::damagedSettingsAreReportedAndKeptInPart()
+{
+    TestEnvironment environment;
+    environment.useSettings("<R>\n<EXE name=\"Keldra\"/>\n<EXE name=\"Other\"/>\n<EXE name=");
+    FakeSystem system;
+    Dropvane window;
+
+    QCOMPARE(system.messageBoxes.shown.size(), 1);
+    const ShownMessage &message = system.messageBoxes.shown.first();
+    QCOMPARE(message.title, QString("Damaged Setting XML file"));
+    QCOMPARE(message.text, qEnvironmentVariable("DROPVANE_SETTINGS") +
+                               "\nline 4, column 10: Premature end of document.\n\n"
+                               "Only what comes before that point was read.");
+    QCOMPARE(message.icon, QMessageBox::Warning);
+    QCOMPARE(window.findChild<QGridLayout *>("MF_QGL_ExeLists")->count(), 6);
+}
+
+void TestMainWindow::unusableUserFolderIsReported()
+{
+    TestEnvironment environment;
+    environment.useProfiles({"Keldra"});
+    // A file where the per-user folder belongs.
+    QVERIFY(QDir().mkpath(environment.profileDir()));
+    TestEnvironment::writeFile(environment.profileDir() + "/.dvn", "not a folder");
+    FakeSystem system;
+    Dropvane window;
+    window.show();
+
+    QVERIFY(!system.messageBoxes.shown.isEmpty());
+    const ShownMessage &message = system.messageBoxes.shown.first();
+    QCOMPARE(message.title, QString("Can't Write User Folder"));
+    QVERIFY2(message.text.startsWith("Can't Write : " + environment.sessionDir() + "\n"),
+             qPrintable(message.text));
+    QVERIFY2(message.text.contains("Not a directory"), qPrintable(message.text));
+    QCOMPARE(message.icon, QMessageBox::Warning);
+    // The window still starts with its profiles.
+    QCOMPARE(window.findChild<QGridLayout *>("MF_QGL_ExeLists")->count(), 3);
+    QVERIFY(window.isVisible());
+}
+
+namespace {
+QRect geometryIn(const QWidget *window, const QWidget *widget)
+{
+    return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+}
+
+// Clicks a radio button on its indicator, which is inside it however wide its
+// grid column makes it.
+void clickRadio(QRadioButton *radio)
+{
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+}
+
+QByteArray recentOf(const QString &label, const QString &path)
+{
+    return "<DVN><EXE><ENTRY name=\"" + label.toHtmlEscaped().toUtf8() + "\" file=\"" +
+           path.toUtf8() + "\"/></EXE></DVN>";
+}
+} // namespace
+
+void TestMainWindow::staysWithinTheScreen_data()
+{
+    QTest::addColumn<int>("profiles");
+    QTest::addColumn<int>("nameLength");
+    QTest::addColumn<int>("pathLength");
+
+    QTest::newRow("sample-sized") << 2 << 6 << 20;
+    QTest::newRow("long path") << 1 << 6 << 429;
+    QTest::newRow("long name") << 1 << 160 << 20;
+    QTest::newRow("200 profiles") << 200 << 6 << 20;
+    QTest::newRow("all at once") << 200 << 160 << 429;
+}
+
+void TestMainWindow::staysWithinTheScreen()
+{
+    QFETCH(int, profiles);
+    QFETCH(int, nameLength);
+    QFETCH(int, pathLength);
+
+    TestEnvironment environment;
+    QStringList names;
+    for (int i = 0; i < profiles; ++i)
+        names.append(QString(nameLength, QChar('n')));
+    environment.useProfiles(names);
+    const QString path = "/" + QString(pathLength - 1, QChar('p'));
+    environment.writeRecent(recentOf("01." + names.first(), path));
+    FakeSystem system;
+    Dropvane window;
+    window.showFileListPage();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const QSize minimum = window.minimumSizeHint().expandedTo(window.minimumSize());
+    QVERIFY2(minimum.width() <= 1280 && minimum.height() <= 1024,
+             qPrintable(QString("minimum %1 x %2").arg(minimum.width()).arg(minimum.height())));
+    const QSize available = window.screen()->availableGeometry().size();
+    QVERIFY2(window.width() <= available.width() && window.height() <= available.height(),
+             qPrintable(QString("shown %1 x %2").arg(window.width()).arg(window.height())));
+
+    // At its minimum size every control is still inside the window.
+    window.resize(minimum);
+    QTest::qWait(0);
+    for (const char *name : {"BF_QPB_AcceptButton", "BF_QPB_CancelButton"}) {
+        auto *button = window.findChild<QPushButton *>(name);
+        QVERIFY2(window.rect().contains(geometryIn(&window, button)), name);
+        QVERIFY2(button->isVisible(), name);
+    }
+    QVERIFY(window.findChild<QPushButton *>("BF_QPB_AcceptButton")->isEnabled());
+
+    // The last profile can be reached and chosen (a lone one stays checked).
+    auto *grid = window.findChild<QGridLayout *>("MF_QGL_ExeLists");
+    auto *area = window.findChild<QScrollArea *>("MF_QSA_ExeLists");
+    auto *last = qobject_cast<QRadioButton *>(grid->itemAtPosition(profiles - 1, 0)->widget());
+    area->ensureWidgetVisible(last);
+    const QRect inViewport(last->mapTo(area->viewport(), QPoint(0, 0)), last->size());
+    QVERIFY(area->viewport()->rect().contains(inViewport));
+    clickRadio(last);
+    QVERIFY(last->isChecked());
+    QCOMPARE(grid->itemAtPosition(profiles - 1, 1)->widget()->isEnabled(), true);
+    // Up to eight rows show without scrolling.
+    QCOMPARE(area->verticalScrollBar()->isVisible(), profiles > 8);
+}
+
+void TestMainWindow::longTextsAreCutShortOnScreenOnly()
+{
+    TestEnvironment environment;
+    const QString longName = "Kel&dra " + QString(160, QChar('n'));
+    environment.useProfiles({longName.toHtmlEscaped(), "A&amp;B"});
+    const QString path = "/opt/" + QString(424, QChar('p'));
+    environment.writeRecent(recentOf("02.A&B", path));
+    FakeSystem system;
+    Dropvane window;
+    window.showFileListPage();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *grid = window.findChild<QGridLayout *>("MF_QGL_ExeLists");
+    QCOMPARE(grid->count(), 6);
+    auto radio = [grid](int row) {
+        return qobject_cast<QRadioButton *>(grid->itemAtPosition(row, 0)->widget());
+    };
+    auto combo = [grid](int row) {
+        return qobject_cast<QComboBox *>(grid->itemAtPosition(row, 1)->widget());
+    };
+
+    // The long label is elided, "&" is doubled so that it shows as written, and
+    // the whole label is in the tooltip.
+    QVERIFY(radio(0)->text().startsWith("01.Kel&&dra nnn"));
+    QVERIFY(radio(0)->text().size() < 60);
+    QCOMPARE(radio(0)->toolTip(), "01." + longName);
+    QCOMPARE(radio(1)->text(), QString("02.A&&B"));
+    QVERIFY(radio(1)->toolTip().isEmpty());
+
+    // The box keeps its width and shows the whole path in its tooltip and list.
+    clickRadio(radio(1));
+    QComboBox *box = combo(1);
+    QCOMPARE(box->currentText(), path);
+    QCOMPARE(box->toolTip(), path);
+    QVERIFY(box->width() < 600);
+    QCOMPARE(box->itemData(0, Qt::ToolTipRole).toString(), path);
+    QVERIFY(window.findChild<QPushButton *>("BF_QPB_AcceptButton")->isEnabled());
+
+    // The whole labels remain the keys of the store.
+    system.fileDialogs.answers.enqueue("/opt/b");
+    box->showPopup();
+    QTRY_VERIFY(box->view()->isVisible());
+    box->view()->setCurrentIndex(box->model()->index(box->count() - 1, 0));
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    QTRY_COMPARE(box->currentText(), QString("/opt/b"));
+    clickRadio(radio(0));
+    system.fileDialogs.answers.enqueue("/opt/k");
+    combo(0)->showPopup();
+    QTRY_VERIFY(combo(0)->view()->isVisible());
+    combo(0)->view()->setCurrentIndex(combo(0)->model()->index(0, 0));
+    QTest::keyClick(combo(0)->view(), Qt::Key_Return);
+    QTRY_COMPARE(combo(0)->currentText(), QString("/opt/k"));
+    const QByteArray saved = environment.readRecent();
+    QVERIFY2(saved.contains("name=\"02.A&amp;B\" file=\"/opt/b\""), saved.constData());
+    QVERIFY2(
+        saved.contains(("name=\"01." + longName.toHtmlEscaped() + "\" file=\"/opt/k\"").toUtf8()),
+        saved.constData());
 }
 
 QTEST_MAIN(TestMainWindow)

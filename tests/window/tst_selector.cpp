@@ -417,32 +417,34 @@ void TestSelector::damagedFilesNeverStopTheWindow_data()
         deep += "<X>";
     deep += R"(<EXE name="Deep"/>)";
     const QByteArray binary("\x00\x01\xff\xfe<<&&\x00", 9);
-    const QString damaged = "Damaged Recent XML file";
-
-    QTest::newRow("settings unreadable")
-        << QByteArray("dir") << goodRecent << QStringList() << QStringList() << QStringList();
+    const QString damagedRecent = "Damaged Recent XML file";
+    const QString cannotOpen = "Can't Open Setting XML file";
+    const QString damaged = "Damaged Setting XML file";
+    QTest::newRow("settings unreadable") << QByteArray("dir") << goodRecent << QStringList()
+                                         << QStringList() << QStringList{cannotOpen};
     QTest::newRow("settings empty")
-        << QByteArray() << goodRecent << QStringList() << QStringList() << QStringList();
+        << QByteArray() << goodRecent << QStringList() << QStringList() << QStringList{damaged};
     QTest::newRow("settings binary")
-        << binary << goodRecent << QStringList() << QStringList() << QStringList();
+        << binary << goodRecent << QStringList() << QStringList() << QStringList{damaged};
     QTest::newRow("settings truncated")
         << QByteArray(R"(<R><EXE name="Keldra"/><EXE name="Oth)") << goodRecent
-        << QStringList{"01.Keldra"} << QStringList{"/opt/k", "Browse.."} << QStringList();
-    QTest::newRow("settings deeply nested") << deep << goodRecent << QStringList{"01.Keldra"}
-                                            << QStringList{"/opt/k", "Browse.."} << QStringList();
+        << QStringList{"01.Keldra"} << QStringList{"/opt/k", "Browse.."} << QStringList{damaged};
+    QTest::newRow("settings deeply nested")
+        << deep << goodRecent << QStringList{"01.Keldra"} << QStringList{"/opt/k", "Browse.."}
+        << QStringList{damaged};
     QTest::newRow("recent unreadable")
         << goodSettings << QByteArray("dir") << QStringList{"01.Keldra", "02.Other"}
-        << QStringList{"Browse.."} << QStringList{damaged, "Can't Save Recent XML file"};
+        << QStringList{"Browse.."} << QStringList{damagedRecent, "Can't Save Recent XML file"};
     QTest::newRow("recent empty") << goodSettings << QByteArray()
                                   << QStringList{"01.Keldra", "02.Other"} << QStringList{"Browse.."}
                                   << QStringList();
     QTest::newRow("recent binary") << goodSettings << binary << QStringList{"01.Keldra", "02.Other"}
-                                   << QStringList{"Browse.."} << QStringList{damaged};
+                                   << QStringList{"Browse.."} << QStringList{damagedRecent};
     QTest::newRow("recent truncated")
         << goodSettings
         << QByteArray(R"(<DVN><EXE><ENTRY name="01.Keldra" file="/opt/k"/><ENTRY name="01.K)")
         << QStringList{"01.Keldra", "02.Other"} << QStringList{"/opt/k", "Browse.."}
-        << QStringList{damaged};
+        << QStringList{damagedRecent};
 }
 
 void TestSelector::damagedFilesNeverStopTheWindow()

@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""Command-line benchmark: N files named on the command line.
+
+Starts, in one run and interleaved, a minimal Qt 6 window (the floor) and
+Dropvane with N file arguments, on the offscreen platform, and reports for each
+the time to the first paint of the window with its rows, the time from that paint
+to the process's end (the paintprobe library closes the window as a user would),
+and the peak memory. Medians of the runs:
+
+  bench/filelist.py [--build BUILD] [--runs 5] [N ...]      (default N: 1000 10000)
+"""
+import argparse
+import os
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+PROBE_LINE = re.compile(r"paintprobe: shown_ms=(\S+) painted_ms=(\S+)")
+
+
+def run(command, env):
+    """First paint (ms), close (ms) and peak memory (MB) of one start."""
+    start_ns = time.monotonic_ns()
+    process = subprocess.Popen(command, env=dict(env, PAINTPROBE_T0_NS=str(start_ns)),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    stderr = process.stderr.read()
+    _, status, usage = os.wait4(process.pid, 0)
+    end_ns = time.monotonic_ns()
+    process.returncode = os.waitstatus_to_exitcode(status)
+    for line in stderr.splitlines():
+        match = PROBE_LINE.match(line)
+        if match:
+            painted = float(match.group(2))
+            return painted, (end_ns - start_ns) / 1e6 - painted, usage.ru_maxrss / 1024
+    sys.exit(f"no paint reported by {command[0]} (exit {process.returncode}):\n{stderr}")
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default=os.path.join(here, "..", "build"))
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("counts", type=int, nargs="*", default=[1000, 10000])
+    args = parser.parse_args()
+
+    build = os.path.abspath(args.build)
+    probe = os.path.join(build, "bench", "libpaintprobe.so")
+    minimal = os.path.join(build, "bench", "minimal_window")
+    program = os.path.join(build, "bin", "dropvane")
+    for path in (probe, minimal, program):
+        if not os.path.exists(path):
+            sys.exit(f"missing {path}: build the dropvane, minimal_window and "
+                     f"paintprobe targets first")
+
+    extensions = ["png", "txt", "sca", "exr", "bin"]
+    with tempfile.TemporaryDirectory() as scratch:
+        runtime = os.path.join(scratch, "runtime")
+        os.mkdir(runtime, 0o700)
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DROPVANE_SETTINGS", "KRT_APPLICATION", "LD_PRELOAD")}
+        env.update(QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime,
+                   USERPROFILE=os.path.join(scratch, "user"), LD_PRELOAD=probe)
+        print(f"median of {args.runs} interleaved runs (offscreen)")
+        for count in args.counts:
+            files = [f"/data/shots/seq{i // 100}/file{i:05}.{extensions[i % 5]}"
+                     for i in range(count)]
+            cases = [("minimal Qt window", [minimal]),
+                     (f"Dropvane, {count} files", [program] + files)]
+            results = {name: [] for name, _ in cases}
+            for name, command in cases:  # warm the caches once
+                run(command, env)
+            for _ in range(args.runs):
+                for name, command in cases:
+                    results[name].append(run(command, env))
+            for name, _ in cases:
+                painted, closed, peak = (statistics.median(r[k] for r in results[name])
+                                         for k in range(3))
+                print(f"  {name:26} first paint {painted:7.0f} ms   close {closed:6.0f} ms"
+                      f"   peak {peak:5.0f} MB")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,100 @@
+// paintprobe: times a Qt program's first paint from outside, with no hook in the
+// program itself. Build the "paintprobe" target, then start any Qt Widgets
+// program with
+//
+//   LD_PRELOAD=/path/to/libpaintprobe.so PAINTPROBE_T0_NS=<CLOCK_MONOTONIC ns> program
+//
+// where PAINTPROBE_T0_NS is the moment the harness started the process. When the
+// first paint pass of a window has finished, the probe prints one line to stderr
+//
+//   paintprobe: shown_ms=12.3 painted_ms=45.6 imageformats=ico libjpeg=no
+//
+// (times since PAINTPROBE_T0_NS; the image plugins and whether libjpeg were
+// loaded by then) and closes every window, so the program ends as when the user
+// closes it. PAINTPROBE_KEEP=1 leaves the windows open.
+
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+double millisecondsSinceStart()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const qint64 nowNs = qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    const qint64 startNs = qEnvironmentVariable("PAINTPROBE_T0_NS").toLongLong();
+    return startNs > 0 ? double(nowNs - startNs) / 1e6 : -1.0;
+}
+
+// What the process has mapped: the image plugins, and libjpeg.
+QString loadedImageLibraries()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return QStringLiteral("imageformats=? libjpeg=?");
+    const QString text = QString::fromLocal8Bit(maps.readAll());
+    QSet<QString> plugins;
+    const QRegularExpression plugin(QStringLiteral("imageformats/libq(\\w+)\\.so"));
+    for (auto it = plugin.globalMatch(text); it.hasNext();)
+        plugins.insert(it.next().captured(1));
+    QStringList sorted(plugins.cbegin(), plugins.cend());
+    sorted.sort();
+    return QStringLiteral("imageformats=%1 libjpeg=%2")
+        .arg(sorted.isEmpty() ? QStringLiteral("none") : sorted.join(QLatin1Char(',')),
+             text.contains(QStringLiteral("libjpeg")) ? QStringLiteral("yes")
+                                                      : QStringLiteral("no"));
+}
+
+class PaintProbe : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (m_done || !watched->isWidgetType())
+            return false;
+        if (event->type() == QEvent::Show && m_shownMs < 0 &&
+            static_cast<QWidget *>(watched)->isWindow())
+            m_shownMs = millisecondsSinceStart();
+        if (event->type() == QEvent::Paint) {
+            m_done = true;
+            // The whole paint pass runs before the event loop turns again.
+            QTimer::singleShot(0, this, &PaintProbe::report);
+        }
+        return false;
+    }
+
+private:
+    void report()
+    {
+        const double paintedMs = millisecondsSinceStart();
+        std::fprintf(stderr, "paintprobe: shown_ms=%.1f painted_ms=%.1f %s\n", m_shownMs, paintedMs,
+                     qPrintable(loadedImageLibraries()));
+        std::fflush(stderr);
+        if (qEnvironmentVariableIntValue("PAINTPROBE_KEEP") == 0)
+            QApplication::closeAllWindows();
+    }
+
+    bool m_done = false;
+    double m_shownMs = -1.0;
+};
+
+void installProbe()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    qApp->installEventFilter(new PaintProbe);
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(installProbe)
