@@ -71,9 +71,16 @@ int main(int argc, char *argv[])
     QProcess::startDetached(QStringLiteral("/bin/true"), {});
     const qint64 childStart = clock.nsecsElapsed() / 1000;
 
-    std::printf("hand-off of %d files (%lld bytes): OK to exit %.1f ms; plain loop %.1f ms, "
-                "child start %.1f ms; OK / (2 x loop + start) = %.2f\n",
+    // The stand-in start takes no time; a real one takes what a child's start takes.
+    const double total = (handOff + childStart) / 1000.0;
+    const double goal = (2.0 * floor + childStart) / 1000.0;
+    std::printf("hand-off of %d files (%lld bytes):\n"
+                "  OK to exit, without the start  %6.1f ms\n"
+                "  child start                    %6.1f ms\n"
+                "  OK to exit, with the start     %6.1f ms\n"
+                "  floor: plain loop writing them %6.1f ms\n"
+                "  goal: 2 x loop + start         %6.1f ms (%s)\n",
                 count, static_cast<long long>(QFileInfo(session).size()), handOff / 1000.0,
-                floor / 1000.0, childStart / 1000.0, double(handOff) / (2.0 * floor + childStart));
+                childStart / 1000.0, total, floor / 1000.0, goal, total <= goal ? "met" : "missed");
     return 0;
 }

@@ -1,80 +1,163 @@
 #include "CommandAssembly.h"
 
-namespace {
-// A run of an expanded line: template text, in which placeholders are still
-// replaced, or data brought in by a replacement, which is never looked at again.
-struct Piece
-{
-    QString text;
-    bool data;
-};
+#include <QHash>
 
-void substitute(QList<Piece> &pieces, const QString &placeholder, const QString &value)
+namespace {
+// A template taken apart once: runs of text, and the places where the file's
+// values go. Text that a value brings in is never looked at for placeholders.
+enum class Slot { Text, File, Dir, Number };
+struct Part
 {
-    QList<Piece> result;
-    for (const Piece &piece : pieces) {
-        if (piece.data || !piece.text.contains(placeholder)) {
-            result.append(piece);
+    Slot slot;
+    QString text; // for Slot::Text
+};
+using CompiledTemplate = QList<Part>;
+
+void split(CompiledTemplate &parts, const QString &placeholder, Slot slot)
+{
+    CompiledTemplate result;
+    for (const Part &part : std::as_const(parts)) {
+        if (part.slot != Slot::Text || !part.text.contains(placeholder)) {
+            result.append(part);
             continue;
         }
-        const QStringList parts = piece.text.split(placeholder);
-        for (int i = 0; i < parts.size(); ++i) {
+        const QStringList pieces = part.text.split(placeholder);
+        for (int i = 0; i < pieces.size(); ++i) {
             if (i > 0)
-                result.append({value, true});
-            if (!parts.at(i).isEmpty())
-                result.append({parts.at(i), false});
+                result.append({slot, QString()});
+            if (!pieces.at(i).isEmpty())
+                result.append({Slot::Text, pieces.at(i)});
         }
     }
-    pieces = result;
+    parts = result;
+}
+
+// "~int~" goes in as text first, so placeholders in the interface text count;
+// then "~file~", "~dir~" and "~num~", in this order.
+CompiledTemplate compile(const QString &line, const QString &interfaceText)
+{
+    QString withInterface = line;
+    withInterface.replace(QLatin1String("~int~"), interfaceText);
+    CompiledTemplate parts{{Slot::Text, withInterface}};
+    split(parts, QStringLiteral("~file~"), Slot::File);
+    split(parts, QStringLiteral("~dir~"), Slot::Dir);
+    split(parts, QStringLiteral("~num~"), Slot::Number);
+    return parts;
+}
+
+QString render(const CompiledTemplate &parts, const QString &filePath, const QString &folderPath,
+               const QString &number)
+{
+    qsizetype length = 0;
+    for (const Part &part : parts) {
+        switch (part.slot) {
+        case Slot::Text:
+            length += part.text.size();
+            break;
+        case Slot::File:
+            length += filePath.size();
+            break;
+        case Slot::Dir:
+            length += folderPath.size();
+            break;
+        case Slot::Number:
+            length += number.size();
+            break;
+        }
+    }
+    QString line;
+    line.reserve(length);
+    for (const Part &part : parts) {
+        switch (part.slot) {
+        case Slot::Text:
+            line += part.text;
+            break;
+        case Slot::File:
+            line += filePath;
+            break;
+        case Slot::Dir:
+            line += folderPath;
+            break;
+        case Slot::Number:
+            line += number;
+            break;
+        }
+    }
+    return line;
 }
 } // namespace
 
 QString expandTemplate(const QString &line, const QString &interfaceText, const QString &filePath,
                        const QString &folderPath, const QString &number)
 {
-    QString withInterface = line;
-    withInterface.replace(QLatin1String("~int~"), interfaceText);
-    QList<Piece> pieces{{withInterface, false}};
-    substitute(pieces, QStringLiteral("~file~"), filePath);
-    substitute(pieces, QStringLiteral("~dir~"), folderPath);
-    substitute(pieces, QStringLiteral("~num~"), number);
-    QString expanded;
-    for (const Piece &piece : pieces)
-        expanded += piece.text;
-    return expanded;
+    return render(compile(line, interfaceText), filePath, folderPath, number);
 }
 
-bool categoryAllows(const QString &tag, const FileSnapshot &file)
+namespace {
+// The switch that governs a tag: the first keyword it contains decides alone.
+enum class Category { None, Dis, Fun, Vec, Ten };
+
+Category categoryOf(const QString &tag)
 {
     if (tag.contains(QLatin1String("dis")))
-        return file.dis;
+        return Category::Dis;
     if (tag.contains(QLatin1String("fun")))
-        return file.fun;
+        return Category::Fun;
     if (tag.contains(QLatin1String("vec")))
-        return file.vec;
+        return Category::Vec;
     if (tag.contains(QLatin1String("ten")))
+        return Category::Ten;
+    return Category::None;
+}
+
+bool allows(Category category, const FileSnapshot &file)
+{
+    switch (category) {
+    case Category::Dis:
+        return file.dis;
+    case Category::Fun:
+        return file.fun;
+    case Category::Vec:
+        return file.vec;
+    case Category::Ten:
         return file.ten;
+    case Category::None:
+        break;
+    }
     return true;
 }
+
+struct TypeTemplate
+{
+    Category category;
+    CompiledTemplate parts;
+};
+} // namespace
 
 QStringList assembleCommandLines(const ExecutableProfile &profile, const QList<FileSnapshot> &files,
                                  QList<int> *sources)
 {
+    // Each type's templates are taken apart once, not once per file.
+    QHash<QString, QList<TypeTemplate>> compiled;
     QStringList lines;
     for (int i = 0; i < files.size(); ++i) {
         const FileSnapshot &file = files.at(i);
         if (!file.include)
             continue;
-        const auto templates = profile.typeCommands.constFind(file.typeName);
-        if (templates == profile.typeCommands.cend())
-            continue;
-        const QString interfaceText = profile.interfaces.value(file.typeName);
+        auto type = compiled.find(file.typeName);
+        if (type == compiled.end()) {
+            QList<TypeTemplate> templates;
+            const QString interfaceText = profile.interfaces.value(file.typeName);
+            const QMap<QString, QString> lineOf = profile.typeCommands.value(file.typeName);
+            for (auto it = lineOf.cbegin(); it != lineOf.cend(); ++it)
+                templates.append({categoryOf(it.key()), compile(it.value(), interfaceText)});
+            type = compiled.insert(file.typeName, templates);
+        }
         const QString number = QString::number(i);
-        for (auto it = templates->cbegin(); it != templates->cend(); ++it) {
-            if (!categoryAllows(it.key(), file))
+        for (const TypeTemplate &line : std::as_const(*type)) {
+            if (!allows(line.category, file))
                 continue;
-            lines.append(
-                expandTemplate(it.value(), interfaceText, file.filePath, file.folderPath, number));
+            lines.append(render(line.parts, file.filePath, file.folderPath, number));
             if (sources)
                 sources->append(i);
         }

@@ -26,13 +26,11 @@ struct FileSnapshot
 QString expandTemplate(const QString &line, const QString &interfaceText, const QString &filePath,
                        const QString &folderPath, const QString &number);
 
-// Whether a template's line is wanted for a file: the first category keyword
-// ("dis", "fun", "vec", "ten", in this order) that the tag contains decides by
-// the file's switch for it; a tag without any keeps its line.
-bool categoryAllows(const QString &tag, const FileSnapshot &file);
-
 // The command lines for a batch of files under a profile: files in order, each
 // included file's templates in ascending tag order, numbered by the file's
-// position from 0. When sources is given, it receives the file index of each line.
+// position from 0. A template whose tag contains a category keyword ("dis",
+// "fun", "vec", "ten", the first found deciding alone) yields its line only when
+// the file has that category switched on. When sources is given, it receives the
+// file index of each line.
 QStringList assembleCommandLines(const ExecutableProfile &profile, const QList<FileSnapshot> &files,
                                  QList<int> *sources = nullptr);

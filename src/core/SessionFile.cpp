@@ -32,28 +32,25 @@ int firstFree(const QString &sessionDir, const QString &fileExt)
     return -1;
 }
 
-QString lineProblem(const QString &line)
+Content content(const QStringList &lines)
 {
-    if (line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r')))
-        return QStringLiteral("it holds a line break");
-    // Stateless: a high surrogate at the end is an error, not half of a pair to come.
+    // Stateless: a high surrogate at the end of a line is an error, not half of a
+    // pair that the next line completes.
     QStringEncoder encoder(QStringConverter::System, QStringConverter::Flag::Stateless);
-    const QByteArray encoded = encoder.encode(line);
-    Q_UNUSED(encoded);
-    if (encoder.hasError())
-        return QStringLiteral("it holds characters that the system encoding cannot represent");
-    return QString();
-}
-
-QByteArray content(const QStringList &lines)
-{
-    QStringEncoder encoder(QStringConverter::System);
-    QByteArray bytes;
-    for (const QString &line : lines) {
-        bytes += encoder.encode(line);
-        bytes += '\n';
+    Content result;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        if (line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r'))) {
+            return {QByteArray(), i, QStringLiteral("it holds a line break")};
+        }
+        result.bytes += encoder.encode(line);
+        if (encoder.hasError()) {
+            return {QByteArray(), i,
+                    QStringLiteral("it holds characters that the system encoding cannot represent")};
+        }
+        result.bytes += '\n';
     }
-    return bytes;
+    return result;
 }
 
 Result write(const QString &sessionDir, const QString &fileExt, const QByteArray &content)

@@ -21,13 +21,17 @@ void clearOld(const QString &sessionDir, const QString &fileExt);
 // The lowest number whose name is free, or -1 when all are taken.
 int firstFree(const QString &sessionDir, const QString &fileExt);
 
-// Why a command line cannot go into a session file or onto standard output as
-// one line, or empty text when it can: a line break would split it into two
-// commands, and a character the system encoding lacks would name another file.
-QString lineProblem(const QString &line);
-
-// The lines, each followed by "\n", in the system's 8-bit encoding, no byte-order mark.
-QByteArray content(const QStringList &lines);
+// The lines, each followed by "\n", in the system's 8-bit encoding, no
+// byte-order mark; or, when a line cannot be carried as one line, the first such
+// line and why: a line break would split it into two commands, and a character
+// the system encoding lacks would name another file.
+struct Content
+{
+    QByteArray bytes;
+    int badLine = -1; // -1: every line fits
+    QString problem;
+};
+Content content(const QStringList &lines);
 
 struct Result
 {

@@ -790,8 +790,10 @@ QList<FileSnapshot> Dropvane::fileSnapshots() const
                 snapshot.include = snapshot.include && box && box->isChecked();
                 break;
             case TypeColumn:
+                // Every type box lists fileTypeNames; reading the name from there
+                // spares each box a lookup in its own item model.
                 if (const auto *type = qobject_cast<const QComboBox *>(item->widget()))
-                    snapshot.typeName = type->currentText();
+                    snapshot.typeName = fileTypeNames.value(type->currentIndex());
                 break;
             case DisColumn:
                 snapshot.dis = box && box->isChecked();
@@ -883,14 +885,13 @@ void Dropvane::handOff(const ExecutableProfile &profile, const QStringList &comm
 
     // One command per line: a line that would not come out as one is refused, with
     // the file it came from, before anything is written or started.
-    for (int i = 0; i < commandLines.size(); ++i) {
-        const QString problem = SessionFile::lineProblem(commandLines.at(i));
-        if (problem.isEmpty())
-            continue;
+    const SessionFile::Content content = SessionFile::content(commandLines);
+    if (content.badLine >= 0) {
         showWarning(QStringLiteral("Can't Hand Over Files"),
                     QStringLiteral("The command line for ") +
-                        files.at(sources.at(i)).absoluteFilePath() +
-                        QStringLiteral(" can't be passed on: ") + problem + QLatin1Char('.'));
+                        files.at(sources.at(content.badLine)).absoluteFilePath() +
+                        QStringLiteral(" can't be passed on: ") + content.problem +
+                        QLatin1Char('.'));
         return;
     }
 
@@ -908,7 +909,7 @@ void Dropvane::handOff(const ExecutableProfile &profile, const QStringList &comm
     }
 
     const SessionFile::Result written =
-        SessionFile::write(sessionDir, profile.fileExt, SessionFile::content(commandLines));
+        SessionFile::write(sessionDir, profile.fileExt, content.bytes);
     if (written.status == SessionFile::Result::AllNamesTaken) {
         showAllSessionFilesTaken();
         return;

@@ -40,10 +40,10 @@ void TestSessionFile::names()
 
 void TestSessionFile::contentIsOneLinePerCommand()
 {
-    QCOMPARE(SessionFile::content({"open \"/d/a b.sca\"", "", "Grüße"}),
+    QCOMPARE(SessionFile::content({"open \"/d/a b.sca\"", "", "Grüße"}).bytes,
              QByteArray("open \"/d/a b.sca\"\n\nGr\xc3\xbc\xc3\x9f"
                         "e\n"));
-    QCOMPARE(SessionFile::content({}), QByteArray());
+    QCOMPARE(SessionFile::content({}).bytes, QByteArray());
 }
 
 void TestSessionFile::linesThatCannotBeCarried_data()
@@ -62,7 +62,10 @@ void TestSessionFile::linesThatCannotBeCarried()
 {
     QFETCH(QString, line);
     QFETCH(bool, carried);
-    QCOMPARE(SessionFile::lineProblem(line).isEmpty(), carried);
+    const SessionFile::Content content = SessionFile::content({"fine", line, "also fine"});
+    QCOMPARE(content.badLine, carried ? -1 : 1);
+    QCOMPARE(content.problem.isEmpty(), carried);
+    QCOMPARE(content.bytes.isEmpty(), !carried);
 }
 
 void TestSessionFile::twoRunsInARowBothUseTheFirstName()
