@@ -45,8 +45,9 @@ Content content(const QStringList &lines)
         }
         result.bytes += encoder.encode(line);
         if (encoder.hasError()) {
-            return {QByteArray(), i,
-                    QStringLiteral("it holds characters that the system encoding cannot represent")};
+            return {
+                QByteArray(), i,
+                QStringLiteral("it holds characters that the system encoding cannot represent")};
         }
         result.bytes += '\n';
     }

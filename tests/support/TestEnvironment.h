@@ -89,9 +89,12 @@ public:
         writeFile(recentFile(), xml);
     }
 
-    QByteArray readRecent() const
+    QByteArray readRecent() const { return readFile(recentFile()); }
+
+    // The file's bytes; empty when it cannot be read.
+    static QByteArray readFile(const QString &path)
     {
-        QFile file(recentFile());
+        QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 

@@ -1,17 +1,10 @@
 #include "SessionFile.h"
+#include "TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-} // namespace
 
 class TestSessionFile : public QObject
 {
@@ -76,7 +69,7 @@ void TestSessionFile::twoRunsInARowBothUseTheFirstName()
         const SessionFile::Result result = SessionFile::write(dir.path(), "txt", content);
         QCOMPARE(result.status, SessionFile::Result::Written);
         QCOMPARE(result.path, dir.filePath("tmpSesFile0000.txt"));
-        QCOMPARE(readFile(result.path), content);
+        QCOMPARE(TestEnvironment::readFile(result.path), content);
     }
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"tmpSesFile0000.txt"});
 }
@@ -111,7 +104,7 @@ void TestSessionFile::anExistingFileIsNeverOverwritten()
 
     const SessionFile::Result result = SessionFile::write(dir.path(), "txt", "mine\n");
     QCOMPARE(result.path, dir.filePath("tmpSesFile0001.txt"));
-    QCOMPARE(readFile(kept.fileName()), QByteArray("another instance\n"));
+    QCOMPARE(TestEnvironment::readFile(kept.fileName()), QByteArray("another instance\n"));
 }
 
 void TestSessionFile::allNamesTaken()

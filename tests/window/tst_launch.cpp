@@ -32,12 +32,6 @@ const QByteArray notHostXml = R"(<R><GENERAL><ENTRY name="Scene" extention="*.sc
 
 const QString viewer = "/opt/tools/the viewer";
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 } // namespace
 
 class TestLaunch : public QObject
@@ -183,7 +177,7 @@ void TestLaunch::sessionFileWay()
     QCOMPARE(m_system->starter.starts.first().second,
              QStringList({"-s", session, "x" + session + "x" + session}));
     QCOMPARE(
-        readFile(session),
+        TestEnvironment::readFile(session),
         ("open scn " + file("a.sca") + "\ndisplay 0\nopen scn " + file("c.sca") + "\n").toUtf8());
     QCOMPARE(sessionFiles(), QStringList{"tmpSesFile0000.txt"});
     QCOMPARE(m_system->exits.codes, QList<int>{0});
