@@ -5,22 +5,23 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-ScrollAreaWidth::ScrollAreaWidth(QScrollArea *area) : QObject(area), m_area(area)
+ScrollAreaWidth::ScrollAreaWidth(QScrollArea *area)
+    : QObject(area), m_area(area), m_rows(area->widget())
 {
-    area->widget()->installEventFilter(this);
+    m_rows->installEventFilter(this);
     update();
 }
 
 bool ScrollAreaWidth::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_area->widget() && event->type() == QEvent::LayoutRequest)
+    if (watched == m_rows && event->type() == QEvent::LayoutRequest)
         update();
     return QObject::eventFilter(watched, event);
 }
 
 void ScrollAreaWidth::update()
 {
-    int width = m_area->widget()->minimumSizeHint().width() +
+    int width = m_rows->minimumSizeHint().width() +
                 m_area->verticalScrollBar()->sizeHint().width() + 2 * m_area->frameWidth();
     if (const QScreen *screen = m_area->screen())
         width = qMin(width, screen->availableGeometry().width() * 9 / 10);

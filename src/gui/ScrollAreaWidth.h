@@ -19,4 +19,7 @@ private:
     void update();
 
     QScrollArea *m_area;
+    // Kept apart from m_area->widget(): while the area is being destroyed, its
+    // rows still send events, and the area can no longer be asked for them.
+    QWidget *m_rows;
 };
