@@ -14,7 +14,6 @@
 #include "ProcessStarter.h"
 #include "ProfileLabel.h"
 #include "RecentExecutables.h"
-#include "ScrollAreaWidth.h"
 #include "SessionFile.h"
 #include "Settings.h"
 #include "SettingsFile.h"
@@ -496,7 +495,6 @@ private:
 void Dropvane::buildFileListHeader()
 {
     connect(browseMapper, SIGNAL(mappedInt(int)), this, SLOT(browseFile(int)));
-    new ScrollAreaWidth(ui->MF_QSA_FileList);
 
     QWidget *rows = ui->MF_QW_FileListRows;
     auto *include = new QCheckBox(rows);

@@ -1,5 +1,6 @@
 #include "WindowFit.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QScreen>
 #include <QWidget>
@@ -31,9 +32,17 @@ private:
         const QScreen *screen = m_window->screen();
         if (!screen)
             return;
+        // As large as the contents would like (a long file list asks for a few
+        // dozen rows), within the screen and not below the minimum. Rows added
+        // before the first show are laid out level by level through posted
+        // requests; settle those first, so that the size asked for is current.
+        for (int level = 0; level < 8; ++level)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QSize available = screen->availableGeometry().size();
-        const QSize fitted =
-            m_window->size().boundedTo(available).expandedTo(m_window->minimumSize());
+        const QSize fitted = m_window->size()
+                                 .expandedTo(m_window->sizeHint())
+                                 .boundedTo(available)
+                                 .expandedTo(m_window->minimumSize());
         if (fitted != m_window->size())
             m_window->resize(fitted);
     }

@@ -511,6 +511,9 @@ void TestFileList::longListsScroll()
     auto *scroll = window.findChild<QScrollArea *>();
     QVERIFY(scroll && scroll->isAncestorOf(list.button(1)));
     QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    // The first size shows a good part of a long list, not a handful of rows.
+    QVERIFY2(scroll->viewport()->height() >= 10 * list.button(1)->height(),
+             qPrintable(QString("%1 px").arg(scroll->viewport()->height())));
     list.verifyNumbering();
 }
 
