@@ -87,12 +87,6 @@ QString render(const CompiledTemplate &parts, const QString &filePath, const QSt
 }
 } // namespace
 
-QString expandTemplate(const QString &line, const QString &interfaceText, const QString &filePath,
-                       const QString &folderPath, const QString &number)
-{
-    return render(compile(line, interfaceText), filePath, folderPath, number);
-}
-
 namespace {
 // The switch that governs a tag: the first keyword it contains decides alone.
 enum class Category { None, Dis, Fun, Vec, Ten };

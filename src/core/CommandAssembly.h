@@ -19,18 +19,14 @@ struct FileSnapshot
     QString folderPath; // absolute, "/" separators
 };
 
-// One template with its placeholders filled in. "~int~" goes in first, so the
-// interface text, itself a template from the settings, may hold placeholders.
-// "~file~", "~dir~" and "~num~" are then replaced in this order, but text that a
-// replacement brought in is data: a file named "shot~num~.exr" stays that name.
-QString expandTemplate(const QString &line, const QString &interfaceText, const QString &filePath,
-                       const QString &folderPath, const QString &number);
-
 // The command lines for a batch of files under a profile: files in order, each
 // included file's templates in ascending tag order, numbered by the file's
 // position from 0. A template whose tag contains a category keyword ("dis",
 // "fun", "vec", "ten", the first found deciding alone) yields its line only when
-// the file has that category switched on. When sources is given, it receives the
-// file index of each line.
+// the file has that category switched on. In each template "~int~" goes in
+// first, so the interface text, itself a template from the settings, may hold
+// placeholders; "~file~", "~dir~" and "~num~" follow in this order, but text that
+// a replacement brought in is data: a file named "shot~num~.exr" keeps its name.
+// When sources is given, it receives the file index of each line.
 QStringList assembleCommandLines(const ExecutableProfile &profile, const QList<FileSnapshot> &files,
                                  QList<int> *sources = nullptr);

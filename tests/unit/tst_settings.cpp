@@ -12,6 +12,14 @@
 using TemplateMap = QMap<QString, QString>;
 Q_DECLARE_METATYPE(SettingsSearch)
 
+static QStringList profileNames(const Settings &settings)
+{
+    QStringList names;
+    for (const ExecutableProfile &profile : settings.profiles)
+        names.append(profile.name);
+    return names;
+}
+
 class TestSettings : public QObject
 {
     Q_OBJECT
@@ -236,10 +244,7 @@ void TestSettings::damagedDocuments()
 
     const Settings settings = parseSettings(document);
     QCOMPARE(settings.fileTypeNames, names);
-    QStringList profileNames;
-    for (const ExecutableProfile &profile : settings.profiles)
-        profileNames.append(profile.name);
-    QCOMPARE(profileNames, profiles);
+    QCOMPARE(profileNames(settings), profiles);
     // Where the reader stopped, for the warning; nothing for a well-formed one.
     QFETCH(QString, stoppedAt);
     QCOMPARE(settings.error.isEmpty(), stoppedAt.isEmpty());
@@ -290,10 +295,7 @@ void TestSettings::encodings()
 
     const Settings settings = parseSettings(document);
     QCOMPARE(settings.fileTypeNames, names);
-    QStringList profileNames;
-    for (const ExecutableProfile &profile : settings.profiles)
-        profileNames.append(profile.name);
-    QCOMPARE(profileNames, profiles);
+    QCOMPARE(profileNames(settings), profiles);
 }
 
 void TestSettings::settingsSource_data()
