@@ -60,22 +60,13 @@ private:
     void loadDriveMap();
     void loadSettings();
     void addExecutableRow(int index, const QString &name);
-    void fitSelectorToRows();
     void loadRecentExecutables();
     void saveRecentExecutables();
     QString recentExecutablesFile() const;
     void buildFileListHeader();
     void setColumnChecks(int column, bool state);
-    void removeLastFileListItem();
-    QWidget *fileListWidget(int row, int column) const;
-    class RowBatch;
-
     QList<FileSnapshot> fileSnapshots() const;
-    void handOff(const ExecutableProfile &profile, const QStringList &commandLines,
-                 const QList<int> &sources);
     QString chosenExecutable() const;
-    bool startExecutable(const QStringList &arguments);
-    void showAllSessionFilesTaken();
 
     QComboBox *executableCombo(int row) const;
     QComboBox *currentExecutableCombo() const;

@@ -6,7 +6,13 @@ namespace {
 class SystemMessageBoxes : public MessageBoxes
 {
 public:
-    int exec(QMessageBox &box) override { return box.exec(); }
+    void warning(QWidget *parent, const QString &title, const QString &text,
+                 Qt::TextFormat format) override
+    {
+        QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+        box.setTextFormat(format);
+        box.exec();
+    }
 };
 } // namespace
 

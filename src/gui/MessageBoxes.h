@@ -2,15 +2,27 @@
 
 #include "Seam.h"
 
-class QMessageBox;
+#include <QString>
+#include <QtGlobal>
 
-// Runs a prepared modal message box and answers with the button that closed it
-// (a QMessageBox::StandardButton).
+class QWidget;
+
+// Modal warnings: the warning icon, the text, one OK button. Returns once the
+// user has closed the box.
 class MessageBoxes
 {
 public:
     virtual ~MessageBoxes() = default;
-    virtual int exec(QMessageBox &box) = 0;
+    virtual void warning(QWidget *parent, const QString &title, const QString &text,
+                         Qt::TextFormat format) = 0;
 
     static MessageBoxes &system();
 };
+
+// Shows a warning through whatever stands behind the seam. Texts are plain unless
+// told otherwise, so that a file name is never read as markup.
+inline void showWarning(QWidget *parent, const QString &title, const QString &text,
+                        Qt::TextFormat format = Qt::PlainText)
+{
+    Seam<MessageBoxes>::current().warning(parent, title, text, format);
+}

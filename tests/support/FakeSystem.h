@@ -1,34 +1,29 @@
 #pragma once
 
 // Stand-ins for the system behind the window's seams: message boxes and file
-// dialogs answer at once, process exits and starts are recorded.
+// dialogs answer at once, and the core stand-ins record the rest.
 
+#include "CoreFakes.h"
 #include "FileDialogs.h"
-#include "MappedDrives.h"
 #include "MessageBoxes.h"
-#include "ProcessExit.h"
-#include "ProcessStarter.h"
-#include "StandardOutput.h"
 
-#include <QMessageBox>
 #include <QQueue>
-#include <QStringList>
 
 struct ShownMessage
 {
     QString title;
     QString text;
-    QMessageBox::Icon icon;
+    Qt::TextFormat format;
     bool hasParent;
 };
 
 class AnsweringMessageBoxes : public MessageBoxes
 {
 public:
-    int exec(QMessageBox &box) override
+    void warning(QWidget *parent, const QString &title, const QString &text,
+                 Qt::TextFormat format) override
     {
-        shown.append({box.windowTitle(), box.text(), box.icon(), box.parentWidget() != nullptr});
-        return QMessageBox::Ok;
+        shown.append({title, text, format, parent != nullptr});
     }
     QList<ShownMessage> shown;
 };
@@ -45,55 +40,14 @@ public:
     QList<OpenFileRequest> requests;
 };
 
-class RecordingExit : public ProcessExit
-{
-public:
-    void exit(int code) override { codes.append(code); }
-    QList<int> codes;
-};
-
-class RecordingStarter : public ProcessStarter
-{
-public:
-    bool startDetached(const QString &program, const QStringList &arguments) override
-    {
-        starts.append({program, arguments});
-        return result;
-    }
-    QList<QPair<QString, QStringList>> starts;
-    bool result = true;
-};
-
-class InjectedDrives : public MappedDrives
-{
-public:
-    DriveMap read() override { return drives; }
-    DriveMap drives;
-};
-
-class CapturedOutput : public StandardOutput
-{
-public:
-    void writeLine(const QString &text) override { lines.append(text); }
-    QStringList lines;
-};
-
 // Installs every stand-in for as long as it lives.
-class FakeSystem
+class FakeSystem : public FakeCoreSystem
 {
 public:
     AnsweringMessageBoxes messageBoxes;
     AnsweringFileDialogs fileDialogs;
-    RecordingExit exits;
-    RecordingStarter starter;
-    CapturedOutput output;
-    InjectedDrives drives;
 
 private:
     ScopedSeam<MessageBoxes> m_messageBoxes{&messageBoxes};
     ScopedSeam<FileDialogs> m_fileDialogs{&fileDialogs};
-    ScopedSeam<ProcessExit> m_exits{&exits};
-    ScopedSeam<ProcessStarter> m_starter{&starter};
-    ScopedSeam<StandardOutput> m_output{&output};
-    ScopedSeam<MappedDrives> m_drives{&drives};
 };

@@ -91,18 +91,32 @@ public:
 
     QByteArray readRecent() const { return readFile(recentFile()); }
 
-    // The file's bytes; empty when it cannot be read.
+    // A file a test needs; a test that cannot read or write one stops at once, as
+    // its checks would mean nothing.
     static QByteArray readFile(const QString &path)
     {
         QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s: %s", qPrintable(path), qPrintable(file.errorString()));
+        return file.readAll();
     }
 
     static void writeFile(const QString &path, const QByteArray &content)
     {
         QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(content);
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
+            !file.flush())
+            qFatal("cannot write %s: %s", qPrintable(path), qPrintable(file.errorString()));
+    }
+
+    // A Recent.xml remembering each (label, path) pair, in this order.
+    static QByteArray recentXml(const QList<QPair<QString, QString>> &entries)
+    {
+        QByteArray xml = "<DVN><EXE>";
+        for (const auto &entry : entries)
+            xml += "<ENTRY name=\"" + entry.first.toHtmlEscaped().toUtf8() + "\" file=\"" +
+                   entry.second.toHtmlEscaped().toUtf8() + "\"/>";
+        return xml + "</EXE></DVN>";
     }
 
     ScopedEnvironment env;

@@ -97,6 +97,11 @@ void TestCommands::assemble_data()
         << QList<FileSnapshot>{file("/d/a.sca", "Scene")} << QStringList{"open /d/a.sca in /d"}
         << QList<int>{0};
 
+    QTest::newRow("every placeholder is replaced, not only the first")
+        << profileWith({{"a", "~int~ ~int~|~file~ ~file~|~dir~ ~dir~|~num~ ~num~ end"}})
+        << QList<FileSnapshot>{file("/d/a.sca", "Scene")}
+        << QStringList{"scn scn|/d/a.sca /d/a.sca|/d /d|0 0 end"} << QList<int>{0};
+
     QTest::newRow("no placeholders, empty template")
         << profileWith({{"a", "plain text"}, {"b", ""}})
         << QList<FileSnapshot>{file("/d/a.sca", "Scene")} << QStringList{"plain text", ""}

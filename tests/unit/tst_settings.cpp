@@ -1,7 +1,6 @@
 #include "Encodings.h"
 #include "Settings.h"
-#include "SettingsFile.h"
-#include "SettingsSearch.h"
+#include "SettingsLookup.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,7 @@
 #include "Dropvane.h"
 #include "FakeSystem.h"
+#include "FileGrid.h"
+#include "Platform.h"
 #include "TestEnvironment.h"
 
 #include <QCheckBox>
@@ -16,8 +18,9 @@ const QByteArray launchXml = R"(<R>
     <INTERFACES><ENTRY name="Scene" interface="scn"/></INTERFACES>
     <FILECMD fileExt="txt"><TYPE interface="Scene;Text">
       <ENTRY tag="a_open" line="open ~int~ ~file~"/><ENTRY tag="b_dis" line="display ~num~"/>
+      <ENTRY tag="c_vec" line="vector ~num~"/><ENTRY tag="d_ten" line="tensor ~num~"/>
     </TYPE></FILECMD>
-    <CMD><ARG line="-s"/><ARG line="~file~"/><ARG line="x~file~x~file~"/></CMD>
+    <CMD><ARG line="-s"/><ARG line="~file~"/></CMD>
   </EXE>
   <EXE name="Direct">
     <FILECMD fileExt="NA"><TYPE interface="Scene;Text"><ENTRY tag="file" line="~file~"/></TYPE></FILECMD>
@@ -25,12 +28,22 @@ const QByteArray launchXml = R"(<R>
   </EXE>
 </R>)";
 
-const QByteArray notHostXml = R"(<R><GENERAL><ENTRY name="Scene" extention="*.sca"/></GENERAL>
-  <EXE name="Viewer"><FILECMD fileExt="txt"><TYPE interface="Scene"><ENTRY tag="a" line="~file~"/></TYPE></FILECMD></EXE>
+// settings whose first profile is named name
+QByteArray firstProfileNamed(const QByteArray &name)
+{
+    return R"(<R><GENERAL><ENTRY name="Scene" extention="*.sca"/></GENERAL>
+  <EXE name=")" +
+           name +
+           R"("><FILECMD fileExt="txt"><TYPE interface="Scene"><ENTRY tag="a" line="~file~"/></TYPE></FILECMD></EXE>
   <EXE name="Keldra"><FILECMD fileExt="txt"><TYPE interface="Scene"><ENTRY tag="a" line="~file~"/></TYPE></FILECMD></EXE>
 </R>)";
+}
+
+const QByteArray noProfilesXml =
+    R"(<R><GENERAL><ENTRY name="Scene" extention="*.sca"/></GENERAL></R>)";
 
 const QString viewer = "/opt/tools/the viewer";
+const QString otherViewer = "/opt/tools/another viewer";
 
 } // namespace
 
@@ -42,28 +55,26 @@ private slots:
     void init();
     void cleanup();
 
-    void emptyListDoesNothing_data();
-    void emptyListDoesNothing();
+    void nothingToHandOver_data();
+    void nothingToHandOver();
+    void hostedModeNeedsItsOwnProfileFirst_data();
     void hostedModeNeedsItsOwnProfileFirst();
-    void sessionFileWay();
-    void directWay();
-    void hostedModePrintsTheLines();
-    void failedStartKeepsTheWindow();
-    void allSessionNamesTaken_data();
-    void allSessionNamesTaken();
-    void sessionFileThatCannotBeWritten();
-    void lineBreakInAFileName();
-    void tooManyArgumentsForTheDirectWay();
-    void noProfilesNoAction();
+    void okReadsTheRows();
+    void okUsesTheSelectedProfile();
+    void aWarningKeepsTheWindow_data();
+    void aWarningKeepsTheWindow();
 
 private:
-    // Starts the window with files in the list, a shown executable for both profiles.
+    // Starts the window with files in the list and an executable shown for both profiles.
     std::unique_ptr<Dropvane> start(const QStringList &names, bool hosted = false);
     void clickOk(Dropvane &window)
     {
-        auto *ok = window.findChild<QPushButton *>("BF_QPB_AcceptButton");
-        QVERIFY(ok->isEnabled());
-        QTest::mouseClick(ok, Qt::LeftButton);
+        QMetaObject::invokeMethod(window.findChild<QPushButton *>("BF_QPB_AcceptButton"), "click");
+    }
+    QCheckBox *check(Dropvane &window, int row, int column)
+    {
+        return qobject_cast<QCheckBox *>(
+            fileGridWidget(window.findChild<QGridLayout *>("MF_QGL_FileList"), row, column));
     }
     QString file(const QString &name) const { return m_files->filePath(name); }
     QStringList sessionFiles() const
@@ -81,9 +92,8 @@ void TestLaunch::init()
 {
     m_environment = std::make_unique<TestEnvironment>();
     m_environment->useSettings(launchXml);
-    m_environment->writeRecent("<DVN><EXE><ENTRY name=\"01.Keldra Session\" file=\"" +
-                               viewer.toUtf8() + "\"/><ENTRY name=\"02.Direct\" file=\"" +
-                               viewer.toUtf8() + "\"/></EXE></DVN>");
+    m_environment->writeRecent(
+        TestEnvironment::recentXml({{"01.Keldra Session", viewer}, {"02.Direct", otherViewer}}));
     m_files = std::make_unique<QTemporaryDir>();
     m_system = std::make_unique<FakeSystem>();
 }
@@ -98,7 +108,7 @@ void TestLaunch::cleanup()
 std::unique_ptr<Dropvane> TestLaunch::start(const QStringList &names, bool hosted)
 {
     if (hosted)
-        m_environment->env.set("KRT_APPLICATION", "");
+        m_environment->env.set("KRT_APPLICATION", "1");
     auto window = std::make_unique<Dropvane>();
     if (!names.isEmpty()) {
         window->showFileListPage();
@@ -111,29 +121,34 @@ std::unique_ptr<Dropvane> TestLaunch::start(const QStringList &names, bool hoste
     return window;
 }
 
-void TestLaunch::emptyListDoesNothing_data()
+void TestLaunch::nothingToHandOver_data()
 {
     QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QStringList>("files");
     QTest::addColumn<bool>("hosted");
     QTest::addColumn<QList<int>>("exits");
     QTest::addColumn<int>("messages");
 
-    QTest::newRow("standalone") << launchXml << false << QList<int>() << 0;
-    QTest::newRow("hosted") << launchXml << true << QList<int>() << 0;
-    QTest::newRow("hosted, the profile check still comes first")
-        << notHostXml << true << QList<int>{0} << 1;
+    QTest::newRow("empty list") << launchXml << QStringList() << false << QList<int>() << 0;
+    QTest::newRow("empty list, hosted") << launchXml << QStringList() << true << QList<int>() << 0;
+    QTest::newRow("empty list, hosted: the profile check still comes first")
+        << firstProfileNamed("Viewer") << QStringList() << true << QList<int>{0} << 1;
+    QTest::newRow("no profiles") << noProfilesXml << QStringList{"a.sca"} << false << QList<int>()
+                                 << 0;
 }
 
-void TestLaunch::emptyListDoesNothing()
+void TestLaunch::nothingToHandOver()
 {
     QFETCH(QByteArray, settings);
+    QFETCH(QStringList, files);
     QFETCH(bool, hosted);
     QFETCH(QList<int>, exits);
     QFETCH(int, messages);
 
     m_environment->useSettings(settings);
-    auto window = start({}, hosted);
-    clickOk(*window);
+    auto window = start(files, hosted);
+    // Without profiles OK is disabled; the slot itself must cope all the same.
+    QVERIFY(QMetaObject::invokeMethod(window.get(), "AcceptButton"));
     QCOMPARE(m_system->exits.codes, exits);
     QCOMPARE(m_system->messageBoxes.shown.size(), messages);
     QVERIFY(m_system->starter.starts.isEmpty());
@@ -141,178 +156,127 @@ void TestLaunch::emptyListDoesNothing()
     QVERIFY(sessionFiles().isEmpty());
 }
 
+void TestLaunch::hostedModeNeedsItsOwnProfileFirst_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<bool>("message");
+
+    QTest::newRow("another profile first") << firstProfileNamed("Viewer") << true;
+    QTest::newRow("the name in small letters") << firstProfileNamed("keldra") << true;
+    QTest::newRow("anywhere in the name") << firstProfileNamed("My Keldra 2") << false;
+    QTest::newRow("no profiles at all") << noProfilesXml << false;
+}
+
 void TestLaunch::hostedModeNeedsItsOwnProfileFirst()
 {
-    m_environment->useSettings(notHostXml);
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, message);
+
+    m_environment->useSettings(settings);
     auto window = start({"a.sca"}, true);
     clickOk(*window);
 
-    QCOMPARE(m_system->messageBoxes.shown.size(), 1);
-    const ShownMessage message = m_system->messageBoxes.shown.first();
-    QCOMPARE(message.title, QString("Problem Finding Keldra Settings"));
-    QCOMPARE(message.text,
-             QString("Can't find Keldra setting in the Settings.xml, please check installation"));
-    QCOMPARE(message.icon, QMessageBox::Warning);
-    QVERIFY(!message.hasParent);
-    // Nothing of the slot runs after the exit, even when the exit returns.
     QCOMPARE(m_system->exits.codes, QList<int>{0});
-    QVERIFY(m_system->output.lines.isEmpty());
-    QVERIFY(sessionFiles().isEmpty());
-}
-
-void TestLaunch::sessionFileWay()
-{
-    TestEnvironment::writeFile(m_environment->sessionDir() + "tmpSesFile0000.txt", "old\n");
-    TestEnvironment::writeFile(m_environment->sessionDir() + "tmpSesFile0003.txt", "old\n");
-    auto window = start({"a.sca", "b.txt", "c.sca"});
-    auto *grid = window->findChild<QGridLayout *>("MF_QGL_FileList");
-    // Row 2 excluded; row 3 without "Dis".
-    QTest::mouseClick(qobject_cast<QCheckBox *>(grid->itemAt(7 * 2)->widget()), Qt::LeftButton);
-    QTest::mouseClick(qobject_cast<QCheckBox *>(grid->itemAt(7 * 3 + 3)->widget()), Qt::LeftButton);
-    clickOk(*window);
-
-    const QString session = m_environment->sessionDir() + "tmpSesFile0000.txt";
-    QCOMPARE(m_system->starter.starts.size(), 1);
-    QCOMPARE(m_system->starter.starts.first().first, viewer);
-    QCOMPARE(m_system->starter.starts.first().second,
-             QStringList({"-s", session, "x" + session + "x" + session}));
-    QCOMPARE(
-        TestEnvironment::readFile(session),
-        ("open scn " + file("a.sca") + "\ndisplay 0\nopen scn " + file("c.sca") + "\n").toUtf8());
-    QCOMPARE(sessionFiles(), QStringList{"tmpSesFile0000.txt"});
-    QCOMPARE(m_system->exits.codes, QList<int>{0});
-    QVERIFY(m_system->messageBoxes.shown.isEmpty());
-}
-
-void TestLaunch::directWay()
-{
-    TestEnvironment::writeFile(m_environment->sessionDir() + "tmpSesFile0000.NA", "old\n");
-    auto window = start({"a.sca", "b b.txt"});
-    QMetaObject::invokeMethod(
-        window->findChild<QGridLayout *>("MF_QGL_ExeLists")->itemAtPosition(1, 0)->widget(),
-        "click");
-    clickOk(*window);
-
-    QCOMPARE(m_system->starter.starts.size(), 1);
-    QCOMPARE(m_system->starter.starts.first().first, viewer);
-    QCOMPARE(m_system->starter.starts.first().second,
-             QStringList({"--", "~file~", file("a.sca"), file("b b.txt")}));
-    QCOMPARE(sessionFiles(), QStringList{"tmpSesFile0000.NA"});
-    QCOMPARE(m_system->exits.codes, QList<int>{0});
-}
-
-void TestLaunch::hostedModePrintsTheLines()
-{
-    TestEnvironment::writeFile(m_environment->sessionDir() + "tmpSesFile0000.txt", "old\n");
-    auto window = start({"a.sca", "b.txt"}, true);
-    clickOk(*window);
-
-    QCOMPARE(m_system->output.lines, QStringList({"open scn " + file("a.sca"), "display 0",
-                                                  "open  " + file("b.txt"), "display 1"}));
-    QCOMPARE(m_system->exits.codes, QList<int>{0});
+    QCOMPARE(m_system->messageBoxes.shown.size(), message ? 1 : 0);
+    if (message) {
+        const ShownMessage shown = m_system->messageBoxes.shown.first();
+        QCOMPARE(shown.title, QString("Problem Finding Keldra Settings"));
+        QCOMPARE(shown.text, QString("Can't find Keldra setting in the Settings.xml, please "
+                                     "check installation"));
+        QVERIFY(!shown.hasParent);
+        // Nothing of the slot runs after the exit, even when the exit returns.
+        QVERIFY(m_system->output.lines.isEmpty());
+    } else if (settings != noProfilesXml) {
+        QCOMPARE(m_system->output.lines, QStringList{file("a.sca")});
+    }
     QVERIFY(m_system->starter.starts.isEmpty());
     QVERIFY(sessionFiles().isEmpty());
 }
 
-void TestLaunch::failedStartKeepsTheWindow()
+void TestLaunch::okReadsTheRows()
 {
-    m_system->starter.result = false;
-    auto window = start({"a.sca"});
+    auto window = start({"a.sca", "b.txt", "c.sca", "d.sca"});
+    // Row 2 excluded; row 3 without "Dis"; every row with "Vec".
+    QTest::mouseClick(check(*window, 2, IncludeColumn), Qt::LeftButton);
+    QTest::mouseClick(check(*window, 3, DisColumn), Qt::LeftButton);
+    QTest::mouseClick(check(*window, 0, VecColumn), Qt::LeftButton);
+    // The header takes every include box off and on again: row 2 stays greyed
+    // but is included. Then row 4's box is cleared by the header alone, and stays
+    // usable: the box, not the look, decides.
+    QTest::mouseClick(check(*window, 0, IncludeColumn), Qt::LeftButton);
+    QTest::mouseClick(check(*window, 0, IncludeColumn), Qt::LeftButton);
+    QVERIFY(!check(*window, 2, DisColumn)->isEnabled());
+    check(*window, 4, IncludeColumn)->setChecked(false);
+    QVERIFY(check(*window, 4, DisColumn)->isEnabled());
+    clickOk(*window);
+
+    const QString session = m_environment->sessionDir() + "tmpSesFile0000.txt";
+    QCOMPARE(m_system->starter.starts.size(), 1);
+    QCOMPARE(m_system->starter.starts.first().first,
+             Platform::programText(QFileInfo(viewer).absoluteFilePath()));
+    QCOMPARE(m_system->starter.starts.first().second, QStringList({"-s", session}));
+    QCOMPARE(TestEnvironment::readFile(session),
+             ("open scn " + file("a.sca") + "\ndisplay 0\nvector 0\nopen  " + file("b.txt") +
+              "\ndisplay 1\nvector 1\nopen scn " + file("c.sca") + "\nvector 2\n")
+                 .toUtf8());
+    QCOMPARE(m_system->exits.codes, QList<int>{0});
+    QVERIFY(m_system->messageBoxes.shown.isEmpty());
+}
+
+void TestLaunch::okUsesTheSelectedProfile()
+{
+    auto window = start({"a.sca", "b b.txt"});
+    QTest::mouseClick(
+        qobject_cast<QRadioButton *>(
+            window->findChild<QGridLayout *>("MF_QGL_ExeLists")->itemAtPosition(1, 0)->widget()),
+        Qt::LeftButton, {}, QPoint(6, 6));
     clickOk(*window);
 
     QCOMPARE(m_system->starter.starts.size(), 1);
-    QVERIFY(m_system->exits.codes.isEmpty());
+    QCOMPARE(m_system->starter.starts.first().first,
+             Platform::programText(QFileInfo(otherViewer).absoluteFilePath()));
+    QCOMPARE(m_system->starter.starts.first().second,
+             QStringList({"--", "~file~", file("a.sca"), file("b b.txt")}));
+    QVERIFY(sessionFiles().isEmpty());
+    QCOMPARE(m_system->exits.codes, QList<int>{0});
+}
+
+void TestLaunch::aWarningKeepsTheWindow_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("starts");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("refused: a line break in a file name")
+        << "two\nlines.sca" << true << "Can't Hand Over Files";
+    QTest::newRow("failed: the program did not start")
+        << "a.sca" << false << "Can't Start Executable";
+}
+
+void TestLaunch::aWarningKeepsTheWindow()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, starts);
+    QFETCH(QString, title);
+
+    m_system->starter.result = starts;
+    auto window = start({name});
+    clickOk(*window);
+
     QCOMPARE(m_system->messageBoxes.shown.size(), 1);
-    QCOMPARE(m_system->messageBoxes.shown.first().icon, QMessageBox::Warning);
-    QVERIFY2(m_system->messageBoxes.shown.first().text.contains(viewer),
+    QCOMPARE(m_system->messageBoxes.shown.first().title, title);
+    QVERIFY2(m_system->messageBoxes.shown.first().text.contains(starts ? file(name) : viewer),
              qPrintable(m_system->messageBoxes.shown.first().text));
+    QVERIFY(m_system->exits.codes.isEmpty());
     QVERIFY(window->isVisible());
+    if (starts)
+        return;
 
     // The user may try again, with another executable or the same.
     m_system->starter.result = true;
     clickOk(*window);
     QCOMPARE(m_system->starter.starts.size(), 2);
     QCOMPARE(m_system->exits.codes, QList<int>{0});
-}
-
-void TestLaunch::allSessionNamesTaken_data()
-{
-    QTest::addColumn<bool>("hosted");
-    QTest::newRow("standalone") << false;
-    QTest::newRow("hosted") << true;
-}
-
-void TestLaunch::allSessionNamesTaken()
-{
-    QFETCH(bool, hosted);
-    for (int number = 0; number < 1000; ++number)
-        QVERIFY(QDir().mkpath(m_environment->sessionDir() +
-                              QString("tmpSesFile%1.txt/held").arg(number, 4, 10, QChar('0'))));
-    auto window = start({"a.sca"}, hosted);
-    clickOk(*window);
-
-    QCOMPARE(m_system->messageBoxes.shown.size(), 1);
-    const ShownMessage message = m_system->messageBoxes.shown.first();
-    QCOMPARE(message.text, QString("<span style=\"font-size:10pt; color:#aa0000\">Error : Can't "
-                                   "create temp Session File <br/></span>"));
-    QCOMPARE(message.title, QString());
-    QCOMPARE(message.icon, QMessageBox::Warning);
-    QVERIFY(m_system->exits.codes.isEmpty());
-    QVERIFY(m_system->starter.starts.isEmpty());
-    QVERIFY(m_system->output.lines.isEmpty());
-}
-
-void TestLaunch::sessionFileThatCannotBeWritten()
-{
-    auto window = start({"a.sca"});
-    // The per-user folder went away while the window was open.
-    QVERIFY(QDir(m_environment->sessionDir()).removeRecursively());
-    clickOk(*window);
-
-    QCOMPARE(m_system->messageBoxes.shown.size(), 1);
-    QVERIFY(m_system->messageBoxes.shown.first().text.contains(
-        QDir::cleanPath(m_environment->sessionDir() + "tmpSesFile0000.txt")));
-    QVERIFY(m_system->starter.starts.isEmpty());
-    QVERIFY(m_system->exits.codes.isEmpty());
-}
-
-void TestLaunch::lineBreakInAFileName()
-{
-    auto window = start({"a.sca", "two\nlines.sca"});
-    clickOk(*window);
-
-    QCOMPARE(m_system->messageBoxes.shown.size(), 1);
-    QVERIFY(m_system->messageBoxes.shown.first().text.contains(file("two\nlines.sca")));
-    QVERIFY(m_system->starter.starts.isEmpty());
-    QVERIFY(m_system->exits.codes.isEmpty());
-    QVERIFY(sessionFiles().isEmpty());
-}
-
-void TestLaunch::tooManyArgumentsForTheDirectWay()
-{
-    auto window = start({QString(200 * 1024, 'x') + ".sca"});
-    QMetaObject::invokeMethod(
-        window->findChild<QGridLayout *>("MF_QGL_ExeLists")->itemAtPosition(1, 0)->widget(),
-        "click");
-    clickOk(*window);
-
-    QCOMPARE(m_system->messageBoxes.shown.size(), 1);
-    QCOMPARE(m_system->messageBoxes.shown.first().title, QString("Too Many Arguments"));
-    QVERIFY(m_system->starter.starts.isEmpty());
-    QVERIFY(m_system->exits.codes.isEmpty());
-}
-
-void TestLaunch::noProfilesNoAction()
-{
-    m_environment->useSettings(
-        "<R><GENERAL><ENTRY name=\"Scene\" extention=\"*.sca\"/></GENERAL></R>");
-    auto window = start({"a.sca"});
-    // OK is disabled then; the slot itself must cope all the same.
-    QVERIFY(!window->findChild<QPushButton *>("BF_QPB_AcceptButton")->isEnabled());
-    QVERIFY(QMetaObject::invokeMethod(window.get(), "AcceptButton"));
-    QVERIFY(m_system->messageBoxes.shown.isEmpty());
-    QVERIFY(m_system->starter.starts.isEmpty());
-    QVERIFY(m_system->exits.codes.isEmpty());
 }
 
 QTEST_MAIN(TestLaunch)

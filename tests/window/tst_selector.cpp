@@ -485,10 +485,8 @@ void TestSelector::damagedFilesNeverStopTheWindow()
         QVERIFY(selector.ok->isEnabled());
     }
     QStringList titles;
-    for (const ShownMessage &message : std::as_const(system.messageBoxes.shown)) {
-        QCOMPARE(message.icon, QMessageBox::Warning);
+    for (const ShownMessage &message : std::as_const(system.messageBoxes.shown))
         titles.append(message.title);
-    }
     QCOMPARE(titles, warnings);
 }
 
@@ -546,7 +544,6 @@ void TestSelector::damagedStoreIsKeptBeforeTheFirstSave()
     QCOMPARE(system.messageBoxes.shown.size(), 1);
     const ShownMessage warning = system.messageBoxes.shown.first();
     QCOMPARE(warning.title, QString("Damaged Recent XML file"));
-    QCOMPARE(warning.icon, QMessageBox::Warning);
     const QString shownFile = QDir::toNativeSeparators(QDir::cleanPath(environment.recentFile()));
     QVERIFY2(warning.text.contains(shownFile + " could not be read in full (line 3: "),
              qPrintable(warning.text));
@@ -649,7 +646,6 @@ void TestSelector::failedSavesAreReported()
     QCOMPARE(system.messageBoxes.shown.size(), 1);
     const ShownMessage warning = system.messageBoxes.shown.first();
     QCOMPARE(warning.title, QString("Can't Save Recent XML file"));
-    QCOMPARE(warning.icon, QMessageBox::Warning);
     QVERIFY(warning.hasParent);
     const QString shownFile = QDir::toNativeSeparators(QDir::cleanPath(environment.recentFile()));
     QVERIFY2(warning.text.contains(shownFile + " (" + reason + ")"), qPrintable(warning.text));

@@ -1,0 +1,31 @@
+#include "FileIntake.h"
+
+#include <QFileInfo>
+
+DroppedFiles droppedFiles(const QList<QUrl> &urls, const DriveMap &drives)
+{
+    DroppedFiles dropped;
+    for (const QUrl &url : urls) {
+        const QString local = url.toLocalFile();
+        if (local.isEmpty()) {
+            ++dropped.notLocal;
+            continue;
+        }
+        const QFileInfo file(local);
+        if (file.isDir()) {
+            ++dropped.folders;
+            continue;
+        }
+        dropped.paths.append(translateDrivePath(file.absoluteFilePath(), drives));
+    }
+    return dropped;
+}
+
+FileDialogStart fileDialogStart(const QString &folder, const QStringList &filters, int typeIndex)
+{
+    FileDialogStart start{folder + QLatin1Char('/'), filters.join(QStringLiteral(";;")), QString()};
+    if (!filters.isEmpty())
+        start.selectedFilter =
+            typeIndex >= 0 && typeIndex < filters.size() ? filters.at(typeIndex) : filters.last();
+    return start;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "DriveMap.h"
+
+#include <QList>
+#include <QStringList>
+#include <QUrl>
+
+// What a drop brings into the file list.
+struct DroppedFiles
+{
+    QStringList paths; // absolute, drive-translated, in the order of the drop
+    int folders = 0;   // passed over: folders are not entered
+    int notLocal = 0;  // passed over: URLs that name no local file
+};
+
+// The files a drop carries: every URL that names a local file that is not a
+// folder, made absolute and passed through the drive table.
+DroppedFiles droppedFiles(const QList<QUrl> &urls, const DriveMap &drives);
+
+// Where a file dialog of the file list starts.
+struct FileDialogStart
+{
+    QString directory;      // with a "/" at the end
+    QString filter;         // every file type's filter, ";;" between them
+    QString selectedFilter; // empty when there are no file types
+};
+
+// The dialog of a row starts in folder with the filter of the row's type chosen;
+// typeIndex -1 (the placeholder row) or one past the filters chooses the last.
+FileDialogStart fileDialogStart(const QString &folder, const QStringList &filters, int typeIndex);

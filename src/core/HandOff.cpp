@@ -1,0 +1,152 @@
+#include "HandOff.h"
+
+#include "Platform.h"
+#include "ProcessStarter.h"
+#include "SessionFile.h"
+#include "StandardOutput.h"
+
+#include <QFileInfo>
+
+namespace {
+// The extension that hands the lines over as arguments instead of a file.
+const QString noSessionFile = QStringLiteral("NA");
+const QString sessionFilePlaceholder = QStringLiteral("~file~");
+
+HandOffPlan refused(const QString &title, const QString &text, int row = -1)
+{
+    HandOffPlan plan;
+    plan.outcome = HandOffPlan::Outcome::Refused;
+    plan.warning = {title, text, Qt::PlainText, row};
+    return plan;
+}
+
+HandOffWarning allSessionFilesTaken()
+{
+    return {QString(),
+            QStringLiteral("<span style=\"font-size:10pt; color:#aa0000\">Error : Can't create "
+                           "temp Session File <br/></span>"),
+            Qt::RichText, -1};
+}
+
+// Why a program could not be started, as far as the file tells.
+QString startFailureReason(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return QStringLiteral("There is no such file.");
+    if (file.isDir())
+        return QStringLiteral("It is a folder.");
+    if (!file.isExecutable())
+        return QStringLiteral("The file is not executable.");
+    return QStringLiteral("The system did not start it.");
+}
+
+HandOffResult start(const HandOffPlan &plan, const QStringList &arguments)
+{
+    HandOffResult result;
+    if (Seam<ProcessStarter>::current().startDetached(plan.program, arguments)) {
+        result.status = HandOffResult::Status::Started;
+        return result;
+    }
+    result.warning = {QStringLiteral("Can't Start Executable"),
+                      QStringLiteral("Can't start : ") + plan.executable + QLatin1Char('\n') +
+                          startFailureReason(plan.executable),
+                      Qt::PlainText, -1};
+    return result;
+}
+} // namespace
+
+QStringList HandOffPlan::argumentsFor(const QString &sessionFile) const
+{
+    QStringList withFile = arguments;
+    withFile.replaceInStrings(sessionFilePlaceholder, sessionFile);
+    return withFile;
+}
+
+HandOffPlan planHandOff(const HandOffRequest &request)
+{
+    if (!request.profile || request.rows.isEmpty())
+        return HandOffPlan();
+    const ExecutableProfile &profile = *request.profile;
+
+    HandOffPlan plan;
+    plan.outcome = HandOffPlan::Outcome::Ready;
+    plan.lines = assembleCommandLines(profile, request.rows, &plan.lineRows);
+    plan.fileExt = profile.fileExt;
+    const bool direct = profile.fileExt == noSessionFile;
+    plan.way = direct               ? HandOffWay::Arguments
+               : request.hostedMode ? HandOffWay::StandardOutput
+                                    : HandOffWay::SessionFile;
+    if (plan.way != HandOffWay::StandardOutput) {
+        plan.executable = QFileInfo(request.executable).absoluteFilePath();
+        plan.program = Platform::programText(plan.executable);
+    }
+
+    if (direct) {
+        plan.arguments = profile.arguments + plan.lines;
+        const QString tooLong = Platform::argumentsProblem(plan.program, plan.arguments);
+        if (!tooLong.isEmpty()) {
+            return refused(QStringLiteral("Too Many Arguments"),
+                           QStringLiteral("The command lines are too long to pass as arguments: ") +
+                               tooLong +
+                               QStringLiteral(".\nChoose a profile that writes a session file."));
+        }
+        return plan;
+    }
+
+    // One command per line: a line that would not come out as one is refused, with
+    // the file it came from, before anything is written or started.
+    const SessionFile::Content content = SessionFile::content(plan.lines);
+    if (content.badLine >= 0) {
+        const int row = plan.lineRows.at(content.badLine);
+        return refused(QStringLiteral("Can't Hand Over Files"),
+                       QStringLiteral("The command line for ") + request.rows.at(row).filePath +
+                           QStringLiteral(" can't be passed on: ") + content.problem +
+                           QLatin1Char('.'),
+                       row);
+    }
+    plan.bytes = content.bytes;
+    plan.sessionDir = request.sessionDir;
+    if (plan.way == HandOffWay::SessionFile)
+        plan.arguments = profile.arguments;
+    return plan;
+}
+
+HandOffResult executeHandOff(const HandOffPlan &plan)
+{
+    HandOffResult result;
+    if (plan.outcome != HandOffPlan::Outcome::Ready)
+        return result;
+    if (plan.way == HandOffWay::Arguments)
+        return start(plan, plan.arguments);
+
+    SessionFile::clearOld(plan.sessionDir, plan.fileExt);
+    if (SessionFile::firstFree(plan.sessionDir, plan.fileExt) < 0) {
+        result.warning = allSessionFilesTaken();
+        return result;
+    }
+    if (plan.way == HandOffWay::StandardOutput) {
+        StandardOutput &output = Seam<StandardOutput>::current();
+        for (const QString &line : plan.lines)
+            output.writeLine(line);
+        result.status = HandOffResult::Status::Printed;
+        return result;
+    }
+
+    const SessionFile::Result written =
+        SessionFile::write(plan.sessionDir, plan.fileExt, plan.bytes);
+    if (written.status == SessionFile::Result::AllNamesTaken) {
+        result.warning = allSessionFilesTaken();
+        return result;
+    }
+    if (written.status == SessionFile::Result::Failed) {
+        result.warning = {QStringLiteral("Can't Write Session File"),
+                          QStringLiteral("Can't write : ") + written.path + QLatin1Char('\n') +
+                              written.error,
+                          Qt::PlainText, -1};
+        return result;
+    }
+    result = start(plan, plan.argumentsFor(written.path));
+    result.sessionFile = written.path;
+    return result;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "CommandAssembly.h"
+#include "ExecutableProfile.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <optional>
+
+// A warning for the user: what went wrong, and the row it concerns when there is one.
+struct HandOffWarning
+{
+    QString title;
+    QString text;
+    Qt::TextFormat format = Qt::PlainText;
+    int row = -1; // index into the rows of the request; -1: none
+};
+
+// What OK has to go on.
+struct HandOffRequest
+{
+    std::optional<ExecutableProfile> profile; // the working profile; none without profiles
+    QList<FileSnapshot> rows;                 // every file of the list, in list order
+    bool hostedMode = false;
+    QString executable; // the chosen executable as the selector shows it
+    QString sessionDir; // the per-user folder
+};
+
+// How the lines reach the executable.
+enum class HandOffWay {
+    SessionFile,    // written to a session file that the arguments name
+    Arguments,      // one argument per line ("NA")
+    StandardOutput, // printed, for the host; nothing is started
+};
+
+// What OK would do, worked out without touching anything.
+struct HandOffPlan
+{
+    enum class Outcome {
+        Nothing, // an empty list, or no profile: OK does nothing at all
+        Refused, // warning says why
+        Ready,
+    };
+    Outcome outcome = Outcome::Nothing;
+    HandOffWarning warning; // when refused
+
+    HandOffWay way = HandOffWay::SessionFile;
+    QString executable;    // made absolute; empty for standard output
+    QString program;       // the program text handed to the system
+    QStringList arguments; // for the session-file way, "~file~" still stands for the file
+    QString sessionDir;    // the session-file way (and standard output, whose old files go)
+    QString fileExt;
+    QStringList lines;
+    QList<int> lineRows; // the row each line came from
+    QByteArray bytes;    // the session file's or standard output's bytes
+
+    // The arguments the program gets when the session file is at sessionFile.
+    QStringList argumentsFor(const QString &sessionFile) const;
+};
+
+// Works out what OK does with these rows. It writes, deletes and starts nothing.
+HandOffPlan planHandOff(const HandOffRequest &request);
+
+// How carrying out a plan ended.
+struct HandOffResult
+{
+    enum class Status { Started, Printed, Failed };
+    Status status = Status::Failed;
+    HandOffWarning warning; // when it failed
+    QString sessionFile;    // the file written, when there is one
+};
+
+// Carries out a ready plan through the seams to the system: clears old session
+// files, takes a free name, writes, then starts the program or prints the lines.
+// Ending the process is left to the caller.
+HandOffResult executeHandOff(const HandOffPlan &plan);

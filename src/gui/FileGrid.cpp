@@ -1,0 +1,178 @@
+#include "FileGrid.h"
+
+#include "TypeComboBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpacerItem>
+
+namespace {
+const char *const categoryTexts[] = {"Dis", "Fun", "Vec", "Ten"};
+
+void setColumnStretches(QGridLayout *grid)
+{
+    for (int column = 0; column < FileColumnCount; ++column)
+        grid->setColumnStretch(column, column == NameColumn || column == TypeColumn ? 1 : 0);
+}
+} // namespace
+
+QWidget *fileGridWidget(const QGridLayout *grid, int row, int column)
+{
+    QLayoutItem *item = grid->itemAt(fileGridIndex(row, column));
+    return item ? item->widget() : nullptr;
+}
+
+RowBatch::RowBatch(QWidget *rows) : m_rows(rows), m_wasVisible(rows->isVisible())
+{
+    if (m_wasVisible)
+        m_rows->hide();
+}
+
+RowBatch::~RowBatch()
+{
+    if (m_wasVisible)
+        m_rows->show();
+}
+
+FileGridHeader addFileGridHeader(QGridLayout *grid, QWidget *rows, int row)
+{
+    FileGridHeader header;
+    header.include = new QCheckBox(rows);
+    header.include->setChecked(true);
+    QWidget *widgets[FileColumnCount] = {header.include, new QLabel(QObject::tr("File Name"), rows),
+                                         new QLabel(QObject::tr("Type"), rows)};
+    for (int category = 0; category < 4; ++category) {
+        auto *box = new QCheckBox(QString::fromLatin1(categoryTexts[category]), rows);
+        // Dis and Fun start on, Vec and Ten off.
+        box->setChecked(category < 2);
+        header.categories[category] = box;
+        widgets[DisColumn + category] = box;
+    }
+    for (int column = 0; column < FileColumnCount; ++column)
+        grid->addWidget(widgets[column], row, column, Qt::AlignCenter);
+    setColumnStretches(grid);
+    grid->addItem(new QSpacerItem(2, 10, QSizePolicy::Fixed, QSizePolicy::Preferred), row + 1, 0, 1,
+                  1, Qt::AlignCenter);
+    return header;
+}
+
+QSize measureTypeBox(QWidget *rows, const QStringList &typeNames)
+{
+    // As a box holding every type name would measure itself.
+    QComboBox probe(rows);
+    probe.addItems(typeNames);
+    return probe.sizeHint();
+}
+
+FileGridRow addFileGridRow(QGridLayout *grid, QWidget *rows, int row, const FileGridRowSpec &spec)
+{
+    FileGridRow widgets;
+    widgets.include = new QCheckBox(rows);
+    widgets.include->setChecked(true);
+
+    auto *type = new TypeComboBox(spec.typeBoxSize, rows);
+    type->insertItems(0, spec.typeNames);
+    if (spec.typeIndex >= 0)
+        type->setCurrentIndex(spec.typeIndex);
+    type->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    widgets.type = type;
+
+    QWidget *cells[FileColumnCount] = {widgets.include, nullptr, type};
+    for (int category = 0; category < 4; ++category) {
+        auto *box = new QCheckBox(QString::fromLatin1(categoryTexts[category]), rows);
+        box->setChecked(category < 2);
+        cells[DisColumn + category] = box;
+    }
+    // Created last, as before: the creation order is the order of the Tab key.
+    widgets.button = new QPushButton(spec.buttonText, rows);
+    widgets.button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    cells[NameColumn] = widgets.button;
+    for (int column = 0; column < FileColumnCount; ++column)
+        grid->addWidget(cells[column], row, column);
+    setColumnStretches(grid);
+    grid->addItem(new QSpacerItem(10, 10, QSizePolicy::Fixed, QSizePolicy::Expanding), row + 1, 0,
+                  1, 1, Qt::AlignCenter);
+    return widgets;
+}
+
+void removeLastFileGridItem(QGridLayout *grid)
+{
+    QLayoutItem *item = grid->takeAt(grid->count() - 1);
+    if (!item)
+        return;
+    if (QWidget *widget = item->widget()) {
+        widget->hide();
+        widget->deleteLater();
+    }
+    delete item;
+}
+
+void setFileGridColumn(QGridLayout *grid, int column, bool state)
+{
+    // From row 1 down to the last row with widgets; the spacer is the last item.
+    for (int index = fileGridIndex(1, column); index < grid->count() - 1;
+         index += FileColumnCount) {
+        if (auto *box = qobject_cast<QCheckBox *>(grid->itemAt(index)->widget()))
+            box->setChecked(state);
+    }
+}
+
+void enableFileGridRowsByInclude(QGridLayout *grid)
+{
+    // The last grid row is the spacer's; every row above it down to row 1 has widgets.
+    for (int row = 1; row < grid->rowCount() - 1; ++row) {
+        const auto *include = qobject_cast<QCheckBox *>(fileGridWidget(grid, row, IncludeColumn));
+        if (!include)
+            continue;
+        for (int column = 1; column < grid->columnCount(); ++column) {
+            if (QWidget *widget = fileGridWidget(grid, row, column))
+                widget->setEnabled(include->isChecked());
+        }
+    }
+}
+
+FileSnapshot readFileGridRow(const QGridLayout *grid, int row, const QStringList &typeNames,
+                             const QFileInfo &file)
+{
+    FileSnapshot snapshot;
+    snapshot.filePath = file.absoluteFilePath();
+    snapshot.folderPath = file.absolutePath();
+    const int columns = grid->columnCount();
+    for (int column = 0; column < columns; ++column) {
+        QLayoutItem *item = grid->itemAt(fileGridIndex(row, column));
+        // A hidden widget counts as an empty cell.
+        if (!item || item->isEmpty())
+            continue;
+        const auto *box = qobject_cast<const QCheckBox *>(item->widget());
+        switch (column) {
+        case IncludeColumn:
+            snapshot.include = snapshot.include && box && box->isChecked();
+            break;
+        case TypeColumn:
+            // Every type box lists typeNames; reading the name from there spares each
+            // box a lookup in its own item model.
+            if (const auto *type = qobject_cast<const QComboBox *>(item->widget()))
+                snapshot.typeName = typeNames.value(type->currentIndex());
+            break;
+        case DisColumn:
+            snapshot.dis = box && box->isChecked();
+            break;
+        case FunColumn:
+            snapshot.fun = box && box->isChecked();
+            break;
+        case VecColumn:
+            snapshot.vec = box && box->isChecked();
+            break;
+        case TenColumn:
+            snapshot.ten = box && box->isChecked();
+            break;
+        default:
+            break;
+        }
+    }
+    return snapshot;
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "CommandAssembly.h"
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QFileInfo;
+class QGridLayout;
+class QPushButton;
+class QWidget;
+
+// The file list's grid: a header row, then one row per file, then the
+// placeholder row when there is one, and a spacer last. Every row has the same
+// seven columns.
+enum FileColumn {
+    IncludeColumn,
+    NameColumn,
+    TypeColumn,
+    DisColumn,
+    FunColumn,
+    VecColumn,
+    TenColumn,
+    FileColumnCount
+};
+
+// Rows keep a fixed numbering: row r, column c is layout item 7r + c. A cell is
+// reached by index, since a search by position walks the whole grid.
+constexpr int fileGridIndex(int row, int column)
+{
+    return FileColumnCount * row + column;
+}
+
+// The widget in a cell, or null when the grid has no such cell.
+QWidget *fileGridWidget(const QGridLayout *grid, int row, int column);
+
+// Adding widgets to a visible grid shows each one through a queued call that lays
+// the whole grid out again: quadratic in the rows added at once. While the rows'
+// container is hidden, nothing is shown or laid out until the batch is complete.
+class RowBatch
+{
+public:
+    explicit RowBatch(QWidget *rows);
+    ~RowBatch();
+    RowBatch(const RowBatch &) = delete;
+    RowBatch &operator=(const RowBatch &) = delete;
+
+private:
+    QWidget *m_rows;
+    bool m_wasVisible;
+};
+
+// The switches of the header row: column 0 and the four categories.
+struct FileGridHeader
+{
+    QCheckBox *include = nullptr;
+    QCheckBox *categories[4] = {};
+};
+
+// Puts the header row (include switch, column titles, category switches) into
+// grid row `row`, followed by the spacer.
+FileGridHeader addFileGridHeader(QGridLayout *grid, QWidget *rows, int row);
+
+// What goes into a new file row.
+struct FileGridRowSpec
+{
+    QString buttonText;
+    QStringList typeNames; // the items of the type box
+    int typeIndex = -1;    // the one shown; -1 leaves the box's own choice
+    QSize typeBoxSize;     // shared by every type box
+};
+
+// The widgets of a file row that the window connects.
+struct FileGridRow
+{
+    QCheckBox *include = nullptr;
+    QPushButton *button = nullptr;
+    QComboBox *type = nullptr;
+};
+
+// Puts a file row into grid row `row`, followed by the spacer. It starts
+// included, with "Dis" and "Fun" on.
+FileGridRow addFileGridRow(QGridLayout *grid, QWidget *rows, int row, const FileGridRowSpec &spec);
+
+// The size a type box needs to show every type name, measured once.
+QSize measureTypeBox(QWidget *rows, const QStringList &typeNames);
+
+// Takes the grid's last item out. A widget leaves the grid now and is destroyed
+// later: the placeholder row is replaced from within the click on its own button.
+void removeLastFileGridItem(QGridLayout *grid);
+
+// Checks or clears the check box of a column in every row below the header.
+void setFileGridColumn(QGridLayout *grid, int column, bool state);
+
+// Enables each row below the header when its include box is checked, and
+// disables it when not; the include box itself stays usable.
+void enableFileGridRowsByInclude(QGridLayout *grid);
+
+// What a file row says about its file: its switches and the type it shows,
+// read by the type box's position in typeNames.
+FileSnapshot readFileGridRow(const QGridLayout *grid, int row, const QStringList &typeNames,
+                             const QFileInfo &file);

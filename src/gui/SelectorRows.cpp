@@ -1,0 +1,77 @@
+#include "SelectorRows.h"
+
+#include "Images.h"
+#include "PathComboBox.h"
+
+#include <QGridLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace {
+// Room for a profile label, in characters; longer ones are cut short.
+constexpr int shownLabelCharacters = 32;
+// Selector rows shown at once; more scroll.
+constexpr int shownSelectorRows = 8;
+} // namespace
+
+SelectorRow addSelectorRow(QGridLayout *grid, int index, const QString &label,
+                           const QString &browseItem)
+{
+    SelectorRow row;
+    row.radio = new QRadioButton;
+    // Long labels are cut short on screen only: the whole label stays the key of
+    // the recent executables. A "&" shows as itself, not as a shortcut mark.
+    const QWidget *parent = grid->parentWidget();
+    const QFontMetrics metrics = parent ? parent->fontMetrics() : row.radio->fontMetrics();
+    const QString shown = metrics.elidedText(label, Qt::ElideRight,
+                                             metrics.averageCharWidth() * shownLabelCharacters);
+    row.radio->setText(QString(shown).replace(QLatin1Char('&'), QLatin1String("&&")));
+    if (shown != label)
+        row.radio->setToolTip(plainToolTip(label));
+    row.radio->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    if (index == 0)
+        row.radio->setChecked(true);
+
+    row.executables = new PathComboBox;
+    row.executables->insertItem(0, browseItem);
+    row.executables->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    row.remove = new QPushButton;
+    row.remove->setMinimumSize(30, 25);
+    row.remove->setMaximumSize(30, 25);
+    row.remove->setIcon(removeIcon());
+    row.remove->setIconSize(QSize(20, 20));
+    row.remove->setToolTip(QObject::tr("Forget this executable"));
+
+    grid->addWidget(row.radio, index, 0);
+    grid->addWidget(row.executables, index, 1);
+    grid->addWidget(row.remove, index, 2);
+    grid->setColumnStretch(0, 0);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 0);
+    if (index != 0) {
+        row.executables->setEnabled(false);
+        row.remove->setEnabled(false);
+    }
+    return row;
+}
+
+void fitSelectorToRows(QScrollArea *area, int rows)
+{
+    if (rows == 0) {
+        area->setFixedHeight(0);
+        return;
+    }
+    QWidget *content = area->widget();
+    content->ensurePolished();
+    const int height = content->sizeHint().height();
+    const auto *grid = qobject_cast<const QGridLayout *>(content->layout());
+    const int spacing = grid ? grid->verticalSpacing() : 0;
+    const int shown = qMin(rows, shownSelectorRows);
+    // Every row is as tall as the others.
+    area->setFixedHeight((height + spacing) * shown / rows - spacing);
+    const int scrollBar = rows > shown ? area->verticalScrollBar()->sizeHint().width() : 0;
+    area->setMinimumWidth(content->minimumSizeHint().width() + scrollBar);
+}

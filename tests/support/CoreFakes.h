@@ -1,0 +1,62 @@
+#pragma once
+
+// Stand-ins for the system behind the core library's seams: process exits and
+// starts are recorded, standard output is captured, mapped drives are given.
+
+#include "MappedDrives.h"
+#include "ProcessExit.h"
+#include "ProcessStarter.h"
+#include "StandardOutput.h"
+
+#include <QList>
+#include <QPair>
+#include <QStringList>
+
+class RecordingExit : public ProcessExit
+{
+public:
+    void exit(int code) override { codes.append(code); }
+    QList<int> codes;
+};
+
+class RecordingStarter : public ProcessStarter
+{
+public:
+    bool startDetached(const QString &program, const QStringList &arguments) override
+    {
+        starts.append({program, arguments});
+        return result;
+    }
+    QList<QPair<QString, QStringList>> starts;
+    bool result = true;
+};
+
+class InjectedDrives : public MappedDrives
+{
+public:
+    DriveMap read() override { return drives; }
+    DriveMap drives;
+};
+
+class CapturedOutput : public StandardOutput
+{
+public:
+    void writeLine(const QString &text) override { lines.append(text); }
+    QStringList lines;
+};
+
+// Installs the core stand-ins for as long as it lives.
+class FakeCoreSystem
+{
+public:
+    RecordingExit exits;
+    RecordingStarter starter;
+    CapturedOutput output;
+    InjectedDrives drives;
+
+private:
+    ScopedSeam<ProcessExit> m_exits{&exits};
+    ScopedSeam<ProcessStarter> m_starter{&starter};
+    ScopedSeam<StandardOutput> m_output{&output};
+    ScopedSeam<MappedDrives> m_drives{&drives};
+};

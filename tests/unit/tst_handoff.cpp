@@ -1,0 +1,344 @@
+#include "CoreFakes.h"
+#include "HandOff.h"
+#include "Platform.h"
+#include "SessionFile.h"
+#include "TestEnvironment.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(HandOffPlan::Outcome)
+Q_DECLARE_METATYPE(HandOffWay)
+
+namespace {
+
+FileSnapshot row(const QString &path, const QString &type, bool include = true, bool dis = true)
+{
+    FileSnapshot snapshot;
+    snapshot.include = include;
+    snapshot.typeName = type;
+    snapshot.dis = dis;
+    snapshot.fun = true;
+    snapshot.filePath = path;
+    snapshot.folderPath = path.left(path.lastIndexOf('/'));
+    return snapshot;
+}
+
+ExecutableProfile profile(const QString &fileExt, const QString &name = "Keldra Session")
+{
+    ExecutableProfile profile;
+    profile.name = name;
+    profile.interfaces.insert("Scene", "scn");
+    const QMap<QString, QString> templates{{"a_open", "open ~int~ ~file~"},
+                                           {"b_dis", "display ~num~"}};
+    profile.typeCommands.insert("Scene", templates);
+    profile.typeCommands.insert("Text", templates);
+    profile.fileExt = fileExt;
+    profile.arguments = QStringList{"-s", "~file~", "x~file~x~file~"};
+    return profile;
+}
+
+const QString viewer = "/opt/tools/the viewer";
+const QString sessionDir = "/home/jo/.dvn/";
+
+// What the system is handed for an executable the selector shows.
+QString programFor(const QString &executable)
+{
+    return Platform::programText(QFileInfo(executable).absoluteFilePath());
+}
+
+HandOffRequest request(const std::optional<ExecutableProfile> &working,
+                       const QList<FileSnapshot> &rows, bool hosted = false,
+                       const QString &executable = viewer)
+{
+    return {working, rows, hosted, executable, sessionDir};
+}
+
+// Sets a file's last change into the past, as a session file that an earlier
+// run left long ago.
+void age(const QString &path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(-1),
+                             QFileDevice::FileModificationTime));
+}
+
+} // namespace
+
+class TestHandOff : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void plan_data();
+    void plan();
+    void refusals_data();
+    void refusals();
+    void sessionFileWay();
+    void theLastFreeNameIsTaken();
+    void allSessionNamesTaken();
+    void sessionFileThatCannotBeWritten();
+    void failedStart();
+    void argumentsWay();
+    void standardOutputWay();
+};
+
+void TestHandOff::plan_data()
+{
+    QTest::addColumn<HandOffRequest>("request");
+    QTest::addColumn<HandOffPlan::Outcome>("outcome");
+    QTest::addColumn<HandOffWay>("way");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QList<int>>("lineRows");
+
+    const QList<FileSnapshot> rows{row("/d/a.sca", "Scene"), row("/d/b.txt", "Text", false),
+                                   row("/d/c.sca", "Scene", true, false)};
+    const QStringList lines{"open scn /d/a.sca", "display 0", "open scn /d/c.sca"};
+    const QList<int> lineRows{0, 0, 2};
+    const QStringList templates{"-s", "~file~", "x~file~x~file~"};
+
+    QTest::newRow("session file") << request(profile("txt"), rows) << HandOffPlan::Outcome::Ready
+                                  << HandOffWay::SessionFile << programFor(viewer) << templates
+                                  << lines << lineRows;
+    QTest::newRow("\"na\" is an ordinary extension")
+        << request(profile("na"), rows) << HandOffPlan::Outcome::Ready << HandOffWay::SessionFile
+        << programFor(viewer) << templates << lines << lineRows;
+    QTest::newRow("NA: the lines follow the arguments, ~file~ unchanged")
+        << request(profile("NA"), rows) << HandOffPlan::Outcome::Ready << HandOffWay::Arguments
+        << programFor(viewer) << templates + lines << lines << lineRows;
+    QTest::newRow("hosted: standard output, nothing started")
+        << request(profile("txt"), rows, true) << HandOffPlan::Outcome::Ready
+        << HandOffWay::StandardOutput << QString() << QStringList() << lines << lineRows;
+    QTest::newRow("hosted NA: the program is started all the same")
+        << request(profile("NA"), rows, true) << HandOffPlan::Outcome::Ready
+        << HandOffWay::Arguments << programFor(viewer) << templates + lines << lines << lineRows;
+    QTest::newRow("hosted without profiles: an empty profile prints nothing")
+        << request(ExecutableProfile(), rows, true) << HandOffPlan::Outcome::Ready
+        << HandOffWay::StandardOutput << QString() << QStringList() << QStringList()
+        << QList<int>();
+    QTest::newRow("every row excluded still hands over")
+        << request(profile("txt"), {row("/d/a.sca", "Scene", false)}) << HandOffPlan::Outcome::Ready
+        << HandOffWay::SessionFile << programFor(viewer) << templates << QStringList()
+        << QList<int>();
+    QTest::newRow("a relative executable is made absolute")
+        << request(profile("txt"), rows, false, "tools/viewer") << HandOffPlan::Outcome::Ready
+        << HandOffWay::SessionFile << programFor(QDir::currentPath() + "/tools/viewer") << templates
+        << lines << lineRows;
+    QTest::newRow("an empty list does nothing")
+        << request(profile("txt"), {}) << HandOffPlan::Outcome::Nothing << HandOffWay::SessionFile
+        << QString() << QStringList() << QStringList() << QList<int>();
+    QTest::newRow("no profile does nothing")
+        << request(std::nullopt, rows) << HandOffPlan::Outcome::Nothing << HandOffWay::SessionFile
+        << QString() << QStringList() << QStringList() << QList<int>();
+}
+
+void TestHandOff::plan()
+{
+    QFETCH(HandOffRequest, request);
+    QFETCH(HandOffPlan::Outcome, outcome);
+    QFETCH(HandOffWay, way);
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, lines);
+    QFETCH(QList<int>, lineRows);
+
+    const HandOffPlan plan = planHandOff(request);
+    QCOMPARE(plan.outcome, outcome);
+    if (outcome != HandOffPlan::Outcome::Ready)
+        return;
+    QCOMPARE(plan.way, way);
+    QCOMPARE(plan.program, program);
+    QCOMPARE(plan.arguments, arguments);
+    QCOMPARE(plan.lines, lines);
+    QCOMPARE(plan.lineRows, lineRows);
+    QCOMPARE(plan.fileExt, request.profile->fileExt);
+    // A file gets exactly the lines, each ended by a line feed; so does the host.
+    const QByteArray bytes = lines.isEmpty() ? QByteArray() : (lines.join('\n') + '\n').toUtf8();
+    QCOMPARE(plan.bytes, way == HandOffWay::Arguments ? QByteArray() : bytes);
+    if (way == HandOffWay::SessionFile) {
+        QCOMPARE(plan.sessionDir, sessionDir);
+        QCOMPARE(plan.argumentsFor("/s/f"), QStringList({"-s", "/s/f", "x/s/fx/s/f"}));
+    }
+}
+
+void TestHandOff::refusals_data()
+{
+    QTest::addColumn<HandOffRequest>("request");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("row");
+
+    const QString longName = "/d/" + QString(200 * 1024, 'x') + ".sca";
+    QTest::newRow("arguments past the system's limit")
+        << request(profile("NA"), {row(longName, "Scene")}) << "Too Many Arguments"
+        << "The command lines are too long to pass as arguments: " << -1;
+    QTest::newRow("a line break in a file name")
+        << request(profile("txt"), {row("/d/a.sca", "Scene"), row("/d/two\nlines.sca", "Scene")})
+        << "Can't Hand Over Files"
+        << "The command line for /d/two\nlines.sca can't be passed on: it holds a line break." << 1;
+    QTest::newRow("the host gets lines too, one per line")
+        << request(profile("txt"), {row("/d/two\rlines.sca", "Scene")}, true)
+        << "Can't Hand Over Files"
+        << "The command line for /d/two\rlines.sca can't be passed on: it holds a line break." << 0;
+}
+
+void TestHandOff::refusals()
+{
+    QFETCH(HandOffRequest, request);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(int, row);
+
+    const HandOffPlan plan = planHandOff(request);
+    QCOMPARE(plan.outcome, HandOffPlan::Outcome::Refused);
+    QCOMPARE(plan.warning.title, title);
+    QVERIFY2(plan.warning.text.startsWith(text), qPrintable(plan.warning.text));
+    QCOMPARE(plan.warning.row, row);
+    // Refused before anything is written or started.
+    FakeCoreSystem system;
+    QCOMPARE(executeHandOff(plan).status, HandOffResult::Status::Failed);
+    QVERIFY(system.starter.starts.isEmpty());
+}
+
+void TestHandOff::sessionFileWay()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    for (const char *old : {"tmpSesFile0000.txt", "tmpSesFile0003.txt"}) {
+        TestEnvironment::writeFile(folder + old, "old\n");
+        age(folder + old);
+    }
+    TestEnvironment::writeFile(folder + "tmpSesFile0001.scr", "another extension\n");
+    FakeCoreSystem system;
+    HandOffRequest ask = request(profile("txt"), {row("/d/a.sca", "Scene")});
+    ask.sessionDir = folder;
+    const HandOffResult result = executeHandOff(planHandOff(ask));
+
+    const QString session = dir.filePath("tmpSesFile0000.txt");
+    QCOMPARE(result.status, HandOffResult::Status::Started);
+    QCOMPARE(result.sessionFile, session);
+    QCOMPARE(system.starter.starts.size(), 1);
+    QCOMPARE(system.starter.starts.first().first, programFor(viewer));
+    QCOMPARE(system.starter.starts.first().second,
+             QStringList({"-s", session, "x" + session + "x" + session}));
+    QCOMPARE(TestEnvironment::readFile(session), QByteArray("open scn /d/a.sca\ndisplay 0\n"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files),
+             QStringList({"tmpSesFile0000.txt", "tmpSesFile0001.scr"}));
+    QVERIFY(system.output.lines.isEmpty());
+}
+
+void TestHandOff::theLastFreeNameIsTaken()
+{
+    QTemporaryDir dir;
+    // Names that cannot be cleared: folders with something in them.
+    for (int number = 0; number < 999; ++number)
+        QVERIFY(QDir().mkpath(SessionFile::path(dir.path(), number, "txt") + "/held"));
+    const QString last = SessionFile::path(dir.path(), 999, "txt");
+    TestEnvironment::writeFile(last, "old\n");
+    age(last);
+    FakeCoreSystem system;
+    HandOffRequest ask = request(profile("txt"), {row("/d/a.sca", "Scene")});
+    ask.sessionDir = dir.path();
+    const HandOffResult result = executeHandOff(planHandOff(ask));
+
+    QCOMPARE(result.status, HandOffResult::Status::Started);
+    QCOMPARE(result.sessionFile, dir.filePath("tmpSesFile0999.txt"));
+    QCOMPARE(TestEnvironment::readFile(last), QByteArray("open scn /d/a.sca\ndisplay 0\n"));
+}
+
+void TestHandOff::allSessionNamesTaken()
+{
+    QTemporaryDir dir;
+    for (int number = 0; number < 1000; ++number)
+        QVERIFY(QDir().mkpath(SessionFile::path(dir.path(), number, "txt") + "/held"));
+    FakeCoreSystem system;
+    for (const bool hosted : {false, true}) {
+        HandOffRequest ask = request(profile("txt"), {row("/d/a.sca", "Scene")}, hosted);
+        ask.sessionDir = dir.path();
+        const HandOffResult result = executeHandOff(planHandOff(ask));
+        QCOMPARE(result.status, HandOffResult::Status::Failed);
+        QCOMPARE(result.warning.title, QString());
+        QCOMPARE(result.warning.text,
+                 QString("<span style=\"font-size:10pt; color:#aa0000\">Error : Can't create "
+                         "temp Session File <br/></span>"));
+        QCOMPARE(result.warning.format, Qt::RichText);
+    }
+    QVERIFY(system.starter.starts.isEmpty());
+    QVERIFY(system.output.lines.isEmpty());
+}
+
+void TestHandOff::sessionFileThatCannotBeWritten()
+{
+    QTemporaryDir dir;
+    FakeCoreSystem system;
+    HandOffRequest ask = request(profile("txt"), {row("/d/a.sca", "Scene")});
+    ask.sessionDir = dir.filePath("gone");
+    const HandOffResult result = executeHandOff(planHandOff(ask));
+
+    QCOMPARE(result.status, HandOffResult::Status::Failed);
+    QCOMPARE(result.warning.title, QString("Can't Write Session File"));
+    QVERIFY2(result.warning.text.startsWith("Can't write : " + dir.filePath("gone") +
+                                            "/tmpSesFile0000.txt\n"),
+             qPrintable(result.warning.text));
+    QVERIFY(system.starter.starts.isEmpty());
+}
+
+void TestHandOff::failedStart()
+{
+    QTemporaryDir dir;
+    FakeCoreSystem system;
+    system.starter.result = false;
+    HandOffRequest ask = request(profile("txt"), {row("/d/a.sca", "Scene")});
+    ask.sessionDir = dir.path();
+    ask.executable = dir.filePath("no such tool");
+    const HandOffResult result = executeHandOff(planHandOff(ask));
+
+    QCOMPARE(result.status, HandOffResult::Status::Failed);
+    QCOMPARE(result.warning.title, QString("Can't Start Executable"));
+    QCOMPARE(result.warning.text,
+             "Can't start : " + dir.filePath("no such tool") + "\nThere is no such file.");
+    // The file stays for a second try.
+    QVERIFY(QFileInfo::exists(dir.filePath("tmpSesFile0000.txt")));
+}
+
+void TestHandOff::argumentsWay()
+{
+    QTemporaryDir dir;
+    TestEnvironment::writeFile(dir.filePath("tmpSesFile0000.NA"), "old\n");
+    age(dir.filePath("tmpSesFile0000.NA"));
+    FakeCoreSystem system;
+    HandOffRequest ask = request(profile("NA"), {row("/d/a b.sca", "Scene")});
+    ask.sessionDir = dir.path();
+    const HandOffResult result = executeHandOff(planHandOff(ask));
+
+    QCOMPARE(result.status, HandOffResult::Status::Started);
+    QCOMPARE(system.starter.starts.first().second,
+             QStringList({"-s", "~file~", "x~file~x~file~", "open scn /d/a b.sca", "display 0"}));
+    // No file is touched in the session folder.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"tmpSesFile0000.NA"});
+}
+
+void TestHandOff::standardOutputWay()
+{
+    QTemporaryDir dir;
+    TestEnvironment::writeFile(dir.filePath("tmpSesFile0000.txt"), "old\n");
+    age(dir.filePath("tmpSesFile0000.txt"));
+    FakeCoreSystem system;
+    HandOffRequest ask = request(profile("txt"), {row("/d/a.sca", "Scene")}, true);
+    ask.sessionDir = dir.path();
+    const HandOffResult result = executeHandOff(planHandOff(ask));
+
+    QCOMPARE(result.status, HandOffResult::Status::Printed);
+    QCOMPARE(system.output.lines, QStringList({"open scn /d/a.sca", "display 0"}));
+    QVERIFY(system.starter.starts.isEmpty());
+    // The old session files of the extension go all the same; none is written.
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+QTEST_APPLESS_MAIN(TestHandOff)
+#include "tst_handoff.moc"
