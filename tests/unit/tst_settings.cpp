@@ -34,6 +34,8 @@ private slots:
     void damagedDocuments();
     void encodings_data();
     void encodings();
+    void lookupReport_data();
+    void lookupReport();
     void settingsCandidates_data();
     void settingsCandidates();
     void installedCopyFindsItsSettings_data();
@@ -442,6 +444,57 @@ void TestSettings::installedCopyFindsItsSettings()
         places.append({candidate, false});
     QCOMPARE(readSettingsSource(places).path,
              expected.isEmpty() ? QString() : root.filePath(expected));
+}
+
+void TestSettings::lookupReport_data()
+{
+    QTest::addColumn<QString>("named");       // what DROPVANE_SETTINGS names, below the root
+    QTest::addColumn<QStringList>("present"); // settings files below the root; "/" ends a folder
+    QTest::addColumn<QString>("report");      // "@" stands for the root
+
+    const QString others = "Also looked for:\n@/home/dropvane/Setting.xml\n"
+                           "@/etc/dropvane/Setting.xml\n@/share/dropvane/Setting.xml";
+    QTest::newRow("the first place is read: nothing to tell")
+        << QString() << QStringList{"bin/xml/Setting.xml"} << QString();
+    QTest::newRow("nothing anywhere: beside the program first, then every other place")
+        << QString() << QStringList() << "Can't Open : @/bin/xml/Setting.xml\n\n" + others;
+    QTest::newRow("the named file is missing: its reason, each place once")
+        << "mine.xml" << QStringList()
+        << "Can't Open : @/bin/xml/Setting.xml\n\nCan't Open : @/mine.xml\nThe file does not "
+           "exist.\n\n" +
+               others;
+    QTest::newRow("the named file is missing, another is read")
+        << "mine.xml" << QStringList{"etc/dropvane/Setting.xml"}
+        << "Can't Open : @/mine.xml\nThe file does not exist.\n\n"
+           "Read instead : @/etc/dropvane/Setting.xml";
+    QTest::newRow("a folder where the file belongs")
+        << QString() << QStringList{"bin/xml/Setting.xml/", "share/dropvane/Setting.xml"}
+        << "Can't Open : @/bin/xml/Setting.xml\nIt is a folder, not a file.\n\n"
+           "Read instead : @/share/dropvane/Setting.xml";
+}
+
+void TestSettings::lookupReport()
+{
+    QFETCH(QString, named);
+    QFETCH(QStringList, present);
+    QFETCH(QString, report);
+
+    QTemporaryDir root;
+    for (const QString &relative : present) {
+        const QString path = root.filePath(relative);
+        if (relative.endsWith('/')) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+    }
+    const SettingsSearch search{named.isEmpty() ? QString() : root.filePath(named),
+                                QString(),
+                                root.filePath("bin"),
+                                {root.filePath("home"), root.filePath("etc")}};
+    QCOMPARE(lookUpSettings(search).report, QString(report).replace('@', root.path()));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

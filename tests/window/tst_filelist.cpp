@@ -1,5 +1,6 @@
 #include "Dropvane.h"
 #include "FakeSystem.h"
+#include "FileGrid.h"
 #include "TestEnvironment.h"
 
 #include <QCheckBox>
@@ -36,18 +37,14 @@ struct FileList
           pages(window.findChild<QStackedWidget *>("DVN_SW_MainPage"))
     {}
 
-    QWidget *widget(int row, int column) const
-    {
-        QLayoutItem *item = grid->itemAt(7 * row + column);
-        return item ? item->widget() : nullptr;
-    }
+    QWidget *widget(int row, int column) const { return fileGridWidget(grid, row, column); }
     QCheckBox *check(int row, int column) const
     {
         return qobject_cast<QCheckBox *>(widget(row, column));
     }
     QPushButton *button(int row) const { return qobject_cast<QPushButton *>(widget(row, 1)); }
     QComboBox *type(int row) const { return qobject_cast<QComboBox *>(widget(row, 2)); }
-    int rowsWithWidgets() const { return (grid->count() - 1) / 7; }
+    int rowsWithWidgets() const { return (grid->count() - 1) / FileColumnCount; }
 
     // Button texts of every row below the header.
     QStringList names() const
@@ -84,11 +81,11 @@ struct FileList
     // Every row of widgets sits at its number, and one spacer comes last.
     void verifyNumbering() const
     {
-        QVERIFY(grid->count() % 7 == 1);
+        QVERIFY(grid->count() % FileColumnCount == 1);
         for (int index = 0; index < grid->count() - 1; ++index) {
             int row, column, rowSpan, columnSpan;
             grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
-            QCOMPARE(row * 7 + column, index);
+            QCOMPARE(fileGridIndex(row, column), index);
             QVERIFY(grid->itemAt(index)->widget());
         }
         QVERIFY(grid->itemAt(grid->count() - 1)->spacerItem());
@@ -120,7 +117,10 @@ void drop(Dropvane &window, const QList<QUrl> &urls)
     QCoreApplication::sendEvent(&window, &enter);
     QVERIFY(enter.isAccepted());
     QDropEvent event(QPointF(10, 10), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    event.setAccepted(false);
     QCoreApplication::sendEvent(&window, &event);
+    // An accepted move could make the source delete the dropped files.
+    QVERIFY(!event.isAccepted());
 }
 
 } // namespace
@@ -139,7 +139,7 @@ private slots:
     void dropsAddFilesAndSkipFolders_data();
     void dropsAddFilesAndSkipFolders();
     void dragsWithoutUrlsAreRefused();
-    void mappedDrivesAreTranslatedOnDrop();
+    void mappedDrivesAreTranslatedOnDropOnly();
     void browsingFromThePlaceholderAddsARow();
     void browsingFromAFileRowReplacesItsFile();
     void cancelledBrowsingChangesNothing();
@@ -147,11 +147,17 @@ private slots:
     void longListsScroll();
 
 private:
+    // Starts the window with the files given (and the placeholder row after them),
+    // shown on the file-list page unless told otherwise.
+    Dropvane &start(const QStringList &names = {}, bool shown = true);
     QString file(const QString &name) const { return m_files->filePath(name); }
     QUrl url(const QString &name) const { return QUrl::fromLocalFile(file(name)); }
 
     std::unique_ptr<TestEnvironment> m_environment;
     std::unique_ptr<QTemporaryDir> m_files;
+    std::unique_ptr<FakeSystem> m_system;
+    std::unique_ptr<Dropvane> m_window;
+    std::unique_ptr<FileList> m_list;
 };
 
 void TestFileList::init()
@@ -161,34 +167,55 @@ void TestFileList::init()
     m_files = std::make_unique<QTemporaryDir>();
     QDir(m_files->path()).mkpath("folder.png");
     QDir(m_files->path()).mkpath("sub");
-    for (const char *name : {"a.png", "b.txt", "c.sca", "d.unknown", "sub/e.scb"})
+    QDir(m_files->path()).mkpath("other");
+    for (const char *name : {"a.png", "b.txt", "c.sca", "d.unknown", "sub/e.scb", "other/f.txt"})
         TestEnvironment::writeFile(file(name), "x");
+    m_system = std::make_unique<FakeSystem>();
 }
 
 void TestFileList::cleanup()
 {
+    m_list.reset();
+    m_window.reset();
+    m_system.reset();
     m_files.reset();
     m_environment.reset();
 }
 
+Dropvane &TestFileList::start(const QStringList &names, bool shown)
+{
+    m_window = std::make_unique<Dropvane>();
+    m_list = std::make_unique<FileList>(*m_window);
+    if (shown) {
+        m_window->showFileListPage();
+        m_window->show();
+    }
+    for (const QString &name : names)
+        m_window->addFileRow(name == "Browse.." ? name : file(name));
+    if (!names.isEmpty())
+        m_window->addFileRow("Browse..");
+    if (shown)
+        settle(*m_window);
+    return *m_window;
+}
+
 void TestFileList::rowsAreNumberedAndStartFixed()
 {
-    FakeSystem system;
-    Dropvane window;
-    const FileList list(window);
+    Dropvane &window = start({}, false);
+    const FileList &list = *m_list;
 
     // The header alone: its seven widgets and the header spacer.
     QCOMPARE(list.grid->count(), 8);
-    QCOMPARE(qobject_cast<QLabel *>(list.widget(0, 1))->text(), QString("File Name"));
-    QCOMPARE(qobject_cast<QLabel *>(list.widget(0, 2))->text(), QString("Type"));
-    QCOMPARE(list.check(0, 0)->text(), QString());
-    QCOMPARE(list.check(0, 3)->text() + list.check(0, 4)->text() + list.check(0, 5)->text() +
-                 list.check(0, 6)->text(),
+    QCOMPARE(qobject_cast<QLabel *>(list.widget(0, NameColumn))->text(), QString("File Name"));
+    QCOMPARE(qobject_cast<QLabel *>(list.widget(0, TypeColumn))->text(), QString("Type"));
+    QCOMPARE(list.check(0, IncludeColumn)->text(), QString());
+    QCOMPARE(list.check(0, DisColumn)->text() + list.check(0, FunColumn)->text() +
+                 list.check(0, VecColumn)->text() + list.check(0, TenColumn)->text(),
              QString("DisFunVecTen"));
 
     // A header switch changed before rows come does not change their start.
-    list.check(0, 3)->setChecked(false);
-    list.check(0, 5)->setChecked(true);
+    list.check(0, DisColumn)->setChecked(false);
+    list.check(0, VecColumn)->setChecked(true);
 
     window.addFileRow(file("a.png"));
     window.addFileRow("relative/notes.txt");
@@ -204,35 +231,30 @@ void TestFileList::rowsAreNumberedAndStartFixed()
     // An unknown type shows the first; the placeholder row the last.
     QCOMPARE(list.types(), QStringList({"Image", "Text", "Image", "Image", "Other"}));
     QCOMPARE(list.type(1)->count(), 4);
-    QCOMPARE(list.checks(0), QString("11111"));
-    QCOMPARE(list.checks(3), QString("11111"));
-    QCOMPARE(list.checks(4), QString("11111"));
-    QCOMPARE(list.checks(5), QString("00000"));
-    QCOMPARE(list.checks(6), QString("00000"));
-    QCOMPARE(list.check(1, 0)->text(), QString());
-    QCOMPARE(list.check(2, 6)->text(), QString("Ten"));
+    QCOMPARE(list.checks(IncludeColumn), QString("11111"));
+    QCOMPARE(list.checks(DisColumn), QString("11111"));
+    QCOMPARE(list.checks(FunColumn), QString("11111"));
+    QCOMPARE(list.checks(VecColumn), QString("00000"));
+    QCOMPARE(list.checks(TenColumn), QString("00000"));
+    QCOMPARE(list.check(1, IncludeColumn)->text(), QString());
+    QCOMPARE(list.check(2, TenColumn)->text(), QString("Ten"));
 
     // Each button leads to its own grid row: the dialog starts in that row's folder.
-    system.fileDialogs.answers.enqueue(QString());
+    AnsweringFileDialogs &dialogs = m_system->fileDialogs;
     QTest::mouseClick(list.button(2), Qt::LeftButton);
-    QCOMPARE(system.fileDialogs.requests.last().directory,
+    QCOMPARE(dialogs.requests.last().directory,
              QFileInfo("relative/notes.txt").absolutePath() + "/");
-    system.fileDialogs.answers.enqueue(QString());
     QTest::mouseClick(list.button(5), Qt::LeftButton);
-    QCOMPARE(system.fileDialogs.requests.last().selectedFilter, filters.last());
+    QCOMPARE(dialogs.requests.last().selectedFilter, filters.last());
     // The placeholder's dialog starts in the folder of the last file added: here
     // "browse..", a file row whose relative name lies in the current folder.
-    QCOMPARE(system.fileDialogs.requests.last().directory, QDir::currentPath() + "/");
+    QCOMPARE(dialogs.requests.last().directory, QDir::currentPath() + "/");
 }
 
 void TestFileList::placeholderRowIsReplaced()
 {
-    FakeSystem system;
-    Dropvane window;
-    const FileList list(window);
-
-    window.addFileRow(file("a.png"));
-    window.addFileRow("Browse..");
+    Dropvane &window = start({"a.png"}, false);
+    const FileList &list = *m_list;
     QCOMPARE(list.rowsWithWidgets(), 3);
     const QPointer<QPushButton> oldPlaceholder = list.button(2);
 
@@ -252,40 +274,38 @@ void TestFileList::placeholderRowIsReplaced()
 
 void TestFileList::headerSwitchesAndIncludeBoxes()
 {
-    FakeSystem system;
-    Dropvane window;
-    window.showFileListPage();
-    window.show();
-    const FileList list(window);
-    for (const char *name : {"a.png", "b.txt", "c.sca"})
-        window.addFileRow(file(name));
-    window.addFileRow("Browse..");
-    settle(window);
+    start({"a.png", "b.txt", "c.sca"});
+    const FileList &list = *m_list;
 
-    // Clearing a row's include box disables the rest of that row only.
-    QTest::mouseClick(list.check(2, 0), Qt::LeftButton);
+    // Clearing a row's include box disables the rest of that row only...
+    QTest::mouseClick(list.check(2, IncludeColumn), Qt::LeftButton);
     QCOMPARE(list.enabledRows(), QString("1011"));
-    QVERIFY(list.check(2, 0)->isEnabled());
-    QVERIFY(!list.type(2)->isEnabled() && !list.check(2, 3)->isEnabled());
+    QVERIFY(list.check(2, IncludeColumn)->isEnabled());
+    QVERIFY(!list.type(2)->isEnabled() && !list.check(2, DisColumn)->isEnabled());
+    // ...and checking it again brings the row back.
+    QTest::mouseClick(list.check(2, IncludeColumn), Qt::LeftButton);
+    QCOMPARE(list.enabledRows(), QString("1111"));
+    QVERIFY(list.type(2)->isEnabled() && list.check(2, DisColumn)->isEnabled());
+    QTest::mouseClick(list.check(2, IncludeColumn), Qt::LeftButton);
 
     // The category switches reach every row, disabled and placeholder rows too.
-    QTest::mouseClick(list.check(0, 5), Qt::LeftButton);
-    QCOMPARE(list.checks(5), QString("1111"));
-    QTest::mouseClick(list.check(0, 3), Qt::LeftButton);
-    QCOMPARE(list.checks(3), QString("0000"));
-    QCOMPARE(list.checks(4), QString("1111"));
+    QTest::mouseClick(list.check(0, VecColumn), Qt::LeftButton);
+    QCOMPARE(list.checks(VecColumn), QString("1111"));
+    QTest::mouseClick(list.check(0, DisColumn), Qt::LeftButton);
+    QCOMPARE(list.checks(DisColumn), QString("0000"));
+    QCOMPARE(list.checks(FunColumn), QString("1111"));
 
     // The include switch sets every box but leaves the rows' enabled state alone...
-    QTest::mouseClick(list.check(0, 0), Qt::LeftButton);
-    QCOMPARE(list.checks(0), QString("0000"));
+    QTest::mouseClick(list.check(0, IncludeColumn), Qt::LeftButton);
+    QCOMPARE(list.checks(IncludeColumn), QString("0000"));
     QCOMPARE(list.enabledRows(), QString("1011"));
-    QVERIFY(!list.check(0, 0)->isChecked());
+    QVERIFY(!list.check(0, IncludeColumn)->isChecked());
     // ...until any include box is clicked, which brings every row in line.
-    QTest::mouseClick(list.check(1, 0), Qt::LeftButton);
-    QCOMPARE(list.checks(0), QString("1000"));
+    QTest::mouseClick(list.check(1, IncludeColumn), Qt::LeftButton);
+    QCOMPARE(list.checks(IncludeColumn), QString("1000"));
     QCOMPARE(list.enabledRows(), QString("1000"));
-    QTest::mouseClick(list.check(0, 0), Qt::LeftButton);
-    QCOMPARE(list.checks(0), QString("1111"));
+    QTest::mouseClick(list.check(0, IncludeColumn), Qt::LeftButton);
+    QCOMPARE(list.checks(IncludeColumn), QString("1111"));
     QCOMPARE(list.enabledRows(), QString("1000"));
 }
 
@@ -320,13 +340,11 @@ void TestFileList::dropsAddFilesAndSkipFolders()
     QFETCH(QStringList, names);
     QFETCH(QStringList, types);
 
-    FakeSystem system;
-    Dropvane window;
+    Dropvane &window = start({}, false);
     window.show();
-    const FileList list(window);
+    const FileList &list = *m_list;
     QCOMPARE(list.pages->currentIndex(), 0);
 
-    QString expectedLastDir;
     for (const QStringList &batch : {first, second}) {
         if (batch.isEmpty())
             continue;
@@ -346,9 +364,8 @@ void TestFileList::dropsAddFilesAndSkipFolders()
 
 void TestFileList::dragsWithoutUrlsAreRefused()
 {
-    FakeSystem system;
-    Dropvane window;
-    const FileList list(window);
+    Dropvane &window = start({}, false);
+    const FileList &list = *m_list;
 
     QMimeData text;
     text.setText("a.png");
@@ -361,41 +378,41 @@ void TestFileList::dragsWithoutUrlsAreRefused()
     QCOMPARE(list.grid->count(), 8);
 }
 
-void TestFileList::mappedDrivesAreTranslatedOnDrop()
+void TestFileList::mappedDrivesAreTranslatedOnDropOnly()
 {
-    FakeSystem system;
     // Any prefix stands in for a drive letter here; the mapping is what counts.
-    system.drives.drives.insert(m_files->path() + "/sub", "\\\\srv\\proj");
-    Dropvane window;
-    const FileList list(window);
+    m_system->drives.drives.insert(m_files->path() + "/sub", "\\\\srv\\proj");
+    Dropvane &window = start({}, false);
+    const FileList &list = *m_list;
+    AnsweringFileDialogs &dialogs = m_system->fileDialogs;
 
     drop(window, {url("sub/e.scb"), url("a.png")});
     QCOMPARE(list.names(), QStringList({"e.scb", "a.png", "Browse.."}));
     // The network path is what the row's file is: its dialog starts in that folder.
-    system.fileDialogs.answers.enqueue(QString());
     QTest::mouseClick(list.button(1), Qt::LeftButton);
     // (Where the platform has no network paths, the file system folds the "//".)
-    QCOMPARE(system.fileDialogs.requests.last().directory,
-             QFileInfo("//srv/proj/e.scb").absolutePath() + "/");
-    QVERIFY(!system.fileDialogs.requests.last().directory.contains(m_files->path()));
+    QCOMPARE(dialogs.requests.last().directory, QFileInfo("//srv/proj/e.scb").absolutePath() + "/");
+    QVERIFY(!dialogs.requests.last().directory.contains(m_files->path()));
+
+    // A path from the dialog is taken as it comes, drive and all.
+    dialogs.answers.enqueue(file("sub/e.scb"));
+    QTest::mouseClick(list.button(3), Qt::LeftButton);
+    QTest::mouseClick(list.button(3), Qt::LeftButton);
+    QCOMPARE(dialogs.requests.last().directory, m_files->path() + "/sub/");
 }
 
 void TestFileList::browsingFromThePlaceholderAddsARow()
 {
-    FakeSystem system;
-    Dropvane window;
-    window.showFileListPage();
-    window.show();
-    const FileList list(window);
-    window.addFileRow("Browse..");
-    settle(window);
+    Dropvane &window = start({"Browse.."});
+    const FileList &list = *m_list;
+    AnsweringFileDialogs &dialogs = m_system->fileDialogs;
 
-    system.fileDialogs.answers.enqueue(file("sub/e.scb"));
+    dialogs.answers.enqueue(file("sub/e.scb"));
     const QPointer<QPushButton> placeholder = list.button(1);
     // The clicked button is replaced from within its own click.
     QTest::mouseClick(placeholder, Qt::LeftButton);
-    QCOMPARE(system.fileDialogs.requests.size(), 1);
-    const OpenFileRequest request = system.fileDialogs.requests.first();
+    QCOMPARE(dialogs.requests.size(), 1);
+    const OpenFileRequest request = dialogs.requests.first();
     QCOMPARE(request.caption, QString("Select File to Open.."));
     QCOMPARE(request.directory, QCoreApplication::applicationDirPath() + "/");
     QCOMPARE(request.filter, filters.join(";;"));
@@ -409,9 +426,9 @@ void TestFileList::browsingFromThePlaceholderAddsARow()
     settle(window);
 
     // The next browse starts in the folder of the file just added.
-    system.fileDialogs.answers.enqueue(file("d.unknown"));
+    dialogs.answers.enqueue(file("d.unknown"));
     QTest::mouseClick(list.button(2), Qt::LeftButton);
-    QCOMPARE(system.fileDialogs.requests.last().directory, m_files->path() + "/sub/");
+    QCOMPARE(dialogs.requests.last().directory, m_files->path() + "/sub/");
     settle(window);
     QCOMPARE(list.names(), QStringList({"e.scb", "d.unknown", "Browse.."}));
     QCOMPARE(list.types(), QStringList({"Scene", "Image", "Other"}));
@@ -419,88 +436,76 @@ void TestFileList::browsingFromThePlaceholderAddsARow()
 
 void TestFileList::browsingFromAFileRowReplacesItsFile()
 {
-    FakeSystem system;
-    Dropvane window;
-    window.showFileListPage();
-    window.show();
-    const FileList list(window);
-    window.addFileRow(file("sub/e.scb"));
-    window.addFileRow(file("a.png"));
-    window.addFileRow("Browse..");
-    settle(window);
+    start({"sub/e.scb", "a.png"});
+    const FileList &list = *m_list;
+    AnsweringFileDialogs &dialogs = m_system->fileDialogs;
     list.type(1)->setCurrentIndex(1); // the user says it is text
-    QTest::mouseClick(list.check(1, 5), Qt::LeftButton);
+    QTest::mouseClick(list.check(1, VecColumn), Qt::LeftButton);
 
-    system.fileDialogs.answers.enqueue(file("d.unknown"));
+    dialogs.answers.enqueue(file("d.unknown"));
     QTest::mouseClick(list.button(1), Qt::LeftButton);
-    const OpenFileRequest request = system.fileDialogs.requests.last();
+    const OpenFileRequest request = dialogs.requests.last();
     QCOMPARE(request.directory, m_files->path() + "/sub/");
     QCOMPARE(request.selectedFilter, filters.at(1));
 
     // An undeclared type falls back to the last type here; the switches stay.
     QCOMPARE(list.names(), QStringList({"d.unknown", "a.png", "Browse.."}));
     QCOMPARE(list.types(), QStringList({"Other", "Image", "Other"}));
-    QCOMPARE(list.checks(5), QString("100"));
+    QCOMPARE(list.checks(VecColumn), QString("100"));
     list.verifyNumbering();
 
-    // Same row, same mapping: it now starts in the new file's folder. The
-    // placeholder still starts where the last added file was.
-    system.fileDialogs.answers.enqueue(file("c.sca"));
+    // Same row, same mapping: it now starts in the new file's folder, and takes
+    // a file from yet another folder.
+    dialogs.answers.enqueue(file("other/f.txt"));
     QTest::mouseClick(list.button(1), Qt::LeftButton);
-    QCOMPARE(system.fileDialogs.requests.last().directory, m_files->path() + "/");
-    QCOMPARE(system.fileDialogs.requests.last().selectedFilter, filters.last());
-    QCOMPARE(list.types(), QStringList({"Scene", "Image", "Other"}));
+    QCOMPARE(dialogs.requests.last().directory, m_files->path() + "/");
+    QCOMPARE(dialogs.requests.last().selectedFilter, filters.last());
+    QCOMPARE(list.types(), QStringList({"Text", "Image", "Other"}));
+    // The placeholder still starts where the last added file was, not where the
+    // replaced ones are.
     QTest::mouseClick(list.button(3), Qt::LeftButton);
-    QCOMPARE(system.fileDialogs.requests.last().directory, m_files->path() + "/");
+    QCOMPARE(dialogs.requests.last().directory, m_files->path() + "/");
 }
 
 void TestFileList::cancelledBrowsingChangesNothing()
 {
-    FakeSystem system;
-    Dropvane window;
-    window.showFileListPage();
-    window.show();
-    const FileList list(window);
-    window.addFileRow(file("a.png"));
-    window.addFileRow("Browse..");
-    settle(window);
+    start({"a.png"});
+    const FileList &list = *m_list;
 
     QTest::mouseClick(list.button(1), Qt::LeftButton);
     QTest::mouseClick(list.button(2), Qt::LeftButton);
-    QCOMPARE(system.fileDialogs.requests.size(), 2);
+    QCOMPARE(m_system->fileDialogs.requests.size(), 2);
     QCOMPARE(list.names(), QStringList({"a.png", "Browse.."}));
     QCOMPARE(list.types(), QStringList({"Image", "Other"}));
-    QCOMPARE(list.grid->count(), 7 * 3 + 1);
+    QCOMPARE(list.grid->count(), fileGridIndex(3, 0) + 1);
 }
 
 void TestFileList::noFileTypes()
 {
     m_environment->useSettings("<R><EXE name=\"Keldra\"/></R>");
-    FakeSystem system;
-    Dropvane window;
-    window.show();
-    const FileList list(window);
-    window.addFileRow(file("a.png"));
-    window.addFileRow("Browse..");
-    settle(window);
+    start({"a.png"});
+    const FileList &list = *m_list;
+    AnsweringFileDialogs &dialogs = m_system->fileDialogs;
 
     QCOMPARE(list.type(1)->count(), 0);
     QCOMPARE(list.type(2)->currentIndex(), -1);
-    system.fileDialogs.answers.enqueue(file("b.txt"));
+    dialogs.answers.enqueue(file("b.txt"));
     QTest::mouseClick(list.button(2), Qt::LeftButton);
-    QCOMPARE(system.fileDialogs.requests.last().filter, QString());
-    QCOMPARE(system.fileDialogs.requests.last().selectedFilter, QString());
+    QCOMPARE(dialogs.requests.last().filter, QString());
+    QCOMPARE(dialogs.requests.last().selectedFilter, QString());
     QCOMPARE(list.names(), QStringList({"a.png", "b.txt", "Browse.."}));
 }
 
 void TestFileList::longListsScroll()
 {
-    FakeSystem system;
-    Dropvane window;
-    const FileList list(window);
-    window.showFileListPage();
+    QStringList names;
     for (int i = 0; i < 500; ++i)
-        window.addFileRow(file(QString("f%1.txt").arg(i)));
+        names.append(QString("f%1.txt").arg(i));
+    Dropvane &window = start({}, false);
+    const FileList &list = *m_list;
+    window.showFileListPage();
+    for (const QString &name : std::as_const(names))
+        window.addFileRow(file(name));
     window.addFileRow("Browse..");
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

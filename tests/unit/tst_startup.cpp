@@ -10,7 +10,7 @@
 
 Q_DECLARE_METATYPE(CommandLineAction)
 
-class TestShell : public QObject
+class TestStartup : public QObject
 {
     Q_OBJECT
 
@@ -32,7 +32,7 @@ private slots:
     void ensureFolderTellsWhyItCannot();
 };
 
-void TestShell::translateDrivePath_data()
+void TestStartup::translateDrivePath_data()
 {
     QTest::addColumn<DriveMap>("drives");
     QTest::addColumn<QString>("path");
@@ -59,7 +59,7 @@ void TestShell::translateDrivePath_data()
                                                         << "/a";
 }
 
-void TestShell::translateDrivePath()
+void TestStartup::translateDrivePath()
 {
     QFETCH(DriveMap, drives);
     QFETCH(QString, path);
@@ -68,7 +68,7 @@ void TestShell::translateDrivePath()
     QCOMPARE(::translateDrivePath(path, drives), expected);
 }
 
-void TestShell::driveMapFromValuePaths_data()
+void TestStartup::driveMapFromValuePaths_data()
 {
     QTest::addColumn<QStringList>("valuePaths");
     QTest::addColumn<DriveMap>("expected");
@@ -84,7 +84,7 @@ void TestShell::driveMapFromValuePaths_data()
     QTest::newRow("the name test is case-sensitive") << QStringList{"Z/remotepath"} << DriveMap();
 }
 
-void TestShell::driveMapFromValuePaths()
+void TestStartup::driveMapFromValuePaths()
 {
     QFETCH(QStringList, valuePaths);
     QFETCH(DriveMap, expected);
@@ -94,7 +94,7 @@ void TestShell::driveMapFromValuePaths()
     QCOMPARE(drives, expected);
 }
 
-void TestShell::profileLabels_data()
+void TestStartup::profileLabels_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("name");
@@ -116,7 +116,7 @@ void TestShell::profileLabels_data()
                                            << "01.%1 %2";
 }
 
-void TestShell::profileLabels()
+void TestStartup::profileLabels()
 {
     QFETCH(int, index);
     QFETCH(QString, name);
@@ -126,7 +126,7 @@ void TestShell::profileLabels()
     QCOMPARE(profileRowOfLabel(label), index);
 }
 
-void TestShell::hostedModeNeedsTheExactName_data()
+void TestStartup::hostedModeNeedsTheExactName_data()
 {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<bool>("hosted");
@@ -137,7 +137,7 @@ void TestShell::hostedModeNeedsTheExactName_data()
     QTest::newRow("longer name") << QStringList{"KRT_APPLICATION_X"} << false;
 }
 
-void TestShell::hostedModeNeedsTheExactName()
+void TestStartup::hostedModeNeedsTheExactName()
 {
     QFETCH(QStringList, names);
     QFETCH(bool, hosted);
@@ -145,7 +145,7 @@ void TestShell::hostedModeNeedsTheExactName()
     QCOMPARE(isHostedMode(names), hosted);
 }
 
-void TestShell::userProfileFolder_data()
+void TestStartup::userProfileFolder_data()
 {
     QTest::addColumn<QByteArray>("value");
     QTest::addColumn<bool>("set");
@@ -156,7 +156,7 @@ void TestShell::userProfileFolder_data()
     QTest::newRow("empty falls back to home") << QByteArray() << true << QDir::homePath();
 }
 
-void TestShell::userProfileFolder()
+void TestStartup::userProfileFolder()
 {
     QFETCH(QByteArray, value);
     QFETCH(bool, set);
@@ -178,7 +178,7 @@ void TestShell::userProfileFolder()
     QCOMPARE(sessionFolderOf(folder), expected + "/.dvn/");
 }
 
-void TestShell::ensureFolderCreatesParentsAndKeepsExisting()
+void TestStartup::ensureFolderCreatesParentsAndKeepsExisting()
 {
     QTemporaryDir dir;
     const QString nested = dir.filePath("a/b/c/.dvn/");
@@ -197,14 +197,14 @@ void TestShell::ensureFolderCreatesParentsAndKeepsExisting()
              QStringList{"Recent.xml"});
 }
 
-void TestShell::ensureFolderTellsWhyItCannot_data()
+void TestStartup::ensureFolderTellsWhyItCannot_data()
 {
     QTest::addColumn<QString>("folder"); // below a file called "file"
     QTest::newRow("a file in its place") << "file";
     QTest::newRow("a file in a parent's place") << "file/.dvn/";
 }
 
-void TestShell::ensureFolderTellsWhyItCannot()
+void TestStartup::ensureFolderTellsWhyItCannot()
 {
     QFETCH(QString, folder);
     QTemporaryDir dir;
@@ -217,8 +217,8 @@ void TestShell::ensureFolderTellsWhyItCannot()
     QVERIFY(QFileInfo(dir.filePath("file")).isFile());
 }
 
-QTEST_GUILESS_MAIN(TestShell)
-void TestShell::commandLineAction_data()
+QTEST_GUILESS_MAIN(TestStartup)
+void TestStartup::commandLineAction_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<CommandLineAction>("expected");
@@ -235,7 +235,7 @@ void TestShell::commandLineAction_data()
     QTest::newRow("short forms are files") << QStringList{"-h"} << CommandLineAction::OpenFiles;
 }
 
-void TestShell::commandLineAction()
+void TestStartup::commandLineAction()
 {
     QFETCH(QStringList, arguments);
     QFETCH(CommandLineAction, expected);
@@ -244,4 +244,4 @@ void TestShell::commandLineAction()
     QCOMPARE(versionText(), QString("Dropvane 0.3a"));
 }
 
-#include "tst_shell.moc"
+#include "tst_startup.moc"

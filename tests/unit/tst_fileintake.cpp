@@ -1,0 +1,96 @@
+#include "FileIntake.h"
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestFileIntake : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void droppedFiles_data();
+    void droppedFiles();
+    void fileDialogStart_data();
+    void fileDialogStart();
+};
+
+void TestFileIntake::droppedFiles_data()
+{
+    QTest::addColumn<QStringList>("urls"); // "@" stands for a folder holding a.png, b.txt and sub/
+    QTest::addColumn<DriveMap>("drives");
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<int>("folders");
+    QTest::addColumn<int>("notLocal");
+
+    QTest::newRow("files in the order of the drop")
+        << QStringList{"@/b.txt", "@/a.png"} << DriveMap() << QStringList{"@/b.txt", "@/a.png"} << 0
+        << 0;
+    QTest::newRow("folders and remote URLs are passed over and counted")
+        << QStringList{"@/sub", "https://example.org/x.png", "@/a.png", "@/sub/"} << DriveMap()
+        << QStringList{"@/a.png"} << 2 << 1;
+    QTest::newRow("the same file twice gives two rows")
+        << QStringList{"@/a.png", "@/a.png"} << DriveMap() << QStringList{"@/a.png", "@/a.png"} << 0
+        << 0;
+    QTest::newRow("a file on a mapped drive comes in under its network path")
+        << QStringList{"@/b.txt"} << DriveMap{{"@", "\\\\srv\\proj"}}
+        << QStringList{"//srv/proj/b.txt"} << 0 << 0;
+    QTest::newRow("a file that does not exist is still a file")
+        << QStringList{"@/gone.txt"} << DriveMap() << QStringList{"@/gone.txt"} << 0 << 0;
+}
+
+void TestFileIntake::droppedFiles()
+{
+    QFETCH(QStringList, urls);
+    QFETCH(DriveMap, drives);
+    QFETCH(QStringList, paths);
+    QFETCH(int, folders);
+    QFETCH(int, notLocal);
+
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("sub")));
+    TestEnvironment::writeFile(dir.filePath("a.png"), "x");
+    TestEnvironment::writeFile(dir.filePath("b.txt"), "x");
+    QList<QUrl> dropped;
+    for (const QString &url : urls)
+        dropped.append(url.startsWith('@')
+                           ? QUrl::fromLocalFile(QString(url).replace('@', dir.path()))
+                           : QUrl(url));
+    DriveMap table;
+    for (auto it = drives.cbegin(); it != drives.cend(); ++it)
+        table.insert(QString(it.key()).replace('@', dir.path()), it.value());
+
+    const DroppedFiles files = ::droppedFiles(dropped, table);
+    QCOMPARE(files.paths, paths.replaceInStrings("@", dir.path()));
+    QCOMPARE(files.folders, folders);
+    QCOMPARE(files.notLocal, notLocal);
+}
+
+void TestFileIntake::fileDialogStart_data()
+{
+    QTest::addColumn<QStringList>("filters");
+    QTest::addColumn<int>("typeIndex");
+    QTest::addColumn<QString>("selected");
+
+    const QStringList filters{"Image (*.png)", "Text (*.txt)", "Other (*.*)"};
+    QTest::newRow("the row's type") << filters << 1 << "Text (*.txt)";
+    QTest::newRow("the placeholder row: the last") << filters << -1 << "Other (*.*)";
+    QTest::newRow("past the filters: the last") << filters << 3 << "Other (*.*)";
+    QTest::newRow("no file types: nothing chosen") << QStringList() << 0 << QString();
+}
+
+void TestFileIntake::fileDialogStart()
+{
+    QFETCH(QStringList, filters);
+    QFETCH(int, typeIndex);
+    QFETCH(QString, selected);
+
+    const FileDialogStart start = ::fileDialogStart("/data/shots", filters, typeIndex);
+    QCOMPARE(start.directory, QString("/data/shots/"));
+    QCOMPARE(start.filter, filters.join(";;"));
+    QCOMPARE(start.selectedFilter, selected);
+}
+
+QTEST_APPLESS_MAIN(TestFileIntake)
+#include "tst_fileintake.moc"
