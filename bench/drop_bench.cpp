@@ -3,6 +3,7 @@
 //
 //   drop_bench [N ...]        (default: 1000 10000), on the offscreen platform
 #include "Dropvane.h"
+#include "FileGrid.h"
 #include "bench_support.h"
 
 #include <QApplication>
@@ -47,7 +48,7 @@ int main(int argc, char *argv[])
         QCoreApplication::sendEvent(window, &drop);
         const qint64 added = clock.elapsed();
         auto *grid = window->findChild<QGridLayout *>("MF_QGL_FileList");
-        waitForPaint(grid->itemAt(7 + 1)->widget());
+        waitForPaint(fileGridWidget(grid, 1, NameColumn));
         const qint64 painted = clock.elapsed();
 
         clock.restart();

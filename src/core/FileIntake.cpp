@@ -29,3 +29,12 @@ FileDialogStart fileDialogStart(const QString &folder, const QStringList &filter
             typeIndex >= 0 && typeIndex < filters.size() ? filters.at(typeIndex) : filters.last();
     return start;
 }
+
+Qt::DropAction dropActionFor(Qt::DropActions possible)
+{
+    if (possible & Qt::CopyAction)
+        return Qt::CopyAction;
+    if (possible & Qt::LinkAction)
+        return Qt::LinkAction;
+    return Qt::IgnoreAction;
+}

@@ -18,6 +18,11 @@ struct DroppedFiles
 // folder, made absolute and passed through the drive table.
 DroppedFiles droppedFiles(const QList<QUrl> &urls, const DriveMap &drives);
 
+// How a drag that offers these actions is taken: as a copy, or else as a link.
+// Never as a move: the tool only reads the files, and a source told that they
+// were moved may delete them. IgnoreAction refuses the drag.
+Qt::DropAction dropActionFor(Qt::DropActions possible);
+
 // Where a file dialog of the file list starts.
 struct FileDialogStart
 {

@@ -442,8 +442,13 @@ QString Dropvane::detectFileType(QString path) const
 
 void Dropvane::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+    if (!event->mimeData()->hasUrls())
+        return;
+    const Qt::DropAction action = dropActionFor(event->possibleActions());
+    if (action == Qt::IgnoreAction)
+        return;
+    event->setDropAction(action);
+    event->accept();
 }
 
 void Dropvane::dropEvent(QDropEvent *event)

@@ -15,15 +15,15 @@ cases=(
     "hosted, selector shows an executable|yes|KRT_APPLICATION=1|Tab space"
 )
 
-for row in "${cases[@]}"; do
-    IFS='|' read -r name remember vars keys <<<"$row"
-    read -ra vars <<<"$vars"
-    read -ra keys <<<"$keys"
-    e2e_case "$name"
+run_case()
+{
+    local remember=$1 vars keys
+    read -ra vars <<<"$2"
+    read -ra keys <<<"$3"
     [[ $remember == yes ]] && e2e_remember "$label" /bin/true
     app_start "${vars[@]}" -- a.txt
     app_wait_window
     app_keys "${keys[@]}"
     app_expect_exit 10
-    e2e_log "ok: $name"
-done
+}
+e2e_for_each_case run_case "${cases[@]}"

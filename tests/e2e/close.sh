@@ -12,14 +12,14 @@ cases=(
     "file-list page, hosted|KRT_APPLICATION=1|a.txt b.sca"
 )
 
-for row in "${cases[@]}"; do
-    IFS='|' read -r name vars args <<<"$row"
-    read -ra vars <<<"$vars"
-    read -ra args <<<"$args"
-    e2e_case "$name"
+run_case()
+{
+    local vars args
+    read -ra vars <<<"$1"
+    read -ra args <<<"$2"
     app_start "${vars[@]}" -- "${args[@]}"
     app_wait_window
     app_close
     app_expect_exit 0
-    e2e_log "ok: $name"
-done
+}
+e2e_for_each_case run_case "${cases[@]}"

@@ -1,11 +1,16 @@
 // A drag source for the end-to-end tests: a window that, when pressed, drags the
-// files named on its command line as URLs, as a file manager does.
+// files named on its command line as URLs, as a file manager does, offering to
+// copy or move them. Once the drag is over it prints how the target took them
+// ("copy", "move", "link" or "ignored"); it stays until it is ended, since the
+// target fetches the data from it after the drop.
 #include <QApplication>
 #include <QDrag>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
+
+#include <cstdio>
 
 class Source : public QLabel
 {
@@ -23,7 +28,12 @@ protected:
         data->setUrls(m_urls);
         auto *drag = new QDrag(this);
         drag->setMimeData(data);
-        drag->exec(Qt::CopyAction);
+        const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction);
+        std::printf("%s\n", action == Qt::MoveAction   ? "move"
+                            : action == Qt::CopyAction ? "copy"
+                            : action == Qt::LinkAction ? "link"
+                                                       : "ignored");
+        std::fflush(stdout);
     }
 
 private:

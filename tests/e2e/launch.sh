@@ -55,42 +55,14 @@ printf 'a\n' >"$files/plain.txt"
 printf 'b\n' >"$files/shot ~num~ Müller.exr"
 
 # wait_for_file PATH: the stand-in runs detached; give it a moment.
-wait_for_file()
-{
-    local i
-    for ((i = 0; i < 250; i++)); do
-        [[ -e $1 ]] && return 0
-        sleep 0.02
-    done
-    fail "$1 did not appear"
-}
+wait_for_file() { e2e_wait_for "$1 to appear" test -e "$1"; }
 
-# close_box TITLE: clicks the one button of the message box titled TITLE, at its
-# bottom right. (Without a window manager the box does not take the keyboard.)
-close_box()
-{
-    local i id found=
-    for ((i = 0; i < 250; i++)); do
-        [[ -n $found ]] && break
-        for id in $(xdotool search --onlyvisible --pid "$APP_PID" --name . 2>/dev/null); do
-            [[ $(xdotool getwindowname "$id") == "$1" ]] && found=$id
-        done
-        [[ -n $found ]] || sleep 0.02
-    done
-    [[ -n $found ]] || fail "no message box '$1'; windows: $(_window_names)"
-    sleep 0.3
-    local X Y WIDTH HEIGHT SCREEN WINDOW
-    eval "$(xdotool getwindowgeometry --shell "$found")"
-    xdotool mousemove $((X + WIDTH - 45)) $((Y + HEIGHT - 22)) click 1 ||
-        fail "could not click the button of '$1'"
-}
-
-# click_cancel: clicks Cancel, at the right end of the window's button bar.
-click_cancel()
+# window_at WINDOW X Y: whether the window's top left corner is at X, Y.
+window_at()
 {
     local X Y WIDTH HEIGHT SCREEN WINDOW
-    eval "$(xdotool getwindowgeometry --shell "$APP_WIN")"
-    xdotool mousemove $((X + WIDTH - 40)) $((Y + 17)) click 1 || fail "could not click Cancel"
+    eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)" || return 1
+    [[ $X == "$2" && $Y == "$3" ]]
 }
 
 # NUL-separated arguments as one line each, for comparing.
@@ -155,7 +127,7 @@ SETTINGS=$(settings "Viewer" txt)
 app_start KRT_APPLICATION=1 -- "$files/plain.txt"
 app_wait_window
 app_keys space
-close_box "Problem Finding Keldra Settings"
+app_close_box "Problem Finding Keldra Settings"
 app_expect_exit 0
 [[ ! -s $APP_OUT ]] || fail "printed: $(cat "$APP_OUT")"
 e2e_log "ok: hosted mode without its profile"
@@ -166,10 +138,10 @@ e2e_remember "01.Keldra Session" "$E2E_TMP/no such tool"
 app_start -- "$files/plain.txt"
 app_wait_window
 app_keys space
-close_box "Can't Start Executable"
-sleep 0.3
+app_close_box "Can't Start Executable"
 _running "$APP_PID" || fail "the program ended after the failed start"
-click_cancel
+# The focus is back on OK; Cancel comes next.
+app_keys Tab space
 app_expect_exit 10
 e2e_log "ok: failed start"
 
@@ -178,23 +150,27 @@ SETTINGS=$(settings "Keldra Session" txt)
 app_start KRT_APPLICATION=1
 app_wait_window
 xdotool windowmove "$APP_WIN" 600 100 || fail "could not move the window"
+e2e_wait_for "the window to move" window_at "$APP_WIN" 600 100
 "$DRAG_SOURCE" "$files/plain.txt" "$files/folder" "$files/shot ~num~ Müller.exr" \
     >"$E2E_TMP/drag.out" 2>&1 </dev/null &
 drag_pid=$!
-for ((i = 0; i < 250; i++)); do
-    source_win=$(xdotool search --onlyvisible --pid "$drag_pid" --name "drag source" 2>/dev/null) && break
-    sleep 0.02
-done
-[[ -n $source_win ]] || fail "the drag source did not show"
+source_window() { source_win=$(xdotool search --onlyvisible --pid "$drag_pid" --name "drag source" 2>/dev/null); }
+e2e_wait_for "the drag source to show" source_window
 xdotool windowmove "$source_win" 50 100
-sleep 0.3
+e2e_wait_for "the drag source to move" window_at "$source_win" 50 100
+# The pauses belong to the gesture: the drag starts only after the button has
+# been held for a while and the pointer has moved, as a hand does it.
 xdotool mousemove 150 175 sleep 0.2 mousedown 1 sleep 0.3 \
     mousemove 300 180 sleep 0.1 mousemove 500 200 sleep 0.1 mousemove 700 220 sleep 0.1 \
     mousemove 720 230 sleep 0.3 mouseup 1
-sleep 0.3
-_stop_pid "$drag_pid"
+# The source says how the target took the files once the drop is sent; keys typed
+# after that reach the program behind the drop.
+e2e_wait_for "the drag to end" test -s "$E2E_TMP/drag.out"
+[[ $(cat "$E2E_TMP/drag.out") == copy ]] ||
+    fail "the files were taken as '$(cat "$E2E_TMP/drag.out")', not copied (a source told they moved may delete them)"
 app_keys space
 app_expect_exit 0
+_stop_pid "$drag_pid"
 expected=$(printf 'open txt "%s"\nnum 0 %s\nopen  "%s"\nnum 1 %s' \
     "$files/plain.txt" "$files" "$files/shot ~num~ Müller.exr" "$files")
 [[ $(cat "$APP_OUT") == "$expected" ]] || fail "standard output: $(cat "$APP_OUT")"

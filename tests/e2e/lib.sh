@@ -153,6 +153,36 @@ e2e_case()
     export HOME
 }
 
+# e2e_for_each_case FUNCTION ROW...: runs a table of cases. Each ROW is
+# "name|field|field...": a case named name starts (see e2e_case), FUNCTION runs
+# with the other fields as its arguments (empty ones included), and the case is
+# logged as passed when FUNCTION returns.
+e2e_for_each_case()
+{
+    local run=$1 row fields
+    shift
+    for row; do
+        # The added field keeps read from dropping empty fields at the end.
+        IFS='|' read -r -a fields <<<"$row|end"
+        unset 'fields[${#fields[@]}-1]'
+        e2e_case "${fields[0]}"
+        "$run" "${fields[@]:1}"
+        e2e_log "ok: ${fields[0]}"
+    done
+}
+
+# e2e_wait_for WHAT COMMAND...: polls COMMAND until it succeeds; fails the case
+# with "WHAT" when it has not within E2E_WINDOW_TIMEOUT seconds.
+e2e_wait_for()
+{
+    local what=$1 deadline=$(($(_now_us) + E2E_WINDOW_TIMEOUT * 1000000))
+    shift
+    until "$@"; do
+        (($(_now_us) < deadline)) || fail "$what: not within ${E2E_WINDOW_TIMEOUT} s"
+        sleep 0.02
+    done
+}
+
 # e2e_first_label [FILE]: the label the first profile of FILE (default
 # $SETTINGS) has in the selector, e.g. "01.Name".
 e2e_first_label()
@@ -225,6 +255,30 @@ app_wait_window()
 }
 
 app_title() { xdotool getwindowname "$APP_WIN"; }
+
+# app_window_titled TITLE: prints the id of the program's visible window called
+# TITLE (a message box, say); fails (status 1) when there is none.
+app_window_titled()
+{
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$APP_PID" --name . 2>/dev/null); do
+        [[ $(xdotool getwindowname "$id" 2>/dev/null) == "$1" ]] && { printf '%s' "$id"; return 0; }
+    done
+    return 1
+}
+
+# app_close_box TITLE: waits for the message box called TITLE, presses its
+# default button with Return, and waits until it is gone.
+app_close_box()
+{
+    local box
+    e2e_wait_for "message box '$1' (windows: $(_window_names))" app_window_titled "$1" >/dev/null
+    box=$(app_window_titled "$1")
+    xdotool windowfocus --sync "$box" key Return || fail "could not press Return in '$1'"
+    e2e_wait_for "message box '$1' to close" _no_window_titled "$1"
+}
+
+_no_window_titled() { ! app_window_titled "$1" >/dev/null; }
 
 _window_names()
 {

@@ -17,15 +17,15 @@ cases=(
     "hosted, file-list page|KRT_APPLICATION=1|a.txt|$hosted"
 )
 
-for row in "${cases[@]}"; do
-    IFS='|' read -r name vars args want <<<"$row"
-    read -ra vars <<<"$vars"
-    read -ra args <<<"$args"
-    e2e_case "$name"
+run_case()
+{
+    local vars args want=$3 got
+    read -ra vars <<<"$1"
+    read -ra args <<<"$2"
     app_start "${vars[@]}" -- "${args[@]}"
     app_wait_window
     got=$(app_title)
     [[ $got == "$want" ]] || fail "title '$got', expected '$want'"
     app_kill
-    e2e_log "ok: $name"
-done
+}
+e2e_for_each_case run_case "${cases[@]}"

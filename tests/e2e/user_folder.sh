@@ -12,9 +12,9 @@ cases=(
     "USERPROFILE set|dir|profile"
 )
 
-for row in "${cases[@]}"; do
-    IFS='|' read -r name userprofile where <<<"$row"
-    e2e_case "$name"
+run_case()
+{
+    local userprofile=$1 where=$2 profile vars used other
     profile=$(mktemp -d "$E2E_TMP/profile.XXXXXX") || fail "mktemp failed"
     case $userprofile in
         unset) vars=() ;;
@@ -38,5 +38,5 @@ for row in "${cases[@]}"; do
     app_wait_window
     app_keys Tab space
     app_expect_exit 10
-    e2e_log "ok: $name"
-done
+}
+e2e_for_each_case run_case "${cases[@]}"

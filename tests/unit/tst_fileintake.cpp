@@ -12,6 +12,8 @@ class TestFileIntake : public QObject
 private slots:
     void droppedFiles_data();
     void droppedFiles();
+    void dropActionFor_data();
+    void dropActionFor();
     void fileDialogStart_data();
     void fileDialogStart();
 };
@@ -65,6 +67,24 @@ void TestFileIntake::droppedFiles()
     QCOMPARE(files.paths, paths.replaceInStrings("@", dir.path()));
     QCOMPARE(files.folders, folders);
     QCOMPARE(files.notLocal, notLocal);
+}
+
+void TestFileIntake::dropActionFor_data()
+{
+    QTest::addColumn<Qt::DropActions>("offered");
+    QTest::addColumn<Qt::DropAction>("taken");
+
+    QTest::newRow("copy or move: copied") << (Qt::CopyAction | Qt::MoveAction) << Qt::CopyAction;
+    QTest::newRow("everything: copied") << Qt::DropActions(Qt::ActionMask) << Qt::CopyAction;
+    QTest::newRow("move or link: linked") << (Qt::MoveAction | Qt::LinkAction) << Qt::LinkAction;
+    QTest::newRow("move alone: refused") << Qt::DropActions(Qt::MoveAction) << Qt::IgnoreAction;
+}
+
+void TestFileIntake::dropActionFor()
+{
+    QFETCH(Qt::DropActions, offered);
+    QFETCH(Qt::DropAction, taken);
+    QCOMPARE(::dropActionFor(offered), taken);
 }
 
 void TestFileIntake::fileDialogStart_data()

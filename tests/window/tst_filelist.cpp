@@ -112,10 +112,13 @@ void settle(Dropvane &window)
 void drop(Dropvane &window, const QList<QUrl> &urls)
 {
     const std::unique_ptr<QMimeData> data(urlData(urls));
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data.get(), Qt::LeftButton,
-                          Qt::NoModifier);
+    // Offered as a file manager does: to copy or to move, moving proposed.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction | Qt::MoveAction, data.get(),
+                          Qt::LeftButton, Qt::NoModifier);
+    enter.setDropAction(Qt::MoveAction);
     QCoreApplication::sendEvent(&window, &enter);
     QVERIFY(enter.isAccepted());
+    QCOMPARE(enter.dropAction(), Qt::CopyAction);
     QDropEvent event(QPointF(10, 10), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     event.setAccepted(false);
     QCoreApplication::sendEvent(&window, &event);
