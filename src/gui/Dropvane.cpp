@@ -7,7 +7,6 @@
 #include "FileGrid.h"
 #include "FileIntake.h"
 #include "HandOff.h"
-#include "HighDensity.h"
 #include "Images.h"
 #include "MappedDrives.h"
 #include "MessageBoxes.h"

@@ -14,3 +14,8 @@ const QIcon &removeIcon();
 // The images of an ICO file up to maxSide pixels square; an empty icon when the
 // file cannot be read.
 QIcon readIcoFile(const QString &path, int maxSide);
+
+// The picture at `path` for a screen of the given device pixel ratio: on dense
+// screens the "@2x" copy beside it (same base name, "@2x" before the suffix)
+// when there is one, marked with ratio 2 so it keeps its logical size.
+QPixmap pixmapForRatio(const QString &path, qreal ratio);

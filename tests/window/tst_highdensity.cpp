@@ -1,6 +1,6 @@
 #include "Dropvane.h"
 #include "FakeSystem.h"
-#include "HighDensity.h"
+#include "Images.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>

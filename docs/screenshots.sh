@@ -3,7 +3,7 @@
 #   drop-page.png       started without files
 #   file-list-page.png  started with files of several types, an executable remembered
 # Usage: screenshots.sh DROPVANE SETTINGS OUT-DIR
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../tests/e2e/lib.sh"
 
 [[ $# -eq 3 ]] || fail "usage: $0 DROPVANE SETTINGS OUT-DIR"
 DVN_BIN=$1 SETTINGS=$2 out=$3
