@@ -65,6 +65,14 @@ window_at()
     [[ $X == "$2" && $Y == "$3" ]]
 }
 
+# centre_of WINDOW: prints "X Y", the middle of the window on the screen.
+centre_of()
+{
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$1")" || fail "no geometry for window $1"
+    printf '%s %s' $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+}
+
 # NUL-separated arguments as one line each, for comparing.
 arguments_of() { tr '\0' '\n' <"$1"; }
 
@@ -158,11 +166,16 @@ source_window() { source_win=$(xdotool search --onlyvisible --pid "$drag_pid" --
 e2e_wait_for "the drag source to show" source_window
 xdotool windowmove "$source_win" 50 100
 e2e_wait_for "the drag source to move" window_at "$source_win" 50 100
-# The pauses belong to the gesture: the drag starts only after the button has
-# been held for a while and the pointer has moved, as a hand does it.
-xdotool mousemove 150 175 sleep 0.2 mousedown 1 sleep 0.3 \
-    mousemove 300 180 sleep 0.1 mousemove 500 200 sleep 0.1 mousemove 700 220 sleep 0.1 \
-    mousemove 720 230 sleep 0.3 mouseup 1
+# From the middle of the source to the middle of the window. The pauses belong
+# to the gesture: the drag starts only after the button has been held for a
+# while and the pointer has moved, as a hand does it.
+read -r from_x from_y <<<"$(centre_of "$source_win")"
+read -r to_x to_y <<<"$(centre_of "$APP_WIN")"
+xdotool mousemove "$from_x" "$from_y" sleep 0.2 mousedown 1 sleep 0.3 \
+    mousemove $(((3 * from_x + to_x) / 4)) "$from_y" sleep 0.1 \
+    mousemove $(((from_x + to_x) / 2)) $(((from_y + to_y) / 2)) sleep 0.1 \
+    mousemove $((to_x - 20)) "$to_y" sleep 0.1 \
+    mousemove "$to_x" "$to_y" sleep 0.3 mouseup 1
 # The source says how the target took the files once the drop is sent; keys typed
 # after that reach the program behind the drop.
 e2e_wait_for "the drag to end" test -s "$E2E_TMP/drag.out"
