@@ -158,3 +158,8 @@ QStringList assembleCommandLines(const ExecutableProfile &profile, const QList<F
     }
     return lines;
 }
+
+bool profileHasCommandsFor(const ExecutableProfile &profile, const QString &typeName)
+{
+    return !profile.typeCommands.value(typeName).isEmpty();
+}

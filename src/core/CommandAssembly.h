@@ -30,3 +30,7 @@ struct FileSnapshot
 // When sources is given, it receives the file index of each line.
 QStringList assembleCommandLines(const ExecutableProfile &profile, const QList<FileSnapshot> &files,
                                  QList<int> *sources = nullptr);
+
+// Whether files of a type give any line under the profile: it has templates for
+// the type. (The switches of a file may still leave all of them out.)
+bool profileHasCommandsFor(const ExecutableProfile &profile, const QString &typeName);

@@ -20,6 +20,31 @@ HandOffPlan refused(const QString &title, const QString &text, int row = -1)
     return plan;
 }
 
+// Why the included rows gave no line at all, for the user.
+QString whyNoLines(const ExecutableProfile &profile, const QList<FileSnapshot> &rows)
+{
+    QStringList withoutCommands;
+    bool anyIncluded = false;
+    for (const FileSnapshot &row : rows) {
+        if (!row.include)
+            continue;
+        anyIncluded = true;
+        if (!profileHasCommandsFor(profile, row.typeName) &&
+            !withoutCommands.contains(row.typeName))
+            withoutCommands.append(row.typeName);
+    }
+    const QString start =
+        QStringLiteral("Profile \"%1\" gives no command line for this list: ").arg(profile.name);
+    if (!anyIncluded)
+        return start + QStringLiteral("no file is included.");
+    if (!withoutCommands.isEmpty()) {
+        return start + QStringLiteral("it has no command for the type of the included files (%1).")
+                           .arg(withoutCommands.join(QStringLiteral(", ")));
+    }
+    return start + QStringLiteral("the included files' Dis, Fun, Vec and Ten switches leave out "
+                                  "every command.");
+}
+
 HandOffWarning allSessionFilesTaken()
 {
     return {QString(),
@@ -81,6 +106,19 @@ HandOffPlan planHandOff(const HandOffRequest &request)
         plan.executable = QFileInfo(request.executable).absoluteFilePath();
         plan.program = Platform::programText(plan.executable);
     }
+
+    // The Browse item, or nothing: starting "Browse.." from the current folder
+    // would run whatever program bears that name there.
+    if (plan.way != HandOffWay::StandardOutput && request.executable.isEmpty()) {
+        return refused(QStringLiteral("No Executable Chosen"),
+                       QStringLiteral("No executable is chosen for profile \"%1\". Choose one "
+                                      "with Browse.. in its row.")
+                           .arg(profile.name));
+    }
+    // A program started on nothing would only be confused; the host expects its
+    // empty output, though.
+    if (!request.hostedMode && plan.lines.isEmpty())
+        return refused(QStringLiteral("Nothing to Hand Over"), whyNoLines(profile, request.rows));
 
     if (direct) {
         plan.arguments = profile.arguments + plan.lines;

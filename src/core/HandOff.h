@@ -26,7 +26,7 @@ struct HandOffRequest
     std::optional<ExecutableProfile> profile; // the working profile; none without profiles
     QList<FileSnapshot> rows;                 // every file of the list, in list order
     bool hostedMode = false;
-    QString executable; // the chosen executable as the selector shows it
+    QString executable; // the chosen executable; empty when none is chosen
     QString sessionDir; // the per-user folder
 };
 

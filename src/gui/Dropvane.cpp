@@ -512,10 +512,12 @@ QList<FileSnapshot> Dropvane::fileSnapshots() const
     return snapshots;
 }
 
+// The executable the current row shows; empty while it shows the Browse item.
 QString Dropvane::chosenExecutable() const
 {
     const QComboBox *combo = currentExecutableCombo();
-    return combo ? combo->currentText() : QString();
+    const QString shown = combo ? combo->currentText() : QString();
+    return shown == browseItem ? QString() : shown;
 }
 
 int Dropvane::AcceptButton()

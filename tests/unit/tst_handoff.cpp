@@ -121,10 +121,10 @@ void TestHandOff::plan_data()
         << request(ExecutableProfile(), rows, true) << HandOffPlan::Outcome::Ready
         << HandOffWay::StandardOutput << QString() << QStringList() << QStringList()
         << QList<int>();
-    QTest::newRow("every row excluded still hands over")
-        << request(profile("txt"), {row("/d/a.sca", "Scene", false)}) << HandOffPlan::Outcome::Ready
-        << HandOffWay::SessionFile << programFor(viewer) << templates << QStringList()
-        << QList<int>();
+    QTest::newRow("hosted, every row excluded: the host gets no lines")
+        << request(profile("txt"), {row("/d/a.sca", "Scene", false)}, true, QString())
+        << HandOffPlan::Outcome::Ready << HandOffWay::StandardOutput << QString() << QStringList()
+        << QStringList() << QList<int>();
     QTest::newRow("a relative executable is made absolute")
         << request(profile("txt"), rows, false, "tools/viewer") << HandOffPlan::Outcome::Ready
         << HandOffWay::SessionFile << programFor(QDir::currentPath() + "/tools/viewer") << templates
@@ -181,6 +181,33 @@ void TestHandOff::refusals_data()
         << request(profile("txt"), {row("/d/a.sca", "Scene"), row("/d/two\nlines.sca", "Scene")})
         << "Can't Hand Over Files"
         << "The command line for /d/two\nlines.sca can't be passed on: it holds a line break." << 1;
+    const QString nothing = "Profile \"Keldra Session\" gives no command line for this list: ";
+    QTest::newRow("every row excluded")
+        << request(profile("txt"), {row("/d/a.sca", "Scene", false)}) << "Nothing to Hand Over"
+        << nothing + "no file is included." << -1;
+    QTest::newRow("NA: every row excluded")
+        << request(profile("NA"), {row("/d/a.sca", "Scene", false)}) << "Nothing to Hand Over"
+        << nothing + "no file is included." << -1;
+    QTest::newRow("no command for the included files' types")
+        << request(profile("txt"), {row("/d/a.x", "Other"), row("/d/b.y", "Automatic"),
+                                    row("/d/c.x", "Other"), row("/d/d.sca", "Scene", false)})
+        << "Nothing to Hand Over"
+        << nothing + "it has no command for the type of the included files (Other, Automatic)."
+        << -1;
+    ExecutableProfile displayOnly = profile("txt");
+    displayOnly.typeCommands["Scene"] = {{"dis", "display ~file~"}};
+    QTest::newRow("the switches leave out every command")
+        << request(displayOnly, {row("/d/a.sca", "Scene", true, false)}) << "Nothing to Hand Over"
+        << nothing + "the included files' Dis, Fun, Vec and Ten switches leave out every command."
+        << -1;
+    const QString noExecutable = "No executable is chosen for profile \"Keldra Session\". Choose "
+                                 "one with Browse.. in its row.";
+    QTest::newRow("no executable chosen")
+        << request(profile("txt"), {row("/d/a.sca", "Scene")}, false, QString())
+        << "No Executable Chosen" << noExecutable << -1;
+    QTest::newRow("hosted NA with no executable: nothing from the current folder is run")
+        << request(profile("NA"), {row("/d/a.sca", "Scene")}, true, QString())
+        << "No Executable Chosen" << noExecutable << -1;
     QTest::newRow("the host gets lines too, one per line")
         << request(profile("txt"), {row("/d/two\rlines.sca", "Scene")}, true)
         << "Can't Hand Over Files"
