@@ -14,6 +14,7 @@
 #include "ProcessExit.h"
 #include "ProfileLabel.h"
 #include "RecentExecutables.h"
+#include "RecentRows.h"
 #include "SelectorRows.h"
 #include "Settings.h"
 #include "SettingsLookup.h"
@@ -201,6 +202,15 @@ int Dropvane::changeCurrentEXE()
     return 0;
 }
 
+QStringList Dropvane::profileNames() const
+{
+    QStringList names;
+    names.reserve(profiles.size());
+    for (const ExecutableProfile &profile : profiles)
+        names.append(profile.name);
+    return names;
+}
+
 QComboBox *Dropvane::executableCombo(int row) const
 {
     QLayoutItem *item = ui->MF_QGL_ExeLists->itemAtPosition(row, 1);
@@ -250,10 +260,11 @@ void Dropvane::loadRecentExecutables()
                 .arg(shownPath(path), store.fault, shownPath(path + QStringLiteral(".bak"))));
     }
 
-    // A label whose number names no row (a profile since removed) fills nothing
-    // but stays in the store.
+    // Labels follow their profile's name; one that fills no row (a profile since
+    // removed) stays in the store.
+    const QHash<QString, int> rows = recentKeyRows(recentExecutables.keys(), profileNames());
     for (auto it = recentExecutables.cbegin(); it != recentExecutables.cend(); ++it) {
-        QComboBox *combo = executableCombo(profileRowOfLabel(it.key()));
+        QComboBox *combo = executableCombo(rows.value(it.key(), -1));
         if (!combo)
             continue;
         combo->insertItems(0, it.value());

@@ -68,6 +68,7 @@ private:
     QList<FileSnapshot> fileSnapshots() const;
     QString chosenExecutable() const;
 
+    QStringList profileNames() const;
     QComboBox *executableCombo(int row) const;
     QComboBox *currentExecutableCombo() const;
     void updateAcceptButton();

@@ -369,36 +369,41 @@ void TestSelector::entriesOfUnknownRowsStayStored()
 
 void TestSelector::rowsSharedByTwoLabels()
 {
-    // The profile was renamed since these entries were stored.
+    // The profile was renamed since these entries were stored, and a profile was
+    // put before it.
     TestEnvironment environment;
-    environment.useProfiles({"Keldra"});
-    environment.writeRecent(recentXml({{"01.Old", "/opt/old"}, {"01.Keldra", "/opt/k"}}));
+    environment.useProfiles({"New", "Keldra"});
+    environment.writeRecent(
+        recentXml({{"01.Old", "/opt/old"}, {"03.Old", "/opt/older"}, {"01.Other", "/opt/x"}}));
     FakeSystem system;
     Dropvane window;
     window.showFileListPage();
     window.show();
     const Selector selector(window);
 
-    // The later label in ascending order fills in front.
-    QCOMPARE(selector.items(0), QStringList({"/opt/old", "/opt/k", "Browse.."}));
+    // Without keys of their own name, rows take those of their number; the later
+    // label in ascending order fills in front. Keys of no row stay stored.
+    QCOMPARE(selector.items(0), QStringList({"/opt/x", "/opt/old", "Browse.."}));
+    QCOMPARE(selector.items(1), QStringList{"Browse.."});
 
     // Removing the shown path takes it out of the label it came from.
     QTest::mouseClick(selector.remove(0), Qt::LeftButton);
-    QCOMPARE(selector.items(0), QStringList({"/opt/k", "Browse.."}));
+    QCOMPARE(selector.items(0), QStringList({"/opt/old", "Browse.."}));
     QByteArray saved = environment.readRecent();
-    QVERIFY(!saved.contains("/opt/old"));
-    QVERIFY(saved.contains("name=\"01.Keldra\" file=\"/opt/k\""));
+    QVERIFY(!saved.contains("/opt/x"));
+    QVERIFY(saved.contains("name=\"01.Old\" file=\"/opt/old\""));
+    QVERIFY(saved.contains("name=\"03.Old\" file=\"/opt/older\""));
 
-    // Choosing an entry of the old label keeps it under the current one too.
-    environment.writeRecent(recentXml({{"01.Old", "/opt/old"}, {"01.Keldra", "/opt/k"}}));
+    // Choosing an entry of the old label keeps it under the current one too...
+    selector.choose(0, "/opt/old");
+    saved = environment.readRecent();
+    QVERIFY(saved.contains("name=\"01.New\" file=\"/opt/old\""));
+    QVERIFY(saved.contains("name=\"01.Old\" file=\"/opt/old\""));
+
+    // ...and from then on the row has a key of its own: the old one fills it no more.
     Dropvane again;
     const Selector second(again);
-    again.showFileListPage();
-    again.show();
-    second.choose(0, "/opt/old");
-    saved = environment.readRecent();
-    QVERIFY(saved.contains("name=\"01.Keldra\" file=\"/opt/old\""));
-    QVERIFY(saved.contains("name=\"01.Old\" file=\"/opt/old\""));
+    QCOMPARE(second.items(0), QStringList({"/opt/old", "Browse.."}));
 }
 
 void TestSelector::damagedFilesNeverStopTheWindow_data()
