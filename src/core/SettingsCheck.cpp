@@ -1,0 +1,7 @@
+#include "SettingsCheck.h"
+
+QList<SettingsIssue> checkSettings(const QByteArray &document)
+{
+    Q_UNUSED(document);
+    return {};
+}
