@@ -155,10 +155,15 @@ void Dropvane::loadSettings()
     typeDetector = FileTypeDetector(patternToType);
     profiles.clear();
     currentProfile = 0;
+    profiles.reserve(settings.profiles.size());
     for (const ExecutableProfile &profile : settings.profiles) {
         profiles.append(profile);
-        addExecutableRow(int(profiles.size()) - 1, profile.name);
+        // The host's selector is hidden: rows would cost time and memory for nothing.
+        if (!hostedMode)
+            addExecutableRow(int(profiles.size()) - 1, profile.name);
     }
+    if (!profiles.isEmpty())
+        currentProfileLabel = profileLabel(0, profiles.first().name);
 }
 
 void Dropvane::addExecutableRow(int index, const QString &name)
@@ -526,9 +531,10 @@ QList<FileSnapshot> Dropvane::fileSnapshots() const
 // The executable the current row shows; empty while it shows the Browse item.
 QString Dropvane::chosenExecutable() const
 {
-    const QComboBox *combo = currentExecutableCombo();
-    const QString shown = combo ? combo->currentText() : QString();
-    return shown == browseItem ? QString() : shown;
+    if (const QComboBox *combo = currentExecutableCombo())
+        return combo->currentText() == browseItem ? QString() : combo->currentText();
+    // Without selector rows (hosted mode), what the row would have shown first.
+    return recentExecutablesOfRow(recentExecutables, currentProfile, profileNames()).value(0);
 }
 
 int Dropvane::AcceptButton()

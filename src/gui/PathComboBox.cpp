@@ -1,6 +1,7 @@
 #include "PathComboBox.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QTextDocument>
@@ -15,11 +16,43 @@ QString plainToolTip(const QString &text)
 
 PathComboBox::PathComboBox(QWidget *parent) : QComboBox(parent)
 {
-    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    setMinimumContentsLength(shownCharacters);
+    // The size is worked out here rather than by the box's size policies: setting
+    // those makes every box build its drop-down list and start a timer at once,
+    // which costs a thousand profiles a second before the window shows.
     connect(model(), &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex &, int first, int last) { describeItems(first, last); });
     connect(this, &QComboBox::currentIndexChanged, this, &PathComboBox::describeCurrent);
+}
+
+QSize PathComboBox::sizeHint() const
+{
+    if (!m_sizeHint.isValid()) {
+        // Room for shownCharacters characters and an icon, as a box that adjusts
+        // to its minimum contents length with icon asks for.
+        const QFontMetrics metrics = fontMetrics();
+        const QSize icon = iconSize();
+        QSize contents(shownCharacters * metrics.horizontalAdvance(QLatin1Char('X')) +
+                           icon.width() + 4,
+                       qMax(qMax(metrics.height(), 14) + 2, icon.height() + 2));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        m_sizeHint = style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, this);
+    }
+    return m_sizeHint;
+}
+
+QSize PathComboBox::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void PathComboBox::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_sizeHint = QSize();
+        updateGeometry();
+    }
+    QComboBox::changeEvent(event);
 }
 
 void PathComboBox::describeItems(int first, int last)

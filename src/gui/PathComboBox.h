@@ -16,12 +16,18 @@ public:
 
     explicit PathComboBox(QWidget *parent = nullptr);
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void describeItems(int first, int last);
     void describeCurrent();
+
+    mutable QSize m_sizeHint; // depends on the font and the style alone
 };
 
 // Text for a tooltip that shows as written, even when it looks like markup.

@@ -59,6 +59,7 @@ private slots:
     void nothingToHandOver();
     void hostedModeNeedsItsOwnProfileFirst_data();
     void hostedModeNeedsItsOwnProfileFirst();
+    void hostedModeStartsTheFirstProfilesProgram();
     void okReadsTheRows();
     void okUsesTheSelectedProfile();
     void aWarningKeepsTheWindow_data();
@@ -191,6 +192,25 @@ void TestLaunch::hostedModeNeedsItsOwnProfileFirst()
     }
     QVERIFY(m_system->starter.starts.isEmpty());
     QVERIFY(sessionFiles().isEmpty());
+}
+
+void TestLaunch::hostedModeStartsTheFirstProfilesProgram()
+{
+    // An "NA" profile first: the host's run starts its newest remembered program.
+    m_environment->useSettings(R"(<R><GENERAL><ENTRY name="Scene" extention="*.sca"/></GENERAL>
+  <EXE name="Keldra Direct"><FILECMD fileExt="NA"><TYPE interface="Scene"><ENTRY tag="a" line="~file~"/></TYPE></FILECMD>
+    <CMD><ARG line="-x"/></CMD></EXE></R>)");
+    m_environment->writeRecent(TestEnvironment::recentXml(
+        {{"01.Keldra Direct", viewer}, {"01.Keldra Direct", otherViewer}}));
+    auto window = start({"a.sca"}, true);
+    clickOk(*window);
+
+    QCOMPARE(m_system->starter.starts.size(), 1);
+    QCOMPARE(m_system->starter.starts.first().first,
+             Platform::programText(QFileInfo(viewer).absoluteFilePath()));
+    QCOMPARE(m_system->starter.starts.first().second, QStringList({"-x", file("a.sca")}));
+    QVERIFY(m_system->output.lines.isEmpty());
+    QCOMPARE(m_system->exits.codes, QList<int>{0});
 }
 
 void TestLaunch::okReadsTheRows()

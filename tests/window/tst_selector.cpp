@@ -302,9 +302,9 @@ void TestSelector::removeTakesTheShownExecutableOut()
 
 void TestSelector::hostedModeLeavesOkAsTheFormMadeIt()
 {
-    // Hosted mode uses no executable of the selector, so none is needed for OK.
+    // Hosted mode hides the selector, so it builds no rows; OK needs no executable.
     TestEnvironment environment;
-    environment.useProfiles({"Keldra"});
+    environment.useProfiles({"Keldra", "Second"});
     environment.env.set("KRT_APPLICATION", "1");
     FakeSystem system;
     Dropvane window;
@@ -312,7 +312,7 @@ void TestSelector::hostedModeLeavesOkAsTheFormMadeIt()
     window.show();
     const Selector selector(window);
 
-    QCOMPARE(selector.items(0), QStringList{"Browse.."});
+    QCOMPARE(selector.rows(), 0);
     QVERIFY(selector.ok->isEnabled());
 }
 
