@@ -2,6 +2,7 @@
 
 #include "DriveMap.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -25,5 +26,10 @@ QString programText(const QString &absolutePath);
 // Why the system would refuse to start a program with these arguments because
 // they are too long, or empty text when they fit.
 QString argumentsProblem(const QString &program, const QStringList &arguments);
+
+// When the directory entry at path was last modified: for a symbolic link the
+// link's own time, not its target's. Invalid when no entry has that name; a
+// dangling link is an entry.
+QDateTime entryModified(const QString &path);
 
 } // namespace Platform

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 extern char **environ;
@@ -59,6 +60,14 @@ QString argumentsProblem(const QString &program, const QStringList &arguments)
             .arg(total / 1024)
             .arg(limit / 1024);
     return QString();
+}
+
+QDateTime entryModified(const QString &path)
+{
+    struct stat status;
+    if (path.isEmpty() || lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return QDateTime();
+    return QDateTime::fromSecsSinceEpoch(qint64(status.st_mtime), Qt::UTC);
 }
 
 } // namespace Platform

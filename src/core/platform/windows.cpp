@@ -1,6 +1,9 @@
 #include "../Platform.h"
 
+#include <QDir>
 #include <QSettings>
+
+#include <windows.h>
 
 namespace Platform {
 
@@ -46,6 +49,23 @@ QString argumentsProblem(const QString &program, const QStringList &arguments)
             .arg(length)
             .arg(limit);
     return QString();
+}
+
+QDateTime entryModified(const QString &path)
+{
+    // The attributes of a link itself, not of its target.
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    const QString native = QDir::toNativeSeparators(path);
+    if (path.isEmpty() || !GetFileAttributesExW(reinterpret_cast<LPCWSTR>(native.utf16()),
+                                                GetFileExInfoStandard, &data))
+        return QDateTime();
+    ULARGE_INTEGER time;
+    time.LowPart = data.ftLastWriteTime.dwLowDateTime;
+    time.HighPart = data.ftLastWriteTime.dwHighDateTime;
+    // 100-nanosecond steps since 1601-01-01.
+    constexpr qint64 epochDifferenceMs = 11644473600000LL;
+    return QDateTime::fromMSecsSinceEpoch(qint64(time.QuadPart / 10000) - epochDifferenceMs,
+                                          Qt::UTC);
 }
 
 } // namespace Platform
