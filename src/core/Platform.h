@@ -27,6 +27,11 @@ QString programText(const QString &absolutePath);
 // they are too long, or empty text when they fit.
 QString argumentsProblem(const QString &program, const QStringList &arguments);
 
+// Puts a harmless file in place of standard input, output or error when one is
+// closed, so that no file the tool opens takes their numbers; writing to such a
+// stream still fails, as it did while it was closed.
+void reopenClosedStandardStreams();
+
 // When the directory entry at path was last modified: for a symbolic link the
 // link's own time, not its target's. Invalid when no entry has that name; a
 // dangling link is an entry.

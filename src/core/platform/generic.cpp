@@ -2,7 +2,9 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,6 +62,21 @@ QString argumentsProblem(const QString &program, const QStringList &arguments)
             .arg(total / 1024)
             .arg(limit / 1024);
     return QString();
+}
+
+void reopenClosedStandardStreams()
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // Read-only for all three: a write fails as on the closed stream, so lines
+        // meant for standard output are reported lost rather than vanish.
+        const int opened = open("/dev/null", O_RDONLY);
+        if (opened >= 0 && opened != fd) {
+            dup2(opened, fd);
+            close(opened);
+        }
+    }
 }
 
 QDateTime entryModified(const QString &path)

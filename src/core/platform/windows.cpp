@@ -51,6 +51,10 @@ QString argumentsProblem(const QString &program, const QStringList &arguments)
     return QString();
 }
 
+// A program without a console starts without standard streams; the runtime
+// copes with that.
+void reopenClosedStandardStreams() {}
+
 QDateTime entryModified(const QString &path)
 {
     // The attributes of a link itself, not of its target.
