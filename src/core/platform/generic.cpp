@@ -64,6 +64,16 @@ QString argumentsProblem(const QString &program, const QStringList &arguments)
     return QString();
 }
 
+// The bytes as the system gave them: decoding argv first would already have
+// turned a name that is not valid in the file-name encoding into another one.
+QList<IntakeName> commandLineFiles(int argc, char *argv[])
+{
+    QList<IntakeName> names;
+    for (int i = 1; i < argc; ++i)
+        names.append(checkArgumentName(QByteArray(argv[i])));
+    return names;
+}
+
 void reopenClosedStandardStreams()
 {
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 namespace Platform {
 
 DriveMap mappedDrives()
@@ -49,6 +51,24 @@ QString argumentsProblem(const QString &program, const QStringList &arguments)
             .arg(length)
             .arg(limit);
     return QString();
+}
+
+// argv holds the arguments in the local 8-bit code page, which loses every
+// character outside it; the wide command line has them all. Windows file names
+// are UTF-16, so every argument names the file as given.
+QList<IntakeName> commandLineFiles(int, char *[])
+{
+    QList<IntakeName> names;
+    int count = 0;
+    LPWSTR *arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!arguments)
+        return names;
+    for (int i = 1; i < count; ++i) {
+        const QString argument = QString::fromWCharArray(arguments[i]);
+        names.append({argument, argument, QString()});
+    }
+    LocalFree(arguments);
+    return names;
 }
 
 // A program without a console starts without standard streams; the runtime
