@@ -3,6 +3,7 @@
 #include "CommandAssembly.h"
 #include "ExecutableProfile.h"
 #include "FileTypeDetector.h"
+#include "RecentExecutables.h"
 
 #include <QFileInfo>
 #include <QList>
@@ -62,7 +63,8 @@ private:
     void addExecutableRow(int index, const QString &name);
     void fitSelectorToRows();
     void loadRecentExecutables();
-    void saveRecentExecutables();
+    void saveRecentExecutables(const RecentChange &change);
+    void fillExecutableCombos(const QString &currentRowShows, int currentRowPosition);
     QString recentExecutablesFile() const;
     void buildFileListHeader();
     void setColumnChecks(int column, bool state);
@@ -95,7 +97,7 @@ private:
     QString currentProfileLabel;
     int currentProfile = 0;
     bool fillingCombos = false;
-    bool backUpRecentBeforeSave = false; // the store could not be read whole
+    RecentExecutablesStore recentStore; // Recent.xml, shared with other instances
     int nextFileRow = 0;
     QList<QFileInfo> files;
     bool hasPlaceholderRow = false;
