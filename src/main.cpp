@@ -1,5 +1,9 @@
 #include "CommandLine.h"
 #include "Dropvane.h"
+#include "ExitCodes.h"
+#include "IntakeNames.h"
+#include "MessageBoxes.h"
+#include "Platform.h"
 
 #include <QApplication>
 
@@ -16,33 +20,50 @@ static bool print(const QString &text)
 
 int main(int argc, char *argv[])
 {
+    // Before anything opens a file that could take their numbers.
+    Platform::reopenClosedStandardStreams();
+
+    const QList<IntakeName> arguments = Platform::commandLineFiles(argc, argv);
+    QStringList paths;
+    QList<IntakeName> refused;
+    for (const IntakeName &argument : arguments) {
+        if (argument.accepted())
+            paths.append(argument.path);
+        else
+            refused.append(argument);
+    }
+
     // Answered before the application object exists, so they need no display.
-    QStringList rawArguments;
-    for (int i = 1; i < argc; ++i)
-        rawArguments.append(QString::fromLocal8Bit(argv[i]));
-    switch (commandLineAction(rawArguments)) {
+    switch (commandLineAction(refused.isEmpty() ? paths : QStringList())) {
     case CommandLineAction::ShowHelp:
-        return print(usageText()) ? 0 : 1;
+        return print(usageText()) ? ExitCode::success : ExitCode::helpNotWritten;
     case CommandLineAction::ShowVersion:
-        return print(versionText() + QLatin1Char('\n')) ? 0 : 1;
+        return print(versionText() + QLatin1Char('\n')) ? ExitCode::success
+                                                        : ExitCode::helpNotWritten;
     case CommandLineAction::OpenFiles:
         break;
     }
 
-    QApplication app(argc, argv);
+    // The application object sees the program name alone: it would take file
+    // names that look like its options ("-reverse", "--style a.txt") for options.
+    // Those options stay available through the environment.
+    static char fallbackName[] = "dropvane";
+    int toolkitArgc = 1;
+    char *toolkitArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
+    QApplication app(toolkitArgc, toolkitArgv);
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("dropvane"));
     Dropvane window;
 
-    // Decoded in the system's encoding, so that non-ASCII file names survive.
-    const QStringList paths = QCoreApplication::arguments().mid(1);
     if (!paths.isEmpty()) {
         window.showFileListPage();
-        for (const QString &path : paths)
+        for (const QString &path : std::as_const(paths))
             window.addFileRow(path);
         window.addFileRow(QStringLiteral("Browse.."));
     }
 
     window.show();
+    if (!refused.isEmpty())
+        showWarning(&window, QStringLiteral("Can't Add Files"), refusedNamesReport(refused));
     return app.exec();
 }

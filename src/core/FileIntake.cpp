@@ -6,7 +6,12 @@ DroppedFiles droppedFiles(const QList<QUrl> &urls, const DriveMap &drives)
 {
     DroppedFiles dropped;
     for (const QUrl &url : urls) {
-        const QString local = url.toLocalFile();
+        const IntakeName name = checkDroppedUrl(url);
+        const QString local = name.path;
+        if (!name.accepted()) {
+            dropped.refused.append(name);
+            continue;
+        }
         if (local.isEmpty()) {
             ++dropped.notLocal;
             continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DriveMap.h"
+#include "IntakeNames.h"
 
 #include <QList>
 #include <QStringList>
@@ -12,10 +13,14 @@ struct DroppedFiles
     QStringList paths; // absolute, drive-translated, in the order of the drop
     int folders = 0;   // passed over: folders are not entered
     int notLocal = 0;  // passed over: URLs that name no local file
+    // Refused: names the system encoding cannot carry, which would reach the
+    // program as another name.
+    QList<IntakeName> refused;
 };
 
 // The files a drop carries: every URL that names a local file that is not a
-// folder, made absolute and passed through the drive table.
+// folder and whose name the system can carry, made absolute and passed through
+// the drive table.
 DroppedFiles droppedFiles(const QList<QUrl> &urls, const DriveMap &drives);
 
 // How a drag that offers these actions is taken: as a copy, or else as a link.

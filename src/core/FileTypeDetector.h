@@ -4,13 +4,24 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 // Guesses a file's type from its name with the settings file's pattern table
 // (regular expression -> type name). The expressions are compiled once, here, so
 // that adding thousands of rows costs one search per pattern and file, no more.
+//
+// Each search is bounded: a pattern such as "*a*a*a*a*a*a*a*a*b" backtracks
+// through billions of ways to place its stars in a long name that it does not
+// match, and would freeze the window. A search that reaches the bound counts as
+// no match, and the pattern is listed in patternsOverBound().
 class FileTypeDetector
 {
 public:
+    // Steps of the matcher one search may take. Patterns made of extensions and a
+    // few stars need a few thousand at most, even on names of hundreds of
+    // characters; the bound costs a fraction of a millisecond per name.
+    static constexpr int matchStepLimit = 100000;
+
     FileTypeDetector() = default;
     explicit FileTypeDetector(const QMap<QString, QString> &patternToType);
 
@@ -19,13 +30,23 @@ public:
     // regardless of case; else the catch-all type; else "Automatic".
     QString detect(const QString &path) const;
 
+    // The patterns (keys of the table, in ascending order) whose search reached
+    // the bound for some name since this detector was made.
+    QStringList patternsOverBound() const;
+
 private:
     struct Pattern
     {
+        QString key;
         QRegularExpression expression;
         QString typeName;
     };
-    QList<Pattern> m_patterns; // in ascending key order, catch-alls left out
-    QString m_catchAllType;    // empty: no catch-all pattern declared
+    QList<Pattern> m_patterns;       // in ascending key order, catch-alls left out
+    mutable QList<bool> m_overBound; // parallel to m_patterns
+    QString m_catchAllType;          // empty: no catch-all pattern declared
     bool m_hasCatchAll = false;
 };
+
+// What the user is told about patterns whose search was cut short: which, and
+// that the files they were meant for got another type.
+QString slowPatternsReport(const QStringList &expressions);

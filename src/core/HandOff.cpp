@@ -1,5 +1,6 @@
 #include "HandOff.h"
 
+#include "ExitCodes.h"
 #include "Platform.h"
 #include "ProcessStarter.h"
 #include "SessionFile.h"
@@ -81,6 +82,30 @@ HandOffResult start(const HandOffPlan &plan, const QStringList &arguments)
 }
 } // namespace
 
+// Why a profile's session-file extension cannot be used, for the user.
+static QString extensionProblemOf(const ExecutableProfile &profile)
+{
+    const QString problem = SessionFile::extensionProblem(profile.fileExt);
+    if (problem.isEmpty())
+        return problem;
+    return QStringLiteral("Profile \"%1\": the session file extension \"%2\" cannot be used: "
+                          "%3.")
+        .arg(profile.name, profile.fileExt, problem);
+}
+
+QString unusableSessionExtensions(const QList<ExecutableProfile> &profiles)
+{
+    QStringList problems;
+    for (const ExecutableProfile &profile : profiles) {
+        if (profile.fileExt == noSessionFile)
+            continue;
+        const QString problem = extensionProblemOf(profile);
+        if (!problem.isEmpty())
+            problems.append(problem);
+    }
+    return problems.join(QLatin1Char('\n'));
+}
+
 QStringList HandOffPlan::argumentsFor(const QString &sessionFile) const
 {
     QStringList withFile = arguments;
@@ -132,6 +157,14 @@ HandOffPlan planHandOff(const HandOffRequest &request)
         return plan;
     }
 
+    // The extension is part of a file name in the per-user folder: one that could
+    // climb out of it would have an old file elsewhere deleted and overwritten.
+    const QString badExtension = extensionProblemOf(profile);
+    if (!badExtension.isEmpty()) {
+        return refused(QStringLiteral("Unusable Session File Extension"),
+                       badExtension + QStringLiteral(" Correct fileExt in its FILECMD."));
+    }
+
     // One command per line: a line that would not come out as one is refused, with
     // the file it came from, before anything is written or started.
     const SessionFile::Content content = SessionFile::content(plan.lines);
@@ -167,6 +200,16 @@ HandOffResult executeHandOff(const HandOffPlan &plan)
         StandardOutput &output = Seam<StandardOutput>::current();
         for (const QString &line : plan.lines)
             output.writeLine(line);
+        if (!output.error().isEmpty()) {
+            // The host has part of the lines at best: it must not take them for all.
+            result.warning = {QStringLiteral("Can't Write Standard Output"),
+                              QStringLiteral("The command lines could not be written to standard "
+                                             "output: ") +
+                                  output.error() + QLatin1Char('.'),
+                              Qt::PlainText, -1};
+            result.exitCode = ExitCode::outputFailed;
+            return result;
+        }
         result.status = HandOffResult::Status::Printed;
         return result;
     }

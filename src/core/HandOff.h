@@ -62,6 +62,10 @@ struct HandOffPlan
     QStringList argumentsFor(const QString &sessionFile) const;
 };
 
+// The profiles whose session-file extension could name a file outside the
+// per-user folder, each with why, one a line; empty when there are none.
+QString unusableSessionExtensions(const QList<ExecutableProfile> &profiles);
+
 // Works out what OK does with these rows. It writes, deletes and starts nothing.
 HandOffPlan planHandOff(const HandOffRequest &request);
 
@@ -72,6 +76,9 @@ struct HandOffResult
     Status status = Status::Failed;
     HandOffWarning warning; // when it failed
     QString sessionFile;    // the file written, when there is one
+    // When it failed past mending (the lines went to standard output only in
+    // part): the code the process ends with once the user is told; else -1.
+    int exitCode = -1;
 };
 
 // Carries out a ready plan through the seams to the system: clears old session

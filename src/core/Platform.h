@@ -1,7 +1,10 @@
 #pragma once
 
 #include "DriveMap.h"
+#include "IntakeNames.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -25,5 +28,20 @@ QString programText(const QString &absolutePath);
 // Why the system would refuse to start a program with these arguments because
 // they are too long, or empty text when they fit.
 QString argumentsProblem(const QString &program, const QStringList &arguments);
+
+// The names given on the command line after the program name, in order, each
+// checked that it names the file the user gave. Where argv comes in a lossy
+// 8-bit code page, the arguments are taken from the wide command line instead.
+QList<IntakeName> commandLineFiles(int argc, char *argv[]);
+
+// Puts a harmless file in place of standard input, output or error when one is
+// closed, so that no file the tool opens takes their numbers; writing to such a
+// stream still fails, as it did while it was closed.
+void reopenClosedStandardStreams();
+
+// When the directory entry at path was last modified: for a symbolic link the
+// link's own time, not its target's. Invalid when no entry has that name; a
+// dangling link is an entry.
+QDateTime entryModified(const QString &path);
 
 } // namespace Platform

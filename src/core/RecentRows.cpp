@@ -46,11 +46,21 @@ QStringList recentKeysOfRow(const QMap<QString, QStringList> &recent, int row,
     return keys;
 }
 
+QHash<int, QStringList> recentExecutablesByRow(const QMap<QString, QStringList> &recent,
+                                               const QStringList &profileNames)
+{
+    const QHash<QString, int> rows = recentKeyRows(recent.keys(), profileNames);
+    QHash<int, QStringList> byRow;
+    for (auto it = recent.cbegin(); it != recent.cend(); ++it) {
+        const int row = rows.value(it.key(), -1);
+        if (row >= 0)
+            byRow[row] = it.value() + byRow.value(row);
+    }
+    return byRow;
+}
+
 QStringList recentExecutablesOfRow(const QMap<QString, QStringList> &recent, int row,
                                    const QStringList &profileNames)
 {
-    QStringList executables;
-    for (const QString &key : recentKeysOfRow(recent, row, profileNames))
-        executables = recent.value(key) + executables;
-    return executables;
+    return recentExecutablesByRow(recent, profileNames).value(row);
 }

@@ -22,6 +22,11 @@ QHash<QString, int> recentKeyRows(const QStringList &keys, const QStringList &pr
 QStringList recentKeysOfRow(const QMap<QString, QStringList> &recent, int row,
                             const QStringList &profileNames);
 
+// Every row's executables in the order its box shows them (see below); rows
+// that no key fills are left out.
+QHash<int, QStringList> recentExecutablesByRow(const QMap<QString, QStringList> &recent,
+                                               const QStringList &profileNames);
+
 // The executables a row offers, in the order its box shows them: the keys that
 // fill it from the last to the first, each newest first. The first one is the
 // one shown, and the one a run without a window uses.

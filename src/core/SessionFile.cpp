@@ -1,32 +1,90 @@
 #include "SessionFile.h"
 
+#include "FileError.h"
+#include "Platform.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QStringEncoder>
+
+#include <cerrno>
 
 namespace SessionFile {
 
-QString path(const QString &sessionDir, int number, const QString &fileExt)
+namespace {
+// Clearing is done under this lock, so that two instances never judge and remove
+// one entry at the same time: between one's look at an old file and its removal,
+// the other could remove that file and create its own fresh one under the name.
+QString clearingLockPath(const QString &sessionDir)
 {
-    return QDir::cleanPath(sessionDir +
-                           QStringLiteral("/tmpSesFile%1.").arg(number, 4, 10, QLatin1Char('0')) +
-                           fileExt);
+    return QDir::fromNativeSeparators(sessionDir) + QStringLiteral("/tmpSesFile.lock");
 }
 
-void clearOld(const QString &sessionDir, const QString &fileExt)
+constexpr int clearingLockTimeoutMs = 2000;
+
+// Any entry, a dangling symbolic link included.
+bool isTaken(const QString &name)
 {
+    return Platform::entryModified(name).isValid();
+}
+} // namespace
+
+QString extensionProblem(const QString &fileExt)
+{
+    for (const QChar c : fileExt) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
+            return QStringLiteral("it holds \"%1\", a folder separator").arg(c);
+        if (c.category() == QChar::Other_Control) {
+            return QStringLiteral("it holds a control character (U+%1)")
+                .arg(
+                    QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+        }
+    }
+    if (fileExt.contains(QLatin1String("..")))
+        return QStringLiteral("it holds \"..\", which names the folder above");
+    return QString();
+}
+
+QString path(const QString &sessionDir, int number, const QString &fileExt)
+{
+    if (!extensionProblem(fileExt).isEmpty())
+        return QString();
+    // Joined, not cleaned: the name is one component and stays in the folder.
+    QString folder = QDir::fromNativeSeparators(sessionDir);
+    while (folder.endsWith(QLatin1String("//")))
+        folder.chop(1);
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + QStringLiteral("tmpSesFile%1.").arg(number, 4, 10, QLatin1Char('0')) + fileExt;
+}
+
+void clearOld(const QString &sessionDir, const QString &fileExt, const QDateTime &now)
+{
+    if (!extensionProblem(fileExt).isEmpty())
+        return;
+    QLockFile lock(clearingLockPath(sessionDir));
+    // Without the lock nothing is cleared: the names stay taken and the new file
+    // takes the next free one.
+    if (!lock.tryLock(clearingLockTimeoutMs))
+        return;
+    const qint64 oldAfter = std::chrono::seconds(clearedAfter).count();
     for (int number = 0; number < maxFiles; ++number) {
         const QString name = path(sessionDir, number, fileExt);
-        if (QFile::exists(name))
-            QFile::remove(name);
+        const QDateTime modified = Platform::entryModified(name);
+        // A time in the future (a clock set back) counts as young.
+        if (modified.isValid() && modified.secsTo(now) > oldAfter)
+            QFile::remove(name); // a link itself, not its target; never a folder
     }
 }
 
 int firstFree(const QString &sessionDir, const QString &fileExt)
 {
+    if (!extensionProblem(fileExt).isEmpty())
+        return -1;
     for (int number = 0; number < maxFiles; ++number) {
-        if (!QFile::exists(path(sessionDir, number, fileExt)))
+        if (!isTaken(path(sessionDir, number, fileExt)))
             return number;
     }
     return -1;
@@ -56,17 +114,22 @@ Content content(const QStringList &lines)
 
 Result write(const QString &sessionDir, const QString &fileExt, const QByteArray &content)
 {
+    const QString problem = extensionProblem(fileExt);
+    if (!problem.isEmpty())
+        return {Result::Failed, QString(), problem};
     for (int number = firstFree(sessionDir, fileExt); number >= 0 && number < maxFiles; ++number) {
         const QString name = path(sessionDir, number, fileExt);
         QFile file(name);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            // Taken since we looked: by another instance of the tool.
-            if (QFile::exists(name))
+            // Taken since we looked (by another instance of the tool), or held by
+            // a link, which is never followed.
+            if (isTaken(name))
                 continue;
             return {Result::Failed, name, file.errorString()};
         }
+        errno = 0;
         if (file.write(content) != content.size() || !file.flush()) {
-            const QString error = file.errorString();
+            const QString error = writeFailure(file, errno);
             file.close();
             file.remove();
             return {Result::Failed, name, error};

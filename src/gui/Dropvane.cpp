@@ -3,6 +3,7 @@
 
 #include "AppEnvironment.h"
 #include "CommandAssembly.h"
+#include "ExitCodes.h"
 #include "FileDialogs.h"
 #include "FileGrid.h"
 #include "FileIntake.h"
@@ -110,7 +111,7 @@ void Dropvane::applyHostedMode()
 
 int Dropvane::CancelButton()
 {
-    Seam<ProcessExit>::current().exit(10);
+    Seam<ProcessExit>::current().exit(ExitCode::cancelled);
     return 0;
 }
 
@@ -164,6 +165,13 @@ void Dropvane::loadSettings()
     }
     if (!profiles.isEmpty())
         currentProfileLabel = profileLabel(0, profiles.first().name);
+    const QString unusable = unusableSessionExtensions(profiles);
+    if (!unusable.isEmpty()) {
+        showWarning(QStringLiteral("Unusable Session File Extension"),
+                    lookup.source.path + QStringLiteral("\n\n") + unusable +
+                        QStringLiteral("\n\nOK refuses these profiles until the extension is "
+                                       "corrected."));
+    }
 }
 
 void Dropvane::addExecutableRow(int index, const QString &name)
@@ -250,31 +258,21 @@ static QString shownPath(const QString &path)
 void Dropvane::loadRecentExecutables()
 {
     fillingCombos = true;
-    const QString path = recentExecutablesFile();
-    const RecentExecutablesFile store = loadRecentExecutablesFile(path);
+    recentStore = RecentExecutablesStore(recentExecutablesFile());
+    const RecentExecutablesFile store = recentStore.load();
     recentExecutables = store.recent;
-    // The next save would drop what could not be read, so the file is kept aside
-    // first. In hosted mode the selector is hidden and nothing is saved.
-    backUpRecentBeforeSave = !store.fault.isEmpty() && !hostedMode;
-    if (backUpRecentBeforeSave) {
+    // The first save would drop what could not be read, so the store keeps the
+    // file aside first. In hosted mode the selector is hidden and nothing is saved.
+    if (!store.fault.isEmpty() && !hostedMode) {
         showWarning(
             QStringLiteral("Damaged Recent XML file"),
             QStringLiteral("%1 could not be read in full (%2).\n\nThe executables read before "
                            "that point are listed. Before the list is saved again, the file "
                            "will be kept as %3.")
-                .arg(shownPath(path), store.fault, shownPath(path + QStringLiteral(".bak"))));
+                .arg(shownPath(recentStore.path()), store.fault,
+                     shownPath(recentStore.nextBackupPath())));
     }
-
-    // Labels follow their profile's name; one that fills no row (a profile since
-    // removed) stays in the store.
-    const QHash<QString, int> rows = recentKeyRows(recentExecutables.keys(), profileNames());
-    for (auto it = recentExecutables.cbegin(); it != recentExecutables.cend(); ++it) {
-        QComboBox *combo = executableCombo(rows.value(it.key(), -1));
-        if (!combo)
-            continue;
-        combo->insertItems(0, it.value());
-        combo->setCurrentIndex(0);
-    }
+    fillExecutableCombos(QString(), -1);
     fillingCombos = false;
 
     // In hosted mode the selector is hidden and OK does not need an executable.
@@ -282,21 +280,66 @@ void Dropvane::loadRecentExecutables()
         updateAcceptButton();
 }
 
-void Dropvane::saveRecentExecutables()
+// Every row's box shows what recentExecutables holds for it. A row keeps showing
+// the executable it showed, where that is still there, else its newest one; the
+// current row shows currentRowShows when given and there, else the item at
+// currentRowPosition when that is not negative (the Browse item past the end).
+// Labels follow their profile's name; one that fills no row (a profile since
+// removed) stays in the store.
+void Dropvane::fillExecutableCombos(const QString &currentRowShows, int currentRowPosition)
 {
-    const QString path = recentExecutablesFile();
-    const RecentExecutablesWrite written =
-        writeRecentExecutables(path, recentExecutables,
-                               backUpRecentBeforeSave ? path + QStringLiteral(".bak") : QString());
-    if (written.saved) {
-        backUpRecentBeforeSave = false;
-        return;
+    const bool wasFilling = fillingCombos;
+    fillingCombos = true;
+    const QHash<int, QStringList> byRow = recentExecutablesByRow(recentExecutables, profileNames());
+    for (int row = 0; row < profiles.size(); ++row) {
+        QComboBox *combo = executableCombo(row);
+        if (!combo)
+            continue;
+        const QStringList executables = byRow.value(row);
+        QStringList items;
+        for (int i = 0; i < combo->count() - 1; ++i)
+            items.append(combo->itemText(i));
+        const QString shown = combo->currentText();
+        if (items != executables) {
+            combo->clear();
+            combo->addItems(executables);
+            combo->addItem(browseItem);
+        }
+        int index = shown != browseItem ? int(executables.indexOf(shown)) : -1;
+        if (row == currentProfile && !currentRowShows.isEmpty()) {
+            index = currentRowShows == browseItem ? combo->count() - 1
+                                                  : int(executables.indexOf(currentRowShows));
+        }
+        if (row == currentProfile && index < 0 && currentRowPosition >= 0)
+            index = qMin(currentRowPosition, combo->count() - 1);
+        combo->setCurrentIndex(qMax(index, 0));
     }
-    ::showWarning(this, QStringLiteral("Can't Save Recent XML file"),
-                  QStringLiteral("The recent executables could not be saved to %1 (%2).\n\n"
-                                 "They stay listed until Dropvane closes, but this change will "
-                                 "not be remembered.")
-                      .arg(shownPath(path), written.error));
+    fillingCombos = wasFilling;
+}
+
+// Makes one change to Recent.xml as the file is now (other instances may have
+// changed it since), and shows what the file then holds.
+void Dropvane::saveRecentExecutables(const RecentChange &change)
+{
+    // A removed executable gives way to the item after it.
+    const QComboBox *combo = currentExecutableCombo();
+    const int position = combo ? combo->currentIndex() : 0;
+    const QString next = combo ? combo->itemText(position + 1) : QString();
+    const RecentExecutablesUpdate update = recentStore.apply(change);
+    if (update.saved) {
+        recentExecutables = update.recent;
+    } else {
+        recentExecutables = applyRecentChange(recentExecutables, change);
+        ::showWarning(this, QStringLiteral("Can't Save Recent XML file"),
+                      QStringLiteral("The recent executables could not be saved to %1 (%2).\n\n"
+                                     "They stay listed until Dropvane closes, but this change "
+                                     "will not be remembered.")
+                          .arg(shownPath(recentStore.path()), update.error));
+    }
+    if (change.kind == RecentChange::Add)
+        fillExecutableCombos(change.path, -1);
+    else
+        fillExecutableCombos(next, position);
 }
 
 int Dropvane::BrowseExe(QString selection)
@@ -315,23 +358,19 @@ int Dropvane::BrowseExe(QString selection)
             updateAcceptButton();
             return 0;
         }
-        if (!recentExecutables.value(currentProfileLabel).contains(chosen)) {
-            const QString absolute = QFileInfo(chosen).absoluteFilePath();
-            recentExecutables[currentProfileLabel].prepend(absolute);
-            fillingCombos = true;
-            combo->insertItem(0, absolute);
-            combo->setCurrentIndex(0);
-            saveRecentExecutables();
-            fillingCombos = false;
-        }
+        // One already listed is not added again: the box stays on the Browse item.
+        const std::optional<RecentChange> change = rememberExecutable(
+            recentExecutables, currentProfileLabel, QFileInfo(chosen).absoluteFilePath());
+        if (change)
+            saveRecentExecutables(*change);
     }
 
     const QString shown = combo->currentText();
-    if (shown != browseItem && !recentExecutables.value(currentProfileLabel).contains(shown)) {
+    if (shown != browseItem) {
         // Shown from the entries of an older label of this row: keep it under the
         // current one too.
-        recentExecutables[currentProfileLabel].prepend(shown);
-        saveRecentExecutables();
+        if (const auto change = rememberExecutable(recentExecutables, currentProfileLabel, shown))
+            saveRecentExecutables(*change);
     }
     updateAcceptButton();
     return 0;
@@ -346,9 +385,13 @@ int Dropvane::RemoveRecent()
     QStringList shown;
     for (int i = 0; i < combo->count() - 1; ++i)
         shown.append(combo->itemText(i));
-    if (removeShownExecutable(recentExecutables, currentProfileLabel, shown, combo->currentIndex()))
-        saveRecentExecutables();
-    combo->removeItem(combo->currentIndex());
+    const std::optional<RecentChange> change =
+        removalOfShown(recentExecutables, currentProfileLabel, currentProfile, profileNames(),
+                       shown, combo->currentIndex());
+    if (change)
+        saveRecentExecutables(*change);
+    else
+        combo->removeItem(combo->currentIndex());
     updateAcceptButton();
     return 0;
 }
@@ -450,7 +493,21 @@ int Dropvane::chkCol06(bool state)
 
 QString Dropvane::detectFileType(QString path) const
 {
-    return typeDetector.detect(path);
+    const QString type = typeDetector.detect(path);
+    // A pattern that backtracks without end is cut short and matches nothing; the
+    // user hears of it once, after the batch of rows that met it.
+    if (!slowPatternsTold && !typeDetector.patternsOverBound().isEmpty()) {
+        slowPatternsTold = true;
+        QMetaObject::invokeMethod(
+            const_cast<Dropvane *>(this),
+            [this] {
+                ::showWarning(const_cast<Dropvane *>(this),
+                              QStringLiteral("File Type Pattern Too Slow"),
+                              slowPatternsReport(typeDetector.patternsOverBound()));
+            },
+            Qt::QueuedConnection);
+    }
+    return type;
 }
 
 // ---- file intake
@@ -479,6 +536,8 @@ void Dropvane::dropEvent(QDropEvent *event)
             addFileRow(path);
         addFileRow(browseItem);
     }
+    if (!dropped.refused.isEmpty())
+        ::showWarning(this, QStringLiteral("Can't Add Files"), refusedNamesReport(dropped.refused));
     // Left unaccepted: the source is told that nothing was done with its data (an
     // accepted move could make a file manager delete the dropped files).
 }
@@ -567,6 +626,8 @@ int Dropvane::AcceptButton()
     const HandOffResult result = executeHandOff(plan);
     if (result.status == HandOffResult::Status::Failed) {
         ::showWarning(nullptr, result.warning.title, result.warning.text, result.warning.format);
+        if (result.exitCode >= 0)
+            Seam<ProcessExit>::current().exit(result.exitCode);
         return 0;
     }
     Seam<ProcessExit>::current().exit(0);

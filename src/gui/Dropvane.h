@@ -3,6 +3,7 @@
 #include "CommandAssembly.h"
 #include "ExecutableProfile.h"
 #include "FileTypeDetector.h"
+#include "RecentExecutables.h"
 
 #include <QFileInfo>
 #include <QList>
@@ -61,7 +62,8 @@ private:
     void loadSettings();
     void addExecutableRow(int index, const QString &name);
     void loadRecentExecutables();
-    void saveRecentExecutables();
+    void saveRecentExecutables(const RecentChange &change);
+    void fillExecutableCombos(const QString &currentRowShows, int currentRowPosition);
     QString recentExecutablesFile() const;
     void buildFileListHeader();
     void setColumnChecks(int column, bool state);
@@ -87,7 +89,7 @@ private:
     QString currentProfileLabel;
     int currentProfile = 0;
     bool fillingCombos = false;
-    bool backUpRecentBeforeSave = false; // the store could not be read whole
+    RecentExecutablesStore recentStore; // Recent.xml, shared with other instances
     int nextFileRow = 0;
     QList<QFileInfo> files;
     bool hasPlaceholderRow = false;
@@ -97,5 +99,6 @@ private:
 
     // Derived from the settings once they are read.
     FileTypeDetector typeDetector;
+    mutable bool slowPatternsTold = false; // the patterns cut short were reported
     QSize typeBoxSize; // of every file row's type box; measured with the first row
 };

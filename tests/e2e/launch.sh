@@ -118,6 +118,8 @@ e2e_case "hosted mode prints the lines"
 SETTINGS=$(settings "Keldra Session" txt)
 mkdir -p "$(session_dir)"
 printf 'old\n' >"$(session_dir)/tmpSesFile0000.txt"
+# Left by a run long ago: a file younger than ten minutes may still be read.
+touch -d '-11 minutes' "$(session_dir)/tmpSesFile0000.txt"
 app_start KRT_APPLICATION= -- "$files/plain.txt" "$files/folder" "relative name.txt"
 app_wait_window
 app_keys space
@@ -129,6 +131,15 @@ expected=$(printf 'open txt "%s"\nnum 0 %s\nopen  "%s"\nnum 1 %s\nopen txt "%s"\
 [[ $(cat "$APP_OUT") == "$expected" ]] || fail "standard output: $(cat "$APP_OUT")"
 [[ ! -e "$(session_dir)/tmpSesFile0000.txt" ]] || fail "the old session file is still there"
 e2e_log "ok: hosted mode"
+
+e2e_case "hosted mode with standard output on a full device"
+SETTINGS=$(settings "Keldra Session" txt)
+E2E_STDOUT=/dev/full app_start KRT_APPLICATION=1 -- "$files/plain.txt"
+app_wait_window
+app_keys space
+app_close_box "Can't Write Standard Output"
+app_expect_exit 6
+e2e_log "ok: standard output full"
 
 e2e_case "hosted mode without its profile first"
 SETTINGS=$(settings "Viewer" txt)

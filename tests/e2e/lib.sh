@@ -212,6 +212,7 @@ EOF
 # Starts the program in the background with the settings given to the script
 # in DROPVANE_SETTINGS, or without that variable when SETTINGS is empty.
 # NAME=VALUE pairs go to its environment (KRT_APPLICATION= sets it empty).
+# Standard output goes to $APP_OUT, or to $E2E_STDOUT when that is set.
 app_start()
 {
     local vars=()
@@ -227,7 +228,7 @@ app_start()
     # env execs the program, so $! is the program's own pid, the one on its window.
     [[ -n $SETTINGS ]] && vars=("DROPVANE_SETTINGS=$SETTINGS" "${vars[@]}")
     env "${vars[@]}" "$DVN_BIN" "$@" \
-        >"$APP_OUT" 2>"$APP_ERR" </dev/null &
+        >"${E2E_STDOUT:-$APP_OUT}" 2>"$APP_ERR" </dev/null &
     APP_PID=$!
 }
 

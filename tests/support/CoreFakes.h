@@ -41,8 +41,14 @@ public:
 class CapturedOutput : public StandardOutput
 {
 public:
-    void writeLine(const QString &text) override { lines.append(text); }
+    void writeLine(const QString &text) override
+    {
+        if (failure.isEmpty())
+            lines.append(text);
+    }
+    QString error() const override { return failure; }
     QStringList lines;
+    QString failure; // set: every line fails, for this reason
 };
 
 // Installs the core stand-ins for as long as it lives.

@@ -24,6 +24,7 @@ class TestFileTypes : public QObject
 private slots:
     void detect_data();
     void detect();
+    void backtrackingPatternsAreBounded();
 };
 
 void TestFileTypes::detect_data()
@@ -87,6 +88,9 @@ void TestFileTypes::detect_data()
     invalid.insert("(", "Broken"); // sorts first and would match everything if taken
     QTest::newRow("invalid expression never matches") << invalid << "a.txt"
                                                       << "Text";
+    QTest::newRow("an opening setting of the key still applies")
+        << PatternTable{{"(*UTF)\\.txt", "Text"}} << "a.TXT"
+        << "Text";
     QTest::newRow("question mark: at most one character")
         << fromExtensions({{"Image", "img?.png"}}) << "img.png"
         << "Image";
@@ -99,6 +103,32 @@ void TestFileTypes::detect()
     QFETCH(QString, type);
 
     QCOMPARE(FileTypeDetector(table).detect(path), type);
+}
+
+void TestFileTypes::backtrackingPatternsAreBounded()
+{
+    // Long names with a "b", but none after eight "a"s: unbounded, the search
+    // tries every way to place eight stars before it gives up, and 500 such names
+    // froze the window for minutes. Bounded, each search stops early; the bound
+    // is the matcher's step count, so this needs no clock to show it holds.
+    const QString slow = patternToRegularExpression("*a*a*a*a*a*a*a*a*b");
+    const PatternTable table =
+        fromExtensions({{"Slow", "*a*a*a*a*a*a*a*a*b"}, {"Text", "*.txt"}, {"Any", "*.*"}});
+    const FileTypeDetector detector(table);
+    QVERIFY(detector.patternsOverBound().isEmpty());
+
+    for (int i = 0; i < 500; ++i) {
+        const QString name = QString(i % 50, 'c') + 'b' + QString(249 - i % 50, 'a');
+        QCOMPARE(name.size(), 250);
+        // No match within the bound counts as no match: the catch-all decides.
+        QCOMPARE(detector.detect("/data/" + name), QString("Any"));
+    }
+    QCOMPARE(detector.patternsOverBound(), QStringList{slow});
+
+    // The pattern still answers where it can, and the others are unaffected.
+    QCOMPARE(detector.detect("aaaaaaaab.bin"), QString("Slow"));
+    QCOMPARE(detector.detect("notes.txt"), QString("Text"));
+    QCOMPARE(detector.patternsOverBound(), QStringList{slow});
 }
 
 QTEST_APPLESS_MAIN(TestFileTypes)

@@ -84,6 +84,7 @@ private slots:
     void failedStart();
     void argumentsWay();
     void standardOutputWay();
+    void standardOutputThatFails();
 };
 
 void TestHandOff::plan_data()
@@ -208,6 +209,18 @@ void TestHandOff::refusals_data()
     QTest::newRow("hosted NA with no executable: nothing from the current folder is run")
         << request(profile("NA"), {row("/d/a.sca", "Scene")}, true, QString())
         << "No Executable Chosen" << noExecutable << -1;
+    QTest::newRow("an extension that would climb out of the per-user folder")
+        << request(profile("x/../../important.txt"), {row("/d/a.sca", "Scene")})
+        << "Unusable Session File Extension"
+        << "Profile \"Keldra Session\": the session file extension \"x/../../important.txt\" "
+           "cannot be used: it holds \"/\", a folder separator. Correct fileExt in its FILECMD."
+        << -1;
+    QTest::newRow("hosted: no file is named after it either")
+        << request(profile(".."), {row("/d/a.sca", "Scene")}, true)
+        << "Unusable Session File Extension"
+        << "Profile \"Keldra Session\": the session file extension \"..\" cannot be used: it "
+           "holds \"..\", which names the folder above."
+        << -1;
     QTest::newRow("the host gets lines too, one per line")
         << request(profile("txt"), {row("/d/two\rlines.sca", "Scene")}, true)
         << "Can't Hand Over Files"
@@ -365,6 +378,22 @@ void TestHandOff::standardOutputWay()
     QVERIFY(system.starter.starts.isEmpty());
     // The old session files of the extension go all the same; none is written.
     QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+void TestHandOff::standardOutputThatFails()
+{
+    QTemporaryDir dir;
+    FakeCoreSystem system;
+    system.output.failure = "No space left on device";
+    HandOffRequest ask = request(profile("txt"), {row("/d/a.sca", "Scene")}, true);
+    ask.sessionDir = dir.path();
+    const HandOffResult result = executeHandOff(planHandOff(ask));
+
+    QCOMPARE(result.status, HandOffResult::Status::Failed);
+    QCOMPARE(result.warning.title, QString("Can't Write Standard Output"));
+    QCOMPARE(result.warning.text, QString("The command lines could not be written to standard "
+                                          "output: No space left on device."));
+    QCOMPARE(result.exitCode, 6);
 }
 
 QTEST_APPLESS_MAIN(TestHandOff)

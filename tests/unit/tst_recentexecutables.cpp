@@ -1,16 +1,15 @@
 #include "Encodings.h"
+#include "FileSizeLimit.h"
 #include "RecentExecutables.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
-#endif
+Q_DECLARE_METATYPE(RecentChange)
 
 class TestRecentExecutables : public QObject
 {
@@ -26,10 +25,15 @@ private slots:
     void roundTripKeepsUnusualPaths();
     void pathsXmlCannotCarryAreLeftOut();
     void failedWriteLeavesTheOldFile();
-    void backupKeepsTheOldFileBeforeTheSave();
     void loadingTheFile();
+    void changes_data();
+    void changes();
     void removeShown_data();
     void removeShown();
+    void twoInstancesOnOneFile();
+    void damagedFileIsKeptNeverReplacingABackup();
+    void aBackupThatCannotBeMadeStopsTheSave();
+    void aLockHeldElsewhereIsNamed();
 };
 
 void TestRecentExecutables::writesTheStoreFormat()
@@ -200,7 +204,7 @@ void TestRecentExecutables::roundTripKeepsUnusualPaths()
 
 void TestRecentExecutables::failedWriteLeavesTheOldFile()
 {
-#ifdef Q_OS_UNIX
+#ifdef DROPVANE_HAS_FILE_SIZE_LIMIT
     QTemporaryDir dir;
     const QString path = dir.filePath("Recent.xml");
     const RecentExecutableMap old{{"01.Keldra", {"/opt/k"}}};
@@ -210,20 +214,15 @@ void TestRecentExecutables::failedWriteLeavesTheOldFile()
     const QByteArray before = file.readAll();
     file.close();
 
-    // A file-size limit makes the write fail part-way, even for root; the signal
-    // it raises would end the test.
     RecentExecutableMap large = old;
     for (int i = 0; i < 200; ++i)
         large["01.Keldra"].append(QString("/opt/tool-%1").arg(i));
-    rlimit saved{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 1024;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const RecentExecutablesWrite written = writeRecentExecutables(path, large);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    RecentExecutablesWrite written;
+    {
+        FileSizeLimit limit(1024);
+        QVERIFY(limit.isActive());
+        written = writeRecentExecutables(path, large);
+    }
 
     QVERIFY(!written.saved);
     QVERIFY2(written.error.contains("too large"), qPrintable(written.error));
@@ -276,32 +275,6 @@ void TestRecentExecutables::pathsXmlCannotCarryAreLeftOut()
     QVERIFY(fault.isEmpty());
 }
 
-void TestRecentExecutables::backupKeepsTheOldFileBeforeTheSave()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("Recent.xml");
-    const QString backup = path + ".bak";
-    const QByteArray damaged = R"(<DVN><EXE><ENTRY name="01.A" file="/a"/><ENTRY name="01.A" fi)";
-    writeFile(path, damaged);
-    writeFile(backup, "an older backup");
-    const RecentExecutableMap recent{{"01.A", {"/new", "/a"}}};
-
-    // A backup that cannot be made stops the save: the damaged file stays.
-    QVERIFY(QFile::remove(backup));
-    QVERIFY(QDir().mkpath(backup));
-    RecentExecutablesWrite written = writeRecentExecutables(path, recent, backup);
-    QVERIFY(!written.saved);
-    QVERIFY2(written.error.contains("Recent.xml.bak"), qPrintable(written.error));
-    QCOMPARE(readFile(path), damaged);
-
-    QVERIFY(QDir(backup).removeRecursively());
-    writeFile(backup, "an older backup");
-    written = writeRecentExecutables(path, recent, backup);
-    QVERIFY2(written.saved, qPrintable(written.error));
-    QCOMPARE(readFile(backup), damaged);
-    QCOMPARE(parseRecentExecutables(readFile(path)), recent);
-}
-
 void TestRecentExecutables::loadingTheFile()
 {
     QTemporaryDir dir;
@@ -330,31 +303,73 @@ void TestRecentExecutables::loadingTheFile()
     QVERIFY(!store.fault.isEmpty());
 }
 
+void TestRecentExecutables::changes_data()
+{
+    QTest::addColumn<RecentExecutableMap>("recent");
+    QTest::addColumn<RecentChange>("change");
+    QTest::addColumn<RecentExecutableMap>("expected");
+
+    const RecentExecutableMap two{{"01.A", {"/a", "/b", "/a"}}, {"02.B", {"/b"}}};
+    QTest::newRow("add: in front")
+        << two << RecentChange{RecentChange::Add, "02.B", "/new", 0}
+        << RecentExecutableMap{{"01.A", {"/a", "/b", "/a"}}, {"02.B", {"/new", "/b"}}};
+    QTest::newRow("add: a new label")
+        << two << RecentChange{RecentChange::Add, "03.C", "/c", 0}
+        << RecentExecutableMap{{"01.A", {"/a", "/b", "/a"}}, {"02.B", {"/b"}}, {"03.C", {"/c"}}};
+    QTest::newRow("add: already listed, nothing moves")
+        << two << RecentChange{RecentChange::Add, "01.A", "/b", 0} << two;
+    QTest::newRow("remove: the second of equal paths")
+        << two << RecentChange{RecentChange::Remove, "01.A", "/a", 1}
+        << RecentExecutableMap{{"01.A", {"/a", "/b"}}, {"02.B", {"/b"}}};
+    QTest::newRow("remove: fewer copies than meant, the last goes")
+        << two << RecentChange{RecentChange::Remove, "01.A", "/b", 3}
+        << RecentExecutableMap{{"01.A", {"/a", "/a"}}, {"02.B", {"/b"}}};
+    QTest::newRow("remove: gone already (another instance)")
+        << two << RecentChange{RecentChange::Remove, "02.B", "/x", 0} << two;
+    QTest::newRow("remove: the last entry leaves an empty list")
+        << two << RecentChange{RecentChange::Remove, "02.B", "/b", 0}
+        << RecentExecutableMap{{"01.A", {"/a", "/b", "/a"}}, {"02.B", {}}};
+}
+
+void TestRecentExecutables::changes()
+{
+    QFETCH(RecentExecutableMap, recent);
+    QFETCH(RecentChange, change);
+    QFETCH(RecentExecutableMap, expected);
+
+    QCOMPARE(applyRecentChange(recent, change), expected);
+}
+
 void TestRecentExecutables::removeShown_data()
 {
     QTest::addColumn<RecentExecutableMap>("recent");
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<int>("position");
     QTest::addColumn<RecentExecutableMap>("expected");
-    QTest::addColumn<bool>("removed");
 
     QTest::newRow("one label: by position, even among equal paths")
         << RecentExecutableMap{{"01.A", {"/a", "/b", "/a"}}} << QStringList{"/a", "/b", "/a"} << 2
-        << RecentExecutableMap{{"01.A", {"/a", "/b"}}} << true;
+        << RecentExecutableMap{{"01.A", {"/a", "/b"}}};
     QTest::newRow("last entry leaves an empty list under the label")
         << RecentExecutableMap{{"01.A", {"/a"}}} << QStringList{"/a"} << 0
-        << RecentExecutableMap{{"01.A", {}}} << true;
-    QTest::newRow("row shared with an older label: by text, from that label")
-        << RecentExecutableMap{{"01.A", {"/a"}}, {"01.Old", {"/old"}}} << QStringList{"/old", "/a"}
-        << 0 << RecentExecutableMap{{"01.A", {"/a"}}, {"01.Old", {}}} << true;
-    QTest::newRow("row shared: the current label's copy goes first")
-        << RecentExecutableMap{{"01.A", {"/same"}}, {"01.Old", {"/same", "/x"}}}
-        << QStringList{"/same", "/x", "/same"} << 2
-        << RecentExecutableMap{{"01.A", {}}, {"01.Old", {"/same", "/x"}}} << true;
+        << RecentExecutableMap{{"01.A", {}}};
+    // A renamed profile's row, without a label of its own yet, shows the labels of
+    // its number.
+    QTest::newRow("row shared by older labels: from the one it came from")
+        << RecentExecutableMap{{"01.Old", {"/old"}}, {"01.Zed", {"/z"}}}
+        << QStringList{"/z", "/old"} << 1
+        << RecentExecutableMap{{"01.Old", {}}, {"01.Zed", {"/z"}}};
+    QTest::newRow("row shared: the entry at the position")
+        << RecentExecutableMap{{"01.Old", {"/same", "/x"}}, {"01.Zed", {"/same"}}}
+        << QStringList{"/same", "/same", "/x"} << 1
+        << RecentExecutableMap{{"01.Old", {"/x"}}, {"01.Zed", {"/same"}}};
+    QTest::newRow("a box that differs: by text, the current label's copy")
+        << RecentExecutableMap{{"01.A", {"/same"}}} << QStringList{"/x", "/same"} << 1
+        << RecentExecutableMap{{"01.A", {}}};
     QTest::newRow("other rows are never touched")
         << RecentExecutableMap{{"01.A", {"/a", "/b"}}, {"02.B", {"/shown"}}}
         << QStringList{"/shown"} << 0
-        << RecentExecutableMap{{"01.A", {"/a", "/b"}}, {"02.B", {"/shown"}}} << false;
+        << RecentExecutableMap{{"01.A", {"/a", "/b"}}, {"02.B", {"/shown"}}};
 }
 
 void TestRecentExecutables::removeShown()
@@ -363,10 +378,138 @@ void TestRecentExecutables::removeShown()
     QFETCH(QStringList, shown);
     QFETCH(int, position);
     QFETCH(RecentExecutableMap, expected);
-    QFETCH(bool, removed);
 
-    QCOMPARE(removeShownExecutable(recent, "01.A", shown, position), removed);
-    QCOMPARE(recent, expected);
+    const std::optional<RecentChange> change =
+        removalOfShown(recent, "01.A", 0, {"A", "B"}, shown, position);
+    QCOMPARE(change.has_value(), recent != expected);
+    if (change)
+        QCOMPARE(applyRecentChange(recent, *change), expected);
+}
+
+void TestRecentExecutables::twoInstancesOnOneFile()
+{
+    // Each instance read the file at its start; each change goes to the file as
+    // it is now, so neither writes back what it read over the other's changes.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Recent.xml");
+    writeFile(path, serializeRecentExecutables({{"01.K", {"/opt/old"}}, {"02.V", {"/opt/v"}}}));
+    RecentExecutablesStore first(path);
+    RecentExecutablesStore second(path);
+    QCOMPARE(first.load().recent.value("01.K"), QStringList{"/opt/old"});
+    QCOMPARE(second.load().recent.value("01.K"), QStringList{"/opt/old"});
+
+    RecentExecutablesUpdate update = first.apply({RecentChange::Add, "01.K", "/opt/a", 0});
+    QVERIFY2(update.saved, qPrintable(update.error));
+    update = second.apply({RecentChange::Add, "01.K", "/opt/b", 0});
+    QVERIFY2(update.saved, qPrintable(update.error));
+    // The caller's map follows the file: both additions are there.
+    QCOMPARE(update.recent.value("01.K"), QStringList({"/opt/b", "/opt/a", "/opt/old"}));
+
+    update = first.apply({RecentChange::Remove, "02.V", "/opt/v", 0});
+    QVERIFY(update.saved);
+    update = second.apply({RecentChange::Add, "01.K", "/opt/c", 0});
+    QVERIFY(update.saved);
+    // A label without entries has none in the file either.
+    const RecentExecutableMap expected{{"01.K", {"/opt/c", "/opt/b", "/opt/a", "/opt/old"}}};
+    QCOMPARE(update.recent, expected);
+    QCOMPARE(parseRecentExecutables(readFile(path)), expected);
+    // Nothing is left beside the file: no lock, no backup of a sound file.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"Recent.xml"});
+}
+
+void TestRecentExecutables::damagedFileIsKeptNeverReplacingABackup()
+{
+    // Two instances start on a damaged file, beside an older backup.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Recent.xml");
+    const QByteArray damaged = R"(<DVN><EXE><ENTRY name="01.A" file="/a"/><ENTRY name="01.A" fi)";
+    writeFile(path, damaged);
+    writeFile(path + ".bak", "an older backup");
+    RecentExecutablesStore first(path);
+    RecentExecutablesStore second(path);
+    QVERIFY(!first.load().fault.isEmpty());
+    QVERIFY(!second.load().fault.isEmpty());
+    QCOMPARE(first.nextBackupPath(), path + ".bak.1");
+
+    RecentExecutablesUpdate update = first.apply({RecentChange::Add, "01.A", "/new", 0});
+    QVERIFY2(update.saved, qPrintable(update.error));
+    QCOMPARE(update.keptAs, QStringList{path + ".bak.1"});
+    // The second instance read the same damaged bytes: they are kept already.
+    update = second.apply({RecentChange::Add, "01.A", "/other", 0});
+    QVERIFY2(update.saved, qPrintable(update.error));
+    QVERIFY(update.keptAs.isEmpty());
+    update = first.apply({RecentChange::Remove, "01.A", "/a", 0});
+    QVERIFY(update.saved);
+
+    QCOMPARE(readFile(path + ".bak"), QByteArray("an older backup"));
+    QCOMPARE(readFile(path + ".bak.1"), damaged);
+    QCOMPARE(parseRecentExecutables(readFile(path)),
+             (RecentExecutableMap{{"01.A", {"/other", "/new"}}}));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+             QStringList({"Recent.xml", "Recent.xml.bak", "Recent.xml.bak.1"}));
+
+    // A file damaged since (a hand edit) is kept too, under the next number.
+    const QByteArray edited = readFile(path) + "<oops";
+    writeFile(path, edited);
+    update = second.apply({RecentChange::Add, "01.A", "/third", 0});
+    QVERIFY(update.saved);
+    QCOMPARE(update.keptAs, QStringList{path + ".bak.2"});
+    QCOMPARE(readFile(path + ".bak.2"), edited);
+}
+
+void TestRecentExecutables::aBackupThatCannotBeMadeStopsTheSave()
+{
+#ifdef DROPVANE_HAS_FILE_SIZE_LIMIT
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Recent.xml");
+    QByteArray damaged = "<DVN><EXE>";
+    for (int i = 0; i < 100; ++i)
+        damaged += "<ENTRY name=\"01.A\" file=\"/opt/tool-" + QByteArray::number(i) + "\"/>";
+    damaged += "<ENTRY name=\"01.A\" fi";
+    writeFile(path, damaged);
+    RecentExecutablesStore store(path);
+    QVERIFY(!store.load().fault.isEmpty());
+
+    RecentExecutablesUpdate update;
+    {
+        FileSizeLimit limit(1024);
+        QVERIFY(limit.isActive());
+        update = store.apply({RecentChange::Add, "01.A", "/new", 0});
+    }
+    QVERIFY(!update.saved);
+    QVERIFY2(update.error.contains("Recent.xml.bak: File too large"), qPrintable(update.error));
+    QCOMPARE(readFile(path), damaged);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Recent.xml"});
+
+    // Once it can be made, the next change keeps it.
+    update = store.apply({RecentChange::Add, "01.A", "/new", 0});
+    QVERIFY2(update.saved, qPrintable(update.error));
+    QCOMPARE(readFile(path + ".bak"), damaged);
+#else
+    QSKIP("needs a file-size limit to make a write fail");
+#endif
+}
+
+void TestRecentExecutables::aLockHeldElsewhereIsNamed()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Recent.xml");
+    RecentExecutablesStore store(path);
+    store.load();
+    const QByteArray before = readFile(path);
+    QLockFile other(store.lockPath());
+    QVERIFY(other.tryLock(0));
+
+    store.setLockTimeout(100);
+    const RecentExecutablesUpdate update = store.apply({RecentChange::Add, "01.A", "/new", 0});
+    QVERIFY(!update.saved);
+    QVERIFY2(update.error.contains(QDir::toNativeSeparators(path + ".lock")),
+             qPrintable(update.error));
+    QCOMPARE(readFile(path), before);
+
+    other.unlock();
+    QVERIFY(store.apply({RecentChange::Add, "01.A", "/new", 0}).saved);
 }
 
 QTEST_GUILESS_MAIN(TestRecentExecutables)

@@ -1,10 +1,27 @@
+#include "FileSizeLimit.h"
 #include "SessionFile.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+// Any directory entry, a dangling link included.
+bool hasEntry(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// Later than now by minutes, as a second OK would be.
+QDateTime minutesFromNow(int minutes)
+{
+    return QDateTime::currentDateTimeUtc().addSecs(60 * minutes);
+}
+} // namespace
 
 class TestSessionFile : public QObject
 {
@@ -12,14 +29,18 @@ class TestSessionFile : public QObject
 
 private slots:
     void names();
+    void extensionsThatWouldLeaveTheFolder_data();
+    void extensionsThatWouldLeaveTheFolder();
     void contentIsOneLinePerCommand();
     void linesThatCannotBeCarried_data();
     void linesThatCannotBeCarried();
-    void twoRunsInARowBothUseTheFirstName();
+    void clearingAndTheNextName_data();
+    void clearingAndTheNextName();
     void aNameStillHeldMovesToTheNext();
     void anExistingFileIsNeverOverwritten();
     void allNamesTaken();
     void aFolderThatCannotTakeTheFile();
+    void aFailedWriteSaysWhy();
 };
 
 void TestSessionFile::names()
@@ -29,6 +50,62 @@ void TestSessionFile::names()
     QCOMPARE(SessionFile::path("/home/jo/.dvn", 999, "scr"),
              QString("/home/jo/.dvn/tmpSesFile0999.scr"));
     QCOMPARE(SessionFile::path("/home/jo/.dvn/", 12, ""), QString("/home/jo/.dvn/tmpSesFile0012."));
+    QCOMPARE(SessionFile::path("/home/jo/../jo/.dvn//", 1, "tar.gz"),
+             QString("/home/jo/../jo/.dvn/tmpSesFile0001.tar.gz"));
+}
+
+void TestSessionFile::extensionsThatWouldLeaveTheFolder_data()
+{
+    QTest::addColumn<QString>("fileExt");
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("plain") << "txt" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("dots between") << "tar.gz" << false;
+    QTest::newRow("non-ASCII") << QString::fromUtf8("ſcr") << false;
+    QTest::newRow("climbing out") << "x/../../important.txt" << true;
+    QTest::newRow("slash") << "a/b" << true;
+    QTest::newRow("backslash") << "a\\..\\b" << true;
+    QTest::newRow("two dots alone") << ".." << true;
+    QTest::newRow("two dots at the end") << "txt.." << true;
+    QTest::newRow("line feed") << "t\nxt" << true;
+    QTest::newRow("tab") << "t\tx" << true;
+    QTest::newRow("delete") << "t\x7f" << true;
+    QTest::newRow("C1 control") << QString("t") + QChar(0x85) << true;
+}
+
+void TestSessionFile::extensionsThatWouldLeaveTheFolder()
+{
+    QFETCH(QString, fileExt);
+    QFETCH(bool, refused);
+
+    // The per-user folder is home/.dvn; a file beside it must never be touched.
+    QTemporaryDir root;
+    const QString home = root.filePath("home");
+    const QString sessionDir = home + "/.dvn/";
+    QVERIFY(QDir().mkpath(sessionDir));
+    const QString important = home + "/important.txt";
+    TestEnvironment::writeFile(important, "precious\n");
+
+    const QString problem = SessionFile::extensionProblem(fileExt);
+    QCOMPARE(!problem.isEmpty(), refused);
+    // Clearing "old" files a day later would remove whatever the path named.
+    SessionFile::clearOld(sessionDir, fileExt, minutesFromNow(24 * 60));
+    const SessionFile::Result result = SessionFile::write(sessionDir, fileExt, "lines\n");
+    if (refused) {
+        QVERIFY(SessionFile::path(sessionDir, 0, fileExt).isEmpty());
+        QCOMPARE(SessionFile::firstFree(sessionDir, fileExt), -1);
+        QCOMPARE(result.status, SessionFile::Result::Failed);
+        QCOMPARE(result.error, problem);
+        QVERIFY(result.path.isEmpty());
+        QVERIFY(QDir(sessionDir).isEmpty());
+    } else {
+        QCOMPARE(result.status, SessionFile::Result::Written);
+        QCOMPARE(QFileInfo(result.path).absolutePath(), home + "/.dvn");
+    }
+    QCOMPARE(TestEnvironment::readFile(important), QByteArray("precious\n"));
+    QCOMPARE(QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList({".dvn", "important.txt"}));
 }
 
 void TestSessionFile::contentIsOneLinePerCommand()
@@ -61,17 +138,78 @@ void TestSessionFile::linesThatCannotBeCarried()
     QCOMPARE(content.bytes.isEmpty(), !carried);
 }
 
-void TestSessionFile::twoRunsInARowBothUseTheFirstName()
+void TestSessionFile::clearingAndTheNextName_data()
 {
-    QTemporaryDir dir;
-    for (const QByteArray &content : {QByteArray("first\n"), QByteArray("second\n")}) {
-        SessionFile::clearOld(dir.path(), "txt");
-        const SessionFile::Result result = SessionFile::write(dir.path(), "txt", content);
-        QCOMPARE(result.status, SessionFile::Result::Written);
-        QCOMPARE(result.path, dir.filePath("tmpSesFile0000.txt"));
-        QCOMPARE(TestEnvironment::readFile(result.path), content);
+    // Entries of the session folder made just before: "file N", "dangling N" (a
+    // link to nothing), "link N" (a link to a file elsewhere) or "folder N".
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<int>("minutesLater"); // when the next OK clears
+    QTest::addColumn<QList<int>>("left");  // the numbers still taken after clearing
+    QTest::addColumn<int>("written");      // the number the new file takes
+
+    QTest::newRow("an OK a moment ago: its file may still be read")
+        << QStringList{"file 0"} << 0 << QList<int>{0} << 1;
+    QTest::newRow("an OK nine minutes ago: still kept")
+        << QStringList{"file 0"} << 9 << QList<int>{0} << 1;
+    QTest::newRow("an OK eleven minutes ago: cleared, the name used again")
+        << QStringList{"file 0", "file 1"} << 11 << QList<int>{} << 0;
+    QTest::newRow("a dangling link holds its name")
+        << QStringList{"dangling 0"} << 0 << QList<int>{0} << 1;
+    QTest::newRow("an old dangling link is cleared")
+        << QStringList{"dangling 0"} << 11 << QList<int>{} << 0;
+    QTest::newRow("a young link holds its name")
+        << QStringList{"link 0"} << 0 << QList<int>{0} << 1;
+    QTest::newRow("an old link is cleared, not its target")
+        << QStringList{"link 0"} << 11 << QList<int>{} << 0;
+    QTest::newRow("a folder is never cleared")
+        << QStringList{"folder 0", "file 1"} << 11 << QList<int>{0} << 1;
+    QTest::newRow("the first free name among taken ones")
+        << QStringList{"file 0", "dangling 1", "file 3"} << 0 << QList<int>{0, 1, 3} << 2;
+}
+
+void TestSessionFile::clearingAndTheNextName()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(int, minutesLater);
+    QFETCH(QList<int>, left);
+    QFETCH(int, written);
+
+    QTemporaryDir root;
+    const QString dir = root.filePath("session");
+    QVERIFY(QDir().mkpath(dir));
+    const QString target = root.filePath("elsewhere.txt");
+    TestEnvironment::writeFile(target, "not a session file\n");
+    for (const QString &entry : std::as_const(entries)) {
+        const QString kind = entry.section(' ', 0, 0);
+        const QString name = SessionFile::path(dir, entry.section(' ', 1).toInt(), "txt");
+        if (kind == "file")
+            TestEnvironment::writeFile(name, "an earlier batch\n");
+        else if (kind == "dangling")
+            QVERIFY(QFile::link(root.filePath("nothing here"), name));
+        else if (kind == "link")
+            QVERIFY(QFile::link(target, name));
+        else
+            QVERIFY(QDir().mkpath(name + "/held"));
     }
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"tmpSesFile0000.txt"});
+
+    SessionFile::clearOld(dir, "txt", minutesFromNow(minutesLater));
+    QList<int> taken;
+    for (int number = 0; number < 10; ++number) {
+        if (hasEntry(SessionFile::path(dir, number, "txt")))
+            taken.append(number);
+    }
+    QCOMPARE(taken, left);
+    QCOMPARE(SessionFile::firstFree(dir, "txt"), written);
+
+    const SessionFile::Result result = SessionFile::write(dir, "txt", "this batch\n");
+    QCOMPARE(result.status, SessionFile::Result::Written);
+    QCOMPARE(result.path, QFileInfo(SessionFile::path(dir, written, "txt")).absoluteFilePath());
+    QCOMPARE(TestEnvironment::readFile(result.path), QByteArray("this batch\n"));
+    // What a link pointed to is neither written nor removed.
+    QCOMPARE(TestEnvironment::readFile(target), QByteArray("not a session file\n"));
+    QVERIFY(!hasEntry(root.filePath("nothing here")));
+    // Clearing leaves no lock behind.
+    QVERIFY(!hasEntry(dir + "/tmpSesFile.lock"));
 }
 
 void TestSessionFile::aNameStillHeldMovesToTheNext()
@@ -86,7 +224,7 @@ void TestSessionFile::aNameStillHeldMovesToTheNext()
     QVERIFY(otherExtension.open(QIODevice::WriteOnly));
     otherExtension.close();
 
-    SessionFile::clearOld(dir.path(), "txt");
+    SessionFile::clearOld(dir.path(), "txt", minutesFromNow(11));
     QVERIFY(!other.exists());
     QVERIFY(otherExtension.exists());
     QCOMPARE(SessionFile::firstFree(dir.path(), "txt"), 1);
@@ -128,6 +266,30 @@ void TestSessionFile::aFolderThatCannotTakeTheFile()
     QCOMPARE(result.status, SessionFile::Result::Failed);
     QCOMPARE(result.path, missing + "/tmpSesFile0000.txt");
     QVERIFY(!result.error.isEmpty());
+}
+
+void TestSessionFile::aFailedWriteSaysWhy()
+{
+#ifdef DROPVANE_HAS_FILE_SIZE_LIMIT
+    // As on a full disk: the write fails part-way.
+    QTemporaryDir dir;
+    QByteArray lines;
+    for (int i = 0; i < 2000; ++i)
+        lines += "open /data/shot_" + QByteArray::number(i) + ".exr\n";
+    SessionFile::Result result;
+    {
+        FileSizeLimit limit(1024);
+        QVERIFY(limit.isActive());
+        result = SessionFile::write(dir.path(), "txt", lines);
+    }
+    QCOMPARE(result.status, SessionFile::Result::Failed);
+    QCOMPARE(result.path, dir.filePath("tmpSesFile0000.txt"));
+    QCOMPARE(result.error, QString("File too large"));
+    // Half a batch is no batch.
+    QVERIFY(QDir(dir.path()).isEmpty());
+#else
+    QSKIP("needs a file-size limit to make a write fail");
+#endif
 }
 
 QTEST_APPLESS_MAIN(TestSessionFile)

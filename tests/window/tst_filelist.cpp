@@ -148,6 +148,7 @@ private slots:
     void cancelledBrowsingChangesNothing();
     void noFileTypes();
     void longListsScroll();
+    void slowPatternsAreToldOnce();
 
 private:
     // Starts the window with the files given (and the placeholder row after them),
@@ -523,6 +524,25 @@ void TestFileList::longListsScroll()
     QVERIFY2(scroll->viewport()->height() >= 10 * list.button(1)->height(),
              qPrintable(QString("%1 px").arg(scroll->viewport()->height())));
     list.verifyNumbering();
+}
+
+void TestFileList::slowPatternsAreToldOnce()
+{
+    m_environment->useSettings(R"(<R><GENERAL><ENTRY name="Text" extention="*.txt"/>
+        <ENTRY name="Slow" extention="*a*a*a*a*a*a*a*a*b"/><ENTRY name="Any" extention="*"/>
+      </GENERAL><EXE name="Keldra"/></R>)");
+    const QString longName = "b" + QString(249, 'a');
+    Dropvane &window = start({longName, longName, "b.txt"});
+    QTRY_COMPARE(m_system->messageBoxes.shown.size(), 1);
+    const ShownMessage message = m_system->messageBoxes.shown.first();
+    QCOMPARE(message.title, QString("File Type Pattern Too Slow"));
+    QVERIFY2(message.text.contains(".*a.*a.*a.*a.*a.*a.*a.*a.*b"), qPrintable(message.text));
+    // The search that was cut short matched nothing: the catch-all answers.
+    QCOMPARE(m_list->types(), QStringList({"Any", "Any", "Text", "Any"}));
+
+    drop(window, {url("a.png")});
+    QCoreApplication::processEvents();
+    QCOMPARE(m_system->messageBoxes.shown.size(), 1);
 }
 
 QTEST_MAIN(TestFileList)

@@ -105,6 +105,7 @@ private slots:
     void restartShowsTheRememberedNewestFirst();
     void entriesOfUnknownRowsStayStored();
     void rowsSharedByTwoLabels();
+    void twoWindowsShareTheStore();
     void damagedFilesNeverStopTheWindow_data();
     void damagedFilesNeverStopTheWindow();
     void filesInOtherEncodingsKeepTheirEntries();
@@ -406,6 +407,47 @@ void TestSelector::rowsSharedByTwoLabels()
     QCOMPARE(second.items(0), QStringList({"/opt/old", "Browse.."}));
 }
 
+void TestSelector::twoWindowsShareTheStore()
+{
+    // Two instances of the tool, each started on the same Recent.xml.
+    TestEnvironment environment;
+    environment.useProfiles({"Keldra"});
+    environment.writeRecent(recentXml({{"01.Keldra", "/opt/old"}}));
+    FakeSystem system;
+    Dropvane first;
+    Dropvane second;
+    first.showFileListPage();
+    first.show();
+    second.showFileListPage();
+    second.show();
+    const Selector one(first);
+    const Selector two(second);
+    const auto stored = [&] {
+        return parseRecentExecutables(environment.readRecent()).value("01.Keldra");
+    };
+
+    system.fileDialogs.answers.enqueue("/opt/a");
+    one.choose(0, "Browse..");
+    system.fileDialogs.answers.enqueue("/opt/b");
+    two.choose(0, "Browse..");
+    // The second window's box follows the file: the first one's choice is kept.
+    QCOMPARE(stored(), QStringList({"/opt/b", "/opt/a", "/opt/old"}));
+    QCOMPARE(two.items(0), QStringList({"/opt/b", "/opt/a", "/opt/old", "Browse.."}));
+    QCOMPARE(two.combo(0)->currentText(), QString("/opt/b"));
+
+    // A removal in the first window stays removed after the second one saves.
+    one.choose(0, "/opt/old");
+    QTest::mouseClick(one.remove(0), Qt::LeftButton);
+    QCOMPARE(one.items(0), QStringList({"/opt/b", "/opt/a", "Browse.."}));
+    QCOMPARE(one.combo(0)->currentText(), QString("Browse.."));
+    QVERIFY(!one.ok->isEnabled());
+    system.fileDialogs.answers.enqueue("/opt/c");
+    two.choose(0, "Browse..");
+    QCOMPARE(stored(), QStringList({"/opt/c", "/opt/b", "/opt/a"}));
+    QCOMPARE(two.items(0), QStringList({"/opt/c", "/opt/b", "/opt/a", "Browse.."}));
+    QVERIFY(system.messageBoxes.shown.isEmpty());
+}
+
 void TestSelector::damagedFilesNeverStopTheWindow_data()
 {
     QTest::addColumn<QByteArray>("settings"); // "dir": a folder in the file's place
@@ -537,8 +579,10 @@ void TestSelector::damagedStoreIsKeptBeforeTheFirstSave()
                                "<ENTRY name=\"01.Keldra\" file=\"/opt/R&D\"/>\n"
                                "<ENTRY name=\"01.Keldra\" file=\"/opt/c\"/>\n</EXE></DVN>\n";
     environment.writeRecent(damaged);
-    const QString backup = environment.recentFile() + ".bak";
-    TestEnvironment::writeFile(backup, "an older backup");
+    // An older backup is never replaced: the damaged file goes beside it.
+    const QString olderBackup = environment.recentFile() + ".bak";
+    TestEnvironment::writeFile(olderBackup, "an older backup");
+    const QString backup = olderBackup + ".1";
     FakeSystem system;
     Dropvane window;
     window.showFileListPage();
@@ -552,7 +596,7 @@ void TestSelector::damagedStoreIsKeptBeforeTheFirstSave()
     const QString shownFile = QDir::toNativeSeparators(QDir::cleanPath(environment.recentFile()));
     QVERIFY2(warning.text.contains(shownFile + " could not be read in full (line 3: "),
              qPrintable(warning.text));
-    QVERIFY2(warning.text.contains(shownFile + ".bak"), qPrintable(warning.text));
+    QVERIFY2(warning.text.contains(shownFile + ".bak.1."), qPrintable(warning.text));
     // Nothing is written before a save.
     QCOMPARE(environment.readRecent(), damaged);
 
@@ -569,6 +613,7 @@ void TestSelector::damagedStoreIsKeptBeforeTheFirstSave()
     QTest::mouseClick(selector.remove(0), Qt::LeftButton);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), damaged);
+    QCOMPARE(TestEnvironment::readFile(olderBackup), QByteArray("an older backup"));
     QCOMPARE(system.messageBoxes.shown.size(), 1);
 }
 
@@ -578,9 +623,10 @@ void TestSelector::failedSavesAreReported_data()
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("reason"); // empty: no warning
 
+    // The file is read again before each change.
     QTest::newRow("a folder in the file's place") << "folder"
                                                   << "/opt/new"
-                                                  << "Filename refers to a directory";
+                                                  << "file to open is a directory";
 #ifdef Q_OS_UNIX
     QTest::newRow("file-size limit") << "size limit"
                                      << "/opt/new"

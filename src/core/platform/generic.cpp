@@ -2,7 +2,10 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 extern char **environ;
@@ -59,6 +62,39 @@ QString argumentsProblem(const QString &program, const QStringList &arguments)
             .arg(total / 1024)
             .arg(limit / 1024);
     return QString();
+}
+
+// The bytes as the system gave them: decoding argv first would already have
+// turned a name that is not valid in the file-name encoding into another one.
+QList<IntakeName> commandLineFiles(int argc, char *argv[])
+{
+    QList<IntakeName> names;
+    for (int i = 1; i < argc; ++i)
+        names.append(checkArgumentName(QByteArray(argv[i])));
+    return names;
+}
+
+void reopenClosedStandardStreams()
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // Read-only for all three: a write fails as on the closed stream, so lines
+        // meant for standard output are reported lost rather than vanish.
+        const int opened = open("/dev/null", O_RDONLY);
+        if (opened >= 0 && opened != fd) {
+            dup2(opened, fd);
+            close(opened);
+        }
+    }
+}
+
+QDateTime entryModified(const QString &path)
+{
+    struct stat status;
+    if (path.isEmpty() || lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return QDateTime();
+    return QDateTime::fromSecsSinceEpoch(qint64(status.st_mtime), Qt::UTC);
 }
 
 } // namespace Platform

@@ -1,6 +1,11 @@
 #include "../Platform.h"
 
+#include <QDir>
 #include <QSettings>
+
+#include <windows.h>
+
+#include <shellapi.h>
 
 namespace Platform {
 
@@ -46,6 +51,45 @@ QString argumentsProblem(const QString &program, const QStringList &arguments)
             .arg(length)
             .arg(limit);
     return QString();
+}
+
+// argv holds the arguments in the local 8-bit code page, which loses every
+// character outside it; the wide command line has them all. Windows file names
+// are UTF-16, so every argument names the file as given.
+QList<IntakeName> commandLineFiles(int, char *[])
+{
+    QList<IntakeName> names;
+    int count = 0;
+    LPWSTR *arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!arguments)
+        return names;
+    for (int i = 1; i < count; ++i) {
+        const QString argument = QString::fromWCharArray(arguments[i]);
+        names.append({argument, argument, QString()});
+    }
+    LocalFree(arguments);
+    return names;
+}
+
+// A program without a console starts without standard streams; the runtime
+// copes with that.
+void reopenClosedStandardStreams() {}
+
+QDateTime entryModified(const QString &path)
+{
+    // The attributes of a link itself, not of its target.
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    const QString native = QDir::toNativeSeparators(path);
+    if (path.isEmpty() || !GetFileAttributesExW(reinterpret_cast<LPCWSTR>(native.utf16()),
+                                                GetFileExInfoStandard, &data))
+        return QDateTime();
+    ULARGE_INTEGER time;
+    time.LowPart = data.ftLastWriteTime.dwLowDateTime;
+    time.HighPart = data.ftLastWriteTime.dwHighDateTime;
+    // 100-nanosecond steps since 1601-01-01.
+    constexpr qint64 epochDifferenceMs = 11644473600000LL;
+    return QDateTime::fromMSecsSinceEpoch(qint64(time.QuadPart / 10000) - epochDifferenceMs,
+                                          Qt::UTC);
 }
 
 } // namespace Platform

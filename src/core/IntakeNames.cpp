@@ -1,0 +1,85 @@
+#include "IntakeNames.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QUrl>
+
+namespace {
+const QString notValid =
+    QStringLiteral("the name is not valid in the system's encoding of file names, so the "
+                   "program would get another name");
+
+QString escaped(uchar byte)
+{
+    return QStringLiteral("\\x%1").arg(
+        QString::number(byte, 16).toUpper().rightJustified(2, QLatin1Char('0')));
+}
+} // namespace
+
+QString shownBytes(const QByteArray &bytes)
+{
+    QString shown;
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        // The shortest run from here that decodes alone, as one character; a
+        // byte that starts none is shown as itself.
+        QString piece;
+        qsizetype length = 1;
+        for (; length <= 4 && i + length <= bytes.size(); ++length) {
+            QStringDecoder decoder(QStringConverter::System, QStringDecoder::Flag::Stateless);
+            piece = decoder.decode(QByteArrayView(bytes).sliced(i, length));
+            if (!decoder.hasError() && !piece.isEmpty())
+                break;
+            piece.clear();
+        }
+        if (piece.isEmpty()) {
+            shown += escaped(uchar(bytes.at(i)));
+            ++i;
+            continue;
+        }
+        for (const QChar c : std::as_const(piece)) {
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+                shown += escaped(uchar(c.unicode()));
+            else
+                shown += c;
+        }
+        i += length;
+    }
+    return shown;
+}
+
+IntakeName checkArgumentName(const QByteArray &argument)
+{
+    IntakeName name;
+    name.path = QFile::decodeName(argument);
+    name.shown = shownBytes(argument);
+    if (QFile::encodeName(name.path) != argument)
+        name.problem = notValid;
+    return name;
+}
+
+IntakeName checkDroppedUrl(const QUrl &url)
+{
+    IntakeName name;
+    name.path = url.toLocalFile();
+    const QByteArray bytes =
+        QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    const QString host = url.host();
+    if (!url.isLocalFile())
+        name.shown = url.toDisplayString();
+    else
+        name.shown = (host.isEmpty() ? QString() : QStringLiteral("//") + host) + shownBytes(bytes);
+    if (url.path(QUrl::FullyDecoded).toUtf8() != bytes)
+        name.problem = notValid;
+    return name;
+}
+
+QString refusedNamesReport(const QList<IntakeName> &refused)
+{
+    QStringList lines;
+    for (const IntakeName &name : refused)
+        lines.append(name.shown + QStringLiteral(": ") + name.problem + QLatin1Char('.'));
+    return QStringLiteral("These files were not added:\n\n") + lines.join(QLatin1Char('\n')) +
+           QStringLiteral("\n\nRename them, or add them by dropping or browsing once they have "
+                          "names the system can show.");
+}

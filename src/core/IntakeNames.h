@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class QUrl;
+
+// A file name as it came in from outside (the command line, a drop), checked that
+// the tool can name that very file with it. A name whose bytes are not valid in
+// the encoding of file names decodes to replacement characters: handed on, it
+// would name no file at all, or another one.
+struct IntakeName
+{
+    QString path;    // the name as the tool uses it; only meaningful when accepted
+    QString shown;   // the name for a message: bytes that are not text as \xFF
+    QString problem; // why the name is refused; empty when it is accepted
+
+    bool accepted() const { return problem.isEmpty(); }
+};
+
+// A command-line argument, given as the bytes the system passed: decoded as file
+// names are, it must encode back to the same bytes.
+IntakeName checkArgumentName(const QByteArray &argument);
+
+// A dropped URL: the percent-decoded bytes of its path must be what its local
+// file name encodes to (file URLs carry UTF-8, which is also the file-name
+// encoding wherever names are bytes). An accepted name's path is the URL's local
+// file; a URL that names no local file gives an empty path.
+IntakeName checkDroppedUrl(const QUrl &url);
+
+// What the user is told about names that were refused, one a line with why.
+QString refusedNamesReport(const QList<IntakeName> &refused);
+
+// Bytes for a message: valid text as it reads; every other byte, and each ASCII
+// control character, written as \xNN.
+QString shownBytes(const QByteArray &bytes);
