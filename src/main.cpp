@@ -1,32 +1,22 @@
 #include "CommandLine.h"
 #include "Dropvane.h"
+#include "HeadlessRun.h"
 
 #include <QApplication>
 
-#include <cstdio>
-
-// Prints on standard output; false when the text could not be written.
-static bool print(const QString &text)
-{
-    const QByteArray bytes = text.toLocal8Bit();
-    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) ==
-               size_t(bytes.size()) &&
-           std::fflush(stdout) == 0;
-}
-
 int main(int argc, char *argv[])
 {
-    // Answered before the application object exists, so they need no display.
     QStringList rawArguments;
     for (int i = 1; i < argc; ++i)
         rawArguments.append(QString::fromLocal8Bit(argv[i]));
-    switch (commandLineAction(rawArguments)) {
-    case CommandLineAction::ShowHelp:
-        return print(usageText()) ? 0 : 1;
-    case CommandLineAction::ShowVersion:
-        return print(versionText() + QLatin1Char('\n')) ? 0 : 1;
-    case CommandLineAction::OpenFiles:
-        break;
+    const CommandLine commandLine = parseCommandLine(rawArguments);
+    if (commandLine.action != CommandLineAction::OpenFiles) {
+        // Runs without a window under a core application object, which needs no
+        // display; it sees the program name alone.
+        int coreArgc = 1;
+        QCoreApplication app(coreArgc, argv);
+        return runHeadless(commandLine,
+                           headlessContextOfThisProcess(QCoreApplication::applicationDirPath()));
     }
 
     QApplication app(argc, argv);

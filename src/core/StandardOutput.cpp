@@ -1,24 +1,63 @@
 #include "StandardOutput.h"
 
-#include <QTextStream>
+#include <QStringEncoder>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
 class SystemStandardOutput : public StandardOutput
 {
 public:
-    // The system's 8-bit encoding, as the session files use.
-    SystemStandardOutput() { m_stream.setEncoding(QStringConverter::System); }
-
     void writeLine(const QString &text) override
     {
-        m_stream << text << '\n';
-        m_stream.flush();
+        QByteArray bytes = m_encoder.encode(text);
+        bytes += '\n';
+        write(bytes);
     }
 
+    void writeLines(const QStringList &texts) override
+    {
+        // In pieces of about a megabyte: the first lines go out before the last
+        // are encoded, and a huge batch is never held twice.
+        constexpr qsizetype piece = 1 << 20;
+        QByteArray bytes;
+        bytes.reserve(piece + 4096);
+        for (const QString &text : texts) {
+            bytes += m_encoder.encode(text);
+            bytes += '\n';
+            if (bytes.size() >= piece) {
+                if (!write(bytes, false))
+                    return;
+                bytes.clear();
+            }
+        }
+        write(bytes);
+    }
+
+    QString error() const override { return m_error; }
+
 private:
-    QTextStream m_stream{stdout};
+    // false once a write failed; the flush is where a full disk shows.
+    bool write(const QByteArray &bytes, bool flush = true)
+    {
+        if (!m_error.isEmpty())
+            return false;
+        errno = 0;
+        const bool written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) ==
+                                 size_t(bytes.size()) &&
+                             (!flush || std::fflush(stdout) == 0);
+        if (!written) {
+            m_error = errno != 0 ? qt_error_string(errno)
+                                 : QStringLiteral("the stream took only part of the text");
+            std::clearerr(stdout);
+        }
+        return written;
+    }
+
+    // The system's 8-bit encoding, as the session files use; each line on its own.
+    QStringEncoder m_encoder{QStringConverter::System, QStringConverter::Flag::Stateless};
+    QString m_error;
 };
 } // namespace
 

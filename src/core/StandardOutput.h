@@ -3,6 +3,7 @@
 #include "Seam.h"
 
 #include <QString>
+#include <QStringList>
 
 // The process's standard output, one line at a time.
 class StandardOutput
@@ -11,6 +12,16 @@ public:
     virtual ~StandardOutput() = default;
     // Writes text and a line feed, and flushes.
     virtual void writeLine(const QString &text) = 0;
+    // Writes each text and a line feed, flushing once at the end: a long batch
+    // goes out in large writes instead of one per line.
+    virtual void writeLines(const QStringList &texts)
+    {
+        for (const QString &text : texts)
+            writeLine(text);
+    }
+    // Why the first write that failed could not go out (a full disk, a closed
+    // stream), in the system's words; empty while every line went out.
+    virtual QString error() const { return QString(); }
 
     static StandardOutput &system();
 };
