@@ -316,6 +316,8 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
     if (!filesOfRun(commandLine, context, &files))
         return ExitCode::usage;
     request.rows = headlessRows(files, settings, commandLine.categories, context.currentDir);
+    // Freed before the lines are made, which then reuse its memory.
+    files = QStringList();
 
     const HandOffPlan plan = planHandOff(request);
     if (plan.outcome == HandOffPlan::Outcome::Refused)
