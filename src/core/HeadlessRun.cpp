@@ -119,10 +119,8 @@ std::optional<LoadedSettings> loadSettings(const HeadlessContext &context)
     if (!loaded.settings.error.isEmpty()) {
         tell(QStringLiteral("%1:%2: the settings file is not well-formed (column %3: %4); "
                             "mend it first (dropvane --check lists its mistakes)")
-                 .arg(lookup.source.path)
-                 .arg(loaded.settings.errorLine)
-                 .arg(loaded.settings.errorColumn)
-                 .arg(loaded.settings.error));
+                 .arg(lookup.source.path, QString::number(loaded.settings.errorLine),
+                      QString::number(loaded.settings.errorColumn), loaded.settings.error));
         return std::nullopt;
     }
     return loaded;
@@ -260,19 +258,18 @@ int check(const CommandLine &commandLine, const HeadlessContext &context)
 
     QStringList lines;
     for (const SettingsIssue &issue : checkSettings(document)) {
-        lines.append(issue.line > 0
-                         ? QStringLiteral("%1:%2: %3").arg(path).arg(issue.line).arg(issue.text)
-                         : QStringLiteral("%1: %2").arg(path, issue.text));
+        lines.append(
+            issue.line > 0
+                ? QStringLiteral("%1:%2: %3").arg(path, QString::number(issue.line), issue.text)
+                : QStringLiteral("%1: %2").arg(path, issue.text));
     }
     // The check stops at a fault in the XML; the fault itself is the reader's.
     const Settings settings = parseSettings(document);
     if (!settings.error.isEmpty()) {
         lines.append(QStringLiteral("%1:%2: the file is not well-formed XML (column %3: %4); "
                                     "nothing after this point is read")
-                         .arg(path)
-                         .arg(settings.errorLine)
-                         .arg(settings.errorColumn)
-                         .arg(settings.error));
+                         .arg(path, QString::number(settings.errorLine),
+                              QString::number(settings.errorColumn), settings.error));
     }
     if (!writeOut(lines))
         return ExitCode::outputFailed;
@@ -294,7 +291,13 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
         return ExitCode::settingsNotFound;
     }
 
+    QStringList files;
+    if (!filesOfRun(commandLine, context, &files))
+        return ExitCode::usage;
     HandOffRequest request;
+    request.rows = headlessRows(files, settings, commandLine.categories, context.currentDir);
+    // Freed before the lines are made, which then reuse its memory.
+    files = QStringList();
     request.profile = settings.profiles.at(profile);
     request.sessionDir = context.sessionDir;
     const bool print = commandLine.action == CommandLineAction::Print;
@@ -311,13 +314,6 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
         if (found != ExitCode::success)
             return found;
     }
-
-    QStringList files;
-    if (!filesOfRun(commandLine, context, &files))
-        return ExitCode::usage;
-    request.rows = headlessRows(files, settings, commandLine.categories, context.currentDir);
-    // Freed before the lines are made, which then reuse its memory.
-    files = QStringList();
 
     const HandOffPlan plan = planHandOff(request);
     if (plan.outcome == HandOffPlan::Outcome::Refused)
