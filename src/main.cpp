@@ -1,22 +1,13 @@
 #include "CommandLine.h"
 #include "Dropvane.h"
 #include "ExitCodes.h"
+#include "HeadlessRun.h"
 #include "IntakeNames.h"
 #include "MessageBoxes.h"
 #include "Platform.h"
+#include "StandardError.h"
 
 #include <QApplication>
-
-#include <cstdio>
-
-// Prints on standard output; false when the text could not be written.
-static bool print(const QString &text)
-{
-    const QByteArray bytes = text.toLocal8Bit();
-    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) ==
-               size_t(bytes.size()) &&
-           std::fflush(stdout) == 0;
-}
 
 int main(int argc, char *argv[])
 {
@@ -24,24 +15,31 @@ int main(int argc, char *argv[])
     Platform::reopenClosedStandardStreams();
 
     const QList<IntakeName> arguments = Platform::commandLineFiles(argc, argv);
+    QStringList texts;
     QStringList paths;
     QList<IntakeName> refused;
     for (const IntakeName &argument : arguments) {
+        texts.append(argument.accepted() ? argument.path : argument.shown);
         if (argument.accepted())
             paths.append(argument.path);
         else
             refused.append(argument);
     }
 
-    // Answered before the application object exists, so they need no display.
-    switch (commandLineAction(refused.isEmpty() ? paths : QStringList())) {
-    case CommandLineAction::ShowHelp:
-        return print(usageText()) ? ExitCode::success : ExitCode::helpNotWritten;
-    case CommandLineAction::ShowVersion:
-        return print(versionText() + QLatin1Char('\n')) ? ExitCode::success
-                                                        : ExitCode::helpNotWritten;
-    case CommandLineAction::OpenFiles:
-        break;
+    const CommandLine commandLine = parseCommandLine(texts);
+    if (commandLine.action != CommandLineAction::OpenFiles) {
+        // Runs without a window under a core application object, which needs no
+        // display; it sees the program name alone.
+        int coreArgc = 1;
+        QCoreApplication app(coreArgc, argv);
+        if (!refused.isEmpty()) {
+            // A name the system encoding cannot carry would name another file.
+            Seam<StandardError>::current().write(QStringLiteral("dropvane: ") +
+                                                 refusedNamesReport(refused) + QLatin1Char('\n'));
+            return ExitCode::usage;
+        }
+        return runHeadless(commandLine,
+                           headlessContextOfThisProcess(QCoreApplication::applicationDirPath()));
     }
 
     // The application object sees the program name alone: it would take file

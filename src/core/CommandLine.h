@@ -3,13 +3,64 @@
 #include <QString>
 #include <QStringList>
 
-// What the command line asks for. Only a sole "--help" or "--version" is an
-// option; any other argument list is file names, so a file called "--help" can
-// still be given as "./--help".
-enum class CommandLineAction { OpenFiles, ShowHelp, ShowVersion };
+#include <optional>
 
-// `arguments` excludes the program name.
-CommandLineAction commandLineAction(const QStringList &arguments);
+// What the command line asks for. Options count only when the first argument is
+// one of them (see parseCommandLine); any other argument list is file names for
+// the window, so a file called "--help" can still be given as "./--help".
+enum class CommandLineAction {
+    OpenFiles,   // the window, with every argument as a file
+    ShowHelp,    // --help
+    ShowVersion, // --version
+    Print,       // --print: the command lines on standard output
+    DryRun,      // --dry-run: what --run would do, as text
+    Run,         // --run: the hand-off without a window
+    Check,       // --check: the settings file's mistakes
+    UsageError,  // error says what is wrong
+};
 
-QString usageText();
+// The four category switches a row starts with.
+struct CategorySwitches
+{
+    bool dis = true;
+    bool fun = true;
+    bool vec = false;
+    bool ten = false;
+
+    bool operator==(const CategorySwitches &other) const
+    {
+        return dis == other.dis && fun == other.fun && vec == other.vec && ten == other.ten;
+    }
+};
+
+// "dis,fun": category names separated by commas, in any letter case; blanks
+// around a name and empty items are passed over, so "" switches all four off.
+// Null, with error set, for a name that is not a category.
+std::optional<CategorySwitches> parseCategories(const QString &list, QString *error = nullptr);
+
+struct CommandLine
+{
+    CommandLineAction action = CommandLineAction::OpenFiles;
+    // OpenFiles: every argument. Print, DryRun, Run: the FILE arguments, in order.
+    QStringList files;
+    QString settingsFile; // Check: the file to check; empty: the one in use
+    QString profile;      // --profile; null when not given
+    QString executable;   // --exe; null when not given
+    CategorySwitches categories;
+    QString filesFrom; // --files-from; null when not given, "-" standard input
+    bool nullSeparated = false;
+    QString error; // UsageError: one line, without the program's name
+};
+
+// `arguments` excludes the program name. When the first argument is one of the
+// options (as "--name" or "--name=value"), every argument up to "--" that starts
+// with "-" (but is not "-" itself) is an option, wherever it stands, and the
+// others are files; a value is the rest after "=" or else the next argument,
+// whatever it is. A later value replaces an earlier one. --help and --version
+// are answered where they stand, even after other options.
+CommandLine parseCommandLine(const QStringList &arguments);
+
+// The help text; settingsPlaces are the files the settings are looked for in,
+// in order.
+QString usageText(const QStringList &settingsPlaces);
 QString versionText(); // "Dropvane <version>"

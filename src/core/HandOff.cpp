@@ -6,7 +6,9 @@
 #include "SessionFile.h"
 #include "StandardOutput.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 // The extension that hands the lines over as arguments instead of a file.
@@ -70,6 +72,7 @@ QString startFailureReason(const QString &path)
 HandOffResult start(const HandOffPlan &plan, const QStringList &arguments)
 {
     HandOffResult result;
+    result.startTried = true;
     if (Seam<ProcessStarter>::current().startDetached(plan.program, arguments)) {
         result.status = HandOffResult::Status::Started;
         return result;
@@ -79,6 +82,16 @@ HandOffResult start(const HandOffPlan &plan, const QStringList &arguments)
                           startFailureReason(plan.executable),
                       Qt::PlainText, -1};
     return result;
+}
+// The text a POSIX shell reads back as this one word.
+QString shellQuoted(const QString &word)
+{
+    static const QRegularExpression plain(QStringLiteral("\\A[A-Za-z0-9_@%+=:,./-]+\\z"));
+    if (plain.match(word).hasMatch())
+        return word;
+    QString quoted = word;
+    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 } // namespace
 
@@ -230,4 +243,36 @@ HandOffResult executeHandOff(const HandOffPlan &plan)
     result = start(plan, plan.argumentsFor(written.path));
     result.sessionFile = written.path;
     return result;
+}
+
+QString plannedSessionFile(const HandOffPlan &plan)
+{
+    if (plan.outcome != HandOffPlan::Outcome::Ready || plan.way != HandOffWay::SessionFile)
+        return QString();
+    const int number = SessionFile::firstFreeAfterClearing(plan.sessionDir, plan.fileExt);
+    return number < 0 ? QString()
+                      : QFileInfo(SessionFile::path(plan.sessionDir, number, plan.fileExt))
+                            .absoluteFilePath();
+}
+
+QStringList handOffPlanText(const HandOffPlan &plan, const QString &sessionFile)
+{
+    const bool direct = plan.way == HandOffWay::Arguments;
+    QStringList arguments;
+    for (const QString &argument : direct ? plan.arguments : plan.argumentsFor(sessionFile))
+        arguments.append(shellQuoted(argument));
+
+    QStringList text;
+    text.reserve(plan.lines.size() + 6);
+    text.append(QStringLiteral("way: ") +
+                (direct ? QStringLiteral("arguments") : QStringLiteral("session file")));
+    text.append(QStringLiteral("program: ") + plan.program);
+    text.append(QStringLiteral("arguments: ") + arguments.join(QLatin1Char(' ')));
+    text.append(QStringLiteral("session file: ") + (direct ? QStringLiteral("none")
+                                                    : sessionFile.isEmpty()
+                                                        ? QStringLiteral("none free")
+                                                        : sessionFile));
+    text.append(QStringLiteral("lines: ") + QString::number(plan.lines.size()));
+    text.append(plan.lines);
+    return text;
 }

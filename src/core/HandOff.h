@@ -74,8 +74,9 @@ struct HandOffResult
 {
     enum class Status { Started, Printed, Failed };
     Status status = Status::Failed;
-    HandOffWarning warning; // when it failed
-    QString sessionFile;    // the file written, when there is one
+    HandOffWarning warning;  // when it failed
+    QString sessionFile;     // the file written, when there is one
+    bool startTried = false; // the program's start was tried (and, when failed, failed)
     // When it failed past mending (the lines went to standard output only in
     // part): the code the process ends with once the user is told; else -1.
     int exitCode = -1;
@@ -85,3 +86,16 @@ struct HandOffResult
 // files, takes a free name, writes, then starts the program or prints the lines.
 // Ending the process is left to the caller.
 HandOffResult executeHandOff(const HandOffPlan &plan);
+
+// The session file carrying out the plan would write, worked out without
+// touching anything: the old files of its extension go first, so it is the lowest
+// number whose file is missing or could be removed (the folder's permission is
+// what tells; a file held open on Windows is only found by trying). Empty for a
+// plan that writes no session file.
+QString plannedSessionFile(const HandOffPlan &plan);
+
+// A ready plan as text for the user, one entry a line: the way, the program, its
+// arguments as the system gets them (shell-quoted where needed, the session
+// file's path in place of "~file~"), the session file, the number of lines, then
+// the lines.
+QStringList handOffPlanText(const HandOffPlan &plan, const QString &sessionFile);

@@ -90,6 +90,27 @@ int firstFree(const QString &sessionDir, const QString &fileExt)
     return -1;
 }
 
+int firstFreeAfterClearing(const QString &sessionDir, const QString &fileExt, const QDateTime &now)
+{
+    if (!extensionProblem(fileExt).isEmpty())
+        return -1;
+    // Clearing removes entries from the folder: only where it may write there.
+    const QFileInfo folder(sessionDir);
+    const bool clearable = !folder.exists() || folder.isWritable();
+    const qint64 oldAfter = std::chrono::seconds(clearedAfter).count();
+    for (int number = 0; number < maxFiles; ++number) {
+        const QString name = path(sessionDir, number, fileExt);
+        if (!isTaken(name))
+            return number;
+        const QFileInfo entry(name);
+        const QDateTime modified = Platform::entryModified(name);
+        const bool folderThere = entry.isDir() && !entry.isSymLink();
+        if (clearable && !folderThere && modified.isValid() && modified.secsTo(now) > oldAfter)
+            return number;
+    }
+    return -1;
+}
+
 Content content(const QStringList &lines)
 {
     // Stateless: a high surrogate at the end of a line is an error, not half of a

@@ -43,6 +43,11 @@ void clearOld(const QString &sessionDir, const QString &fileExt,
 // its name too), or -1 when all are taken or the extension is refused.
 int firstFree(const QString &sessionDir, const QString &fileExt);
 
+// The number a write would take right after clearOld(), worked out without
+// touching anything (what a preview shows); -1 when none would be free.
+int firstFreeAfterClearing(const QString &sessionDir, const QString &fileExt,
+                           const QDateTime &now = QDateTime::currentDateTimeUtc());
+
 // The lines, each followed by "\n", in the system's 8-bit encoding, no
 // byte-order mark; or, when a line cannot be carried as one line, the first such
 // line and why: a line break would split it into two commands, and a character

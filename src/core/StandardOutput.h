@@ -3,6 +3,7 @@
 #include "Seam.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdio>
 #include <memory>
@@ -15,8 +16,15 @@ public:
     // Writes text and a line feed, and flushes. A line that does not get out
     // whole (a full disk, a closed stream) shows in error().
     virtual void writeLine(const QString &text) = 0;
-    // Why the first line that failed could not be written, in the system's
-    // words; empty while every line went out.
+    // Writes each text and a line feed, flushing once at the end: a long batch
+    // goes out in large writes instead of one per line.
+    virtual void writeLines(const QStringList &texts)
+    {
+        for (const QString &text : texts)
+            writeLine(text);
+    }
+    // Why the first write that failed could not go out (a full disk, a closed
+    // stream), in the system's words; empty while every line went out.
     virtual QString error() const { return QString(); }
 
     static StandardOutput &system();

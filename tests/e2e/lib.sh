@@ -2,7 +2,8 @@
 # one instance of the program at a time.  Source it, then call e2e_init "$@".
 #
 # Test scripts are called as:  SCRIPT DROPVANE WM_DELETE SETTINGS
-# (a script with other arguments sets DVN_BIN and SETTINGS and calls e2e_setup).
+# (a script with other arguments sets DVN_BIN and SETTINGS and calls e2e_setup,
+# or e2e_setup_no_display for runs without a window).
 #
 # After e2e_init:
 #   DVN_BIN WM_DELETE SETTINGS   the arguments
@@ -95,7 +96,20 @@ e2e_init()
 e2e_setup()
 {
     _need Xvfb xdotool
+    _e2e_private_session
+    _start_xvfb
+}
 
+# The same without an X server, for runs that must need no display: with
+# DISPLAY and WAYLAND_DISPLAY unset, anything that opened a window would fail.
+e2e_setup_no_display()
+{
+    _e2e_private_session
+    unset DISPLAY
+}
+
+_e2e_private_session()
+{
     trap _e2e_cleanup EXIT
     trap 'exit 130' INT
     trap 'exit 143' TERM
@@ -116,8 +130,6 @@ e2e_setup()
     # Nor may the machine's own /etc/xdg supply settings.
     export XDG_CONFIG_DIRS=$E2E_TMP/xdg
     mkdir "$XDG_CONFIG_DIRS"
-
-    _start_xvfb
 }
 
 # -displayfd picks a free display number, so scripts can run in parallel;

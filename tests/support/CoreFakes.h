@@ -1,11 +1,13 @@
 #pragma once
 
 // Stand-ins for the system behind the core library's seams: process exits and
-// starts are recorded, standard output is captured, mapped drives are given.
+// starts are recorded, standard output and standard error are captured, mapped
+// drives are given.
 
 #include "MappedDrives.h"
 #include "ProcessExit.h"
 #include "ProcessStarter.h"
+#include "StandardError.h"
 #include "StandardOutput.h"
 
 #include <QList>
@@ -48,7 +50,14 @@ public:
     }
     QString error() const override { return failure; }
     QStringList lines;
-    QString failure; // set: every line fails, for this reason
+    QString failure; // set: every write fails for this reason
+};
+
+class CapturedError : public StandardError
+{
+public:
+    void write(const QString &text) override { this->text += text; }
+    QString text;
 };
 
 // Installs the core stand-ins for as long as it lives.
@@ -58,11 +67,13 @@ public:
     RecordingExit exits;
     RecordingStarter starter;
     CapturedOutput output;
+    CapturedError standardError;
     InjectedDrives drives;
 
 private:
     ScopedSeam<ProcessExit> m_exits{&exits};
     ScopedSeam<ProcessStarter> m_starter{&starter};
     ScopedSeam<StandardOutput> m_output{&output};
+    ScopedSeam<StandardError> m_standardError{&standardError};
     ScopedSeam<MappedDrives> m_drives{&drives};
 };

@@ -1,5 +1,4 @@
 #include "AppEnvironment.h"
-#include "CommandLine.h"
 #include "DriveMap.h"
 #include "Platform.h"
 #include "ProfileLabel.h"
@@ -18,8 +17,6 @@
 #include <unistd.h>
 #endif
 
-Q_DECLARE_METATYPE(CommandLineAction)
-
 class TestStartup : public QObject
 {
     Q_OBJECT
@@ -36,8 +33,6 @@ private slots:
     void userProfileFolder_data();
     void userProfileFolder();
     void ensureFolderCreatesParentsAndKeepsExisting();
-    void commandLineAction_data();
-    void commandLineAction();
     void ensureFolderTellsWhyItCannot_data();
     void ensureFolderTellsWhyItCannot();
     void standardOutputTellsWhyALineWasLost_data();
@@ -304,30 +299,4 @@ void TestStartup::closedStandardStreamsAreHeld()
 }
 
 QTEST_GUILESS_MAIN(TestStartup)
-void TestStartup::commandLineAction_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<CommandLineAction>("expected");
-
-    QTest::newRow("no arguments") << QStringList() << CommandLineAction::OpenFiles;
-    QTest::newRow("sole --help") << QStringList{"--help"} << CommandLineAction::ShowHelp;
-    QTest::newRow("sole --version") << QStringList{"--version"} << CommandLineAction::ShowVersion;
-    QTest::newRow("--help among files is a file")
-        << QStringList{"a.txt", "--help"} << CommandLineAction::OpenFiles;
-    QTest::newRow("--version twice is two files")
-        << QStringList{"--version", "--version"} << CommandLineAction::OpenFiles;
-    QTest::newRow("./--help is a file") << QStringList{"./--help"} << CommandLineAction::OpenFiles;
-    QTest::newRow("exact spelling only") << QStringList{"--HELP"} << CommandLineAction::OpenFiles;
-    QTest::newRow("short forms are files") << QStringList{"-h"} << CommandLineAction::OpenFiles;
-}
-
-void TestStartup::commandLineAction()
-{
-    QFETCH(QStringList, arguments);
-    QFETCH(CommandLineAction, expected);
-
-    QCOMPARE(::commandLineAction(arguments), expected);
-    QCOMPARE(versionText(), QString("Dropvane 0.3a"));
-}
-
 #include "tst_startup.moc"

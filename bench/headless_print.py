@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""--print benchmark: N file names through `dropvane --print --files-from -`.
+
+Feeds N names on standard input and times, from the start of the process to the
+last line read from its standard output, Dropvane with the sample settings
+against the floor: a plain loop (lines_floor) writing the same lines, started
+the same way. Medians of interleaved runs:
+
+  bench/headless_print.py [--build BUILD] [--runs 5] [N]      (default N: 100000)
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def run(command, stdin_path, env):
+    """Milliseconds from the start to the end of the output, the peak memory (MB)
+    and the output."""
+    with open(stdin_path, "rb") as stdin:
+        start = time.monotonic_ns()
+        process = subprocess.Popen(command, stdin=stdin, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, env=env)
+        output = process.stdout.read()
+        end = time.monotonic_ns()
+        stderr = process.stderr.read()
+        _, status, usage = os.wait4(process.pid, 0)
+        if os.waitstatus_to_exitcode(status) != 0:
+            sys.exit(f"{command[0]} failed ({status}):\n{stderr.decode()}")
+    return (end - start) / 1e6, usage.ru_maxrss / 1024, output
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default=os.path.join(here, "..", "build"))
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("count", type=int, nargs="?", default=100000)
+    args = parser.parse_args()
+
+    build = os.path.abspath(args.build)
+    program = os.path.join(build, "bin", "dropvane")
+    floor = os.path.join(build, "bench", "lines_floor")
+    for path in (program, floor):
+        if not os.path.exists(path):
+            sys.exit(f"missing {path}: build the dropvane and lines_floor targets first")
+
+    extensions = ["png", "txt", "sca", "exr", "bin"]
+    with tempfile.TemporaryDirectory() as scratch:
+        names = os.path.join(scratch, "names")
+        with open(names, "w") as out:
+            for i in range(args.count):
+                out.write(f"/data/shots/seq{i // 100}/file{i:05}.{extensions[i % 5]}\n")
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "KRT_APPLICATION")}
+        env.update(DROPVANE_SETTINGS=os.path.join(here, "..", "src", "xml", "Setting.xml"),
+                   USERPROFILE=os.path.join(scratch, "user"))
+
+        dropvane = [program, "--print", "--files-from", "-"]
+        _, _, lines = run(dropvane, names, env)
+        expected = os.path.join(scratch, "lines")
+        with open(expected, "wb") as out:
+            out.write(lines)
+        cases = [("floor: a plain loop writing the lines", [floor, expected]),
+                 (f"dropvane --print, {args.count} names", dropvane)]
+        times = {name: [] for name, _ in cases}
+        peaks = {name: [] for name, _ in cases}
+        for _ in range(args.runs):
+            for name, command in cases:
+                took, peak, output = run(command, names, env)
+                if output != lines:
+                    sys.exit(f"{command[0]} wrote other lines than the first run")
+                times[name].append(took)
+                peaks[name].append(peak)
+
+        count = lines.count(b"\n")
+        print(f"{args.count} names, {count} lines ({len(lines) / 1e6:.1f} MB); "
+              f"median of {args.runs} interleaved runs, start to last line:")
+        medians = {name: statistics.median(times[name]) for name, _ in cases}
+        for name, _ in cases:
+            print(f"  {name:40} {medians[name]:8.1f} ms {max(peaks[name]):6.0f} MB")
+        ratio = medians[cases[1][0]] / medians[cases[0][0]]
+        print(f"  {'ratio':40} {ratio:8.1f}x")
+
+
+if __name__ == "__main__":
+    main()

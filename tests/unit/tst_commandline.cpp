@@ -1,0 +1,207 @@
+#include "CommandLine.h"
+
+#include <QTest>
+
+namespace {
+
+// The parsed command line as one comparable text: the action, then what is set.
+QString describe(const CommandLine &commandLine)
+{
+    switch (commandLine.action) {
+    case CommandLineAction::OpenFiles:
+        return "window: " + commandLine.files.join('|');
+    case CommandLineAction::UsageError:
+        return "error: " + commandLine.error;
+    case CommandLineAction::ShowHelp:
+        return "help";
+    case CommandLineAction::ShowVersion:
+        return "version";
+    default:
+        break;
+    }
+    static const QMap<CommandLineAction, QString> names{{CommandLineAction::Print, "print"},
+                                                        {CommandLineAction::DryRun, "dry-run"},
+                                                        {CommandLineAction::Run, "run"},
+                                                        {CommandLineAction::Check, "check"}};
+    QString text = names.value(commandLine.action);
+    if (!commandLine.files.isEmpty())
+        text += " files=" + commandLine.files.join('|');
+    if (!commandLine.settingsFile.isEmpty())
+        text += " settings=" + commandLine.settingsFile;
+    if (!commandLine.profile.isNull())
+        text += " profile=" + commandLine.profile;
+    if (!commandLine.executable.isNull())
+        text += " exe=" + commandLine.executable;
+    const CategorySwitches &c = commandLine.categories;
+    if (!(c == CategorySwitches())) {
+        QStringList on;
+        for (const auto &[set, name] : {std::pair{c.dis, "dis"}, std::pair{c.fun, "fun"},
+                                        std::pair{c.vec, "vec"}, std::pair{c.ten, "ten"}}) {
+            if (set)
+                on.append(name);
+        }
+        text += " categories=" + (on.isEmpty() ? QString("none") : on.join(','));
+    }
+    if (!commandLine.filesFrom.isNull())
+        text += " from=" + commandLine.filesFrom;
+    if (commandLine.nullSeparated)
+        text += " null";
+    return text;
+}
+
+} // namespace
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parse_data();
+    void parse();
+    void helpListsEveryOptionAndThePlacesLookedIn();
+};
+
+void TestCommandLine::parse_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected");
+
+    // Only a first argument that is an option opens the option list.
+    QTest::newRow("no arguments") << QStringList() << "window: ";
+    QTest::newRow("files") << QStringList{"a.txt", "b.sca"} << "window: a.txt|b.sca";
+    QTest::newRow("an option after a file is a file")
+        << QStringList{"a.txt", "--print"} << "window: a.txt|--print";
+    QTest::newRow("--help among files is a file")
+        << QStringList{"a.txt", "--help"} << "window: a.txt|--help";
+    QTest::newRow("./--help is a file") << QStringList{"./--help"} << "window: ./--help";
+    QTest::newRow("exact spelling only") << QStringList{"--HELP"} << "window: --HELP";
+    QTest::newRow("no abbreviations") << QStringList{"--pri", "a"} << "window: --pri|a";
+    QTest::newRow("short forms are files") << QStringList{"-h"} << "window: -h";
+    QTest::newRow("an unknown first option is a file")
+        << QStringList{"--bogus", "a"} << "window: --bogus|a";
+    QTest::newRow("a leading -- is a file, as before") << QStringList{"--", "a"} << "window: --|a";
+
+    QTest::newRow("sole --help") << QStringList{"--help"} << "help";
+    QTest::newRow("sole --version") << QStringList{"--version"} << "version";
+    QTest::newRow("--version twice") << QStringList{"--version", "--version"} << "version";
+    QTest::newRow("--help where it stands") << QStringList{"--print", "a", "--help"} << "help";
+    QTest::newRow("--help after -- is a file")
+        << QStringList{"--print", "--", "--help"} << "print files=--help";
+
+    QTest::newRow("--print") << QStringList{"--print", "a.txt", "b c.sca"}
+                             << "print files=a.txt|b c.sca";
+    QTest::newRow("-- ends the options: a file named --print")
+        << QStringList{"--print", "--", "--print"} << "print files=--print";
+    QTest::newRow("a lone - is a file") << QStringList{"--print", "-"} << "print files=-";
+    QTest::newRow("options among the files")
+        << QStringList{"--print", "a", "--profile", "2", "b"} << "print files=a|b profile=2";
+    QTest::newRow("a value option first")
+        << QStringList{"--profile", "Keldra Session", "--print", "a"}
+        << "print files=a profile=Keldra Session";
+    QTest::newRow("--opt=value") << QStringList{"--print", "--profile=x=y", "a"}
+                                 << "print files=a profile=x=y";
+    QTest::newRow("an empty profile name is a name")
+        << QStringList{"--print", "--profile=", "a"} << "print files=a profile=";
+    QTest::newRow("the next argument is the value, whatever it is")
+        << QStringList{"--print", "--profile", "--run", "a"} << "print files=a profile=--run";
+    QTest::newRow("a later value replaces an earlier one")
+        << QStringList{"--print", "--profile", "1", "--profile=2", "a"}
+        << "print files=a profile=2";
+    QTest::newRow("--print twice") << QStringList{"--print", "a", "--print"} << "print files=a";
+
+    QTest::newRow("--dry-run") << QStringList{"--dry-run", "--profile", "1", "--exe", "/bin/x", "a"}
+                               << "dry-run files=a profile=1 exe=/bin/x";
+    QTest::newRow("--run") << QStringList{"--run", "--profile=P", "--exe=tools/x", "a"}
+                           << "run files=a profile=P exe=tools/x";
+    QTest::newRow("--run, executable remembered")
+        << QStringList{"--run", "--profile", "P", "a"} << "run files=a profile=P";
+
+    QTest::newRow("--categories") << QStringList{"--print", "--categories", "DIS,ten", "a"}
+                                  << "print files=a categories=dis,ten";
+    QTest::newRow("--categories: blanks and empty items pass")
+        << QStringList{"--print", "--categories= vec , fun ,", "a"}
+        << "print files=a categories=fun,vec";
+    QTest::newRow("--categories empty: all off")
+        << QStringList{"--print", "--categories", "", "a"} << "print files=a categories=none";
+    QTest::newRow("--files-from -")
+        << QStringList{"--print", "--files-from", "-"} << "print from=-";
+    QTest::newRow("--files-from and files")
+        << QStringList{"--print", "--files-from=list", "--null", "a"}
+        << "print files=a from=list null";
+
+    QTest::newRow("--check") << QStringList{"--check"} << "check";
+    QTest::newRow("--check SETTINGS") << QStringList{"--check", "s.xml"} << "check settings=s.xml";
+    QTest::newRow("--check=SETTINGS") << QStringList{"--check=s.xml"} << "check settings=s.xml";
+    QTest::newRow("--check -- odd name")
+        << QStringList{"--check", "--", "--odd.xml"} << "check settings=--odd.xml";
+
+    const QString unknownCategory =
+        "error: unknown category 'foo' in --categories (the categories are dis, fun, vec and ten)";
+    QTest::newRow("unknown option")
+        << QStringList{"--print", "--bogus", "a"} << "error: unknown option '--bogus'";
+    QTest::newRow("unknown option with a value")
+        << QStringList{"--print", "--bogus=1", "a"} << "error: unknown option '--bogus'";
+    QTest::newRow("unknown short option")
+        << QStringList{"--print", "-x", "a"} << "error: unknown option '-x'";
+    QTest::newRow("unknown category")
+        << QStringList{"--print", "--categories", "dis,foo", "a"} << unknownCategory;
+    QTest::newRow("missing value at the end")
+        << QStringList{"--print", "a", "--profile"} << "error: option '--profile' needs a value";
+    QTest::newRow("missing --exe value") << QStringList{"--run", "--profile", "1", "a", "--exe"}
+                                         << "error: option '--exe' needs a value";
+    QTest::newRow("missing --files-from value")
+        << QStringList{"--print", "--files-from"} << "error: option '--files-from' needs a value";
+    QTest::newRow("missing --categories value") << QStringList{"--print", "a", "--categories"}
+                                                << "error: option '--categories' needs a value";
+    QTest::newRow("empty --exe") << QStringList{"--run", "--profile", "1", "--exe=", "a"}
+                                 << "error: option '--exe' needs a program's path";
+    QTest::newRow("empty --files-from") << QStringList{"--print", "--files-from=", "a"}
+                                        << "error: option '--files-from' needs a file name";
+    QTest::newRow("a flag with a value")
+        << QStringList{"--print=x", "a"} << "error: option '--print' takes no value";
+    QTest::newRow("--exe with --print")
+        << QStringList{"--print", "--exe", "/bin/x", "a"}
+        << "error: --exe cannot be used with --print, which starts nothing";
+    QTest::newRow("--dry-run without --profile")
+        << QStringList{"--dry-run", "a"} << "error: --dry-run needs --profile";
+    QTest::newRow("--run without --profile")
+        << QStringList{"--run", "--exe", "/bin/x", "a"} << "error: --run needs --profile";
+    QTest::newRow("two actions") << QStringList{"--print", "--run", "a"}
+                                 << "error: --print and --run cannot be used together";
+    QTest::newRow("no files") << QStringList{"--print"}
+                              << "error: --print needs files, named or with --files-from";
+    QTest::newRow("--null without a list")
+        << QStringList{"--print", "--null", "a"} << "error: --null needs --files-from";
+    QTest::newRow("no action") << QStringList{"--profile", "1", "a"}
+                               << "error: nothing to do: give --print, --dry-run, --run or --check";
+    QTest::newRow("--check with two files") << QStringList{"--check", "a.xml", "b.xml"}
+                                            << "error: --check takes one settings file at most";
+    QTest::newRow("--check= and a file") << QStringList{"--check=a.xml", "b.xml"}
+                                         << "error: --check takes one settings file at most";
+    QTest::newRow("--check with a run's option") << QStringList{"--check", "--profile", "1"}
+                                                 << "error: --profile cannot be used with --check";
+}
+
+void TestCommandLine::parse()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+
+    QCOMPARE(describe(parseCommandLine(arguments)), expected);
+}
+
+void TestCommandLine::helpListsEveryOptionAndThePlacesLookedIn()
+{
+    const QString text = usageText({"/opt/dv/bin/xml/Setting.xml", "/home/u/.config/x.xml"});
+    for (const char *option : {"--print", "--dry-run", "--run", "--check", "--profile", "--exe",
+                               "--categories", "--files-from", "--null", "--help", "--version"}) {
+        QVERIFY2(text.contains(QString("\n  %1 ").arg(option)), option);
+    }
+    QVERIFY(text.contains("\n  /opt/dv/bin/xml/Setting.xml\n  /home/u/.config/x.xml\n"));
+    for (const char *code : {"0", "1", "2", "3", "4", "5", "6", "10"})
+        QVERIFY2(text.contains(QString("\n  %1 ").arg(code)), code);
+    QCOMPARE(versionText(), QString("Dropvane 0.3a"));
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"

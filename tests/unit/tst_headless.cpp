@@ -1,0 +1,500 @@
+#include "CoreFakes.h"
+#include "ExitCodes.h"
+#include "HeadlessRun.h"
+#include "SessionFile.h"
+#include "TestEnvironment.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Two types without a catch-all, so a name of neither is "Automatic"; templates
+// with and without a category keyword.
+const QByteArray settingsXml = R"(<R>
+  <GENERAL>
+    <ENTRY name="Text" extention="*.txt"/>
+    <ENTRY name="Scene" extention="*.sca"/>
+  </GENERAL>
+  <EXE name="Session">
+    <INTERFACES><ENTRY name="Text" interface="txt"/><ENTRY name="Scene" interface="scn"/></INTERFACES>
+    <FILECMD fileExt="txt"><TYPE interface="Text;Scene">
+      <ENTRY tag="a_open" line="open ~int~ ~file~"/>
+      <ENTRY tag="b_dis" line="dis ~num~"/>
+      <ENTRY tag="c_vec" line="vec ~num~ ~dir~"/>
+    </TYPE></FILECMD>
+    <CMD><ARG line="-s"/><ARG line="~file~"/></CMD>
+  </EXE>
+  <EXE name="Direct">
+    <FILECMD fileExt="NA"><TYPE interface="Text;Scene">
+      <ENTRY tag="a_open" line="open ~file~"/>
+    </TYPE></FILECMD>
+    <CMD><ARG line="--"/><ARG line="~file~"/></CMD>
+  </EXE>
+  <EXE name="1">
+    <FILECMD fileExt="log"><TYPE interface="Scene"><ENTRY tag="a" line="scene ~file~"/></TYPE></FILECMD>
+    <CMD><ARG line="~file~"/></CMD>
+  </EXE>
+</R>)";
+
+// The words a POSIX shell reads from text quoted as the dry run quotes.
+QStringList shellWords(const QString &text)
+{
+    QStringList words;
+    QString word;
+    bool inWord = false;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == '\'')
+                quoted = false;
+            else
+                word += c;
+        } else if (c == ' ') {
+            if (inWord)
+                words.append(word);
+            word.clear();
+            inWord = false;
+        } else {
+            inWord = true;
+            if (c == '\'')
+                quoted = true;
+            else if (c == '\\' && i + 1 < text.size())
+                word += text.at(++i);
+            else
+                word += c;
+        }
+    }
+    if (inWord)
+        words.append(word);
+    return words;
+}
+
+// The per-user folder's files and their bytes.
+QMap<QString, QByteArray> folderContent(const QString &folder)
+{
+    QMap<QString, QByteArray> content;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        content.insert(name, TestEnvironment::readFile(QDir(folder).filePath(name)));
+    return content;
+}
+
+} // namespace
+
+class TestHeadless : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void print_data();
+    void print();
+    void dryRunSaysWhatRunDoes_data();
+    void dryRunSaysWhatRunDoes();
+    void refusals_data();
+    void refusals();
+    void check_data();
+    void check();
+    void filesFromStandardInput();
+    void helpAndVersion();
+
+private:
+    // Runs the arguments as the program would, with this test's folders and
+    // standard input; the exit code.
+    int run(const QStringList &arguments, const QByteArray &input = QByteArray());
+
+    std::unique_ptr<QTemporaryDir> m_root;
+    QString m_settings;
+    QString m_sessionDir;
+    QString m_workDir;
+    std::unique_ptr<FakeCoreSystem> m_system;
+};
+
+void TestHeadless::init()
+{
+    m_root = std::make_unique<QTemporaryDir>();
+    m_settings = m_root->filePath("Setting.xml");
+    TestEnvironment::writeFile(m_settings, settingsXml);
+    m_sessionDir = m_root->filePath("profile/.dvn/");
+    m_workDir = m_root->filePath("work");
+    QVERIFY(QDir().mkpath(m_sessionDir));
+    QVERIFY(QDir().mkpath(m_workDir));
+    // The old stand-ins go first: going, they put the real system back.
+    m_system.reset();
+    m_system = std::make_unique<FakeCoreSystem>();
+}
+
+int TestHeadless::run(const QStringList &arguments, const QByteArray &input)
+{
+    QByteArray bytes = input;
+    QBuffer standardInput(&bytes);
+    standardInput.open(QIODevice::ReadOnly);
+    const HeadlessContext context{SettingsSearch{m_settings, QString(), QString(), {}},
+                                  m_sessionDir, m_workDir, &standardInput};
+    const int code = runHeadless(parseCommandLine(arguments), context);
+    // Never Cancel's code; a failure always says why.
+    if (code == ExitCode::cancelled)
+        qWarning("exit code 10");
+    if (code != ExitCode::success && code != ExitCode::problemsFound &&
+        m_system->standardError.text.isEmpty())
+        qWarning("exit code %d without a message", code);
+    return code;
+}
+
+void TestHeadless::print_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("lines"); // "W" stands for the work folder
+
+    QTest::newRow("three files, relative ones made absolute, the first profile")
+        << QStringList{"--print", "a.txt", "sub/../b.sca", "/abs/c.TXT"}
+        << QStringList{"open txt W/a.txt",    "dis 0", "open scn W/b.sca", "dis 1",
+                       "open txt /abs/c.TXT", "dis 2"};
+    QTest::newRow("a name of no type gets the first type, as a new row's box shows")
+        << QStringList{"--print", "README"} << QStringList{"open txt W/README", "dis 0"};
+    QTest::newRow("categories replace the default")
+        << QStringList{"--print", "--categories", "VEC", "/d/a.txt"}
+        << QStringList{"open txt /d/a.txt", "vec 0 /d"};
+    QTest::newRow("no categories: lines of tags without a keyword only")
+        << QStringList{"--print", "--categories=", "/d/a.txt"} << QStringList{"open txt /d/a.txt"};
+    QTest::newRow("an NA profile's lines are printed too")
+        << QStringList{"--print", "--profile", "Direct", "/d/a.txt"}
+        << QStringList{"open /d/a.txt"};
+    QTest::newRow("a profile by number")
+        << QStringList{"--print", "--profile", "02", "/d/a.txt"} << QStringList{"open /d/a.txt"};
+    QTest::newRow("a name before a number")
+        << QStringList{"--print", "--profile", "1", "/d/a.sca"} << QStringList{"scene /d/a.sca"};
+    QTest::newRow("no line at all: nothing printed, success")
+        << QStringList{"--print", "--profile", "1", "/d/a.txt"} << QStringList();
+    QTest::newRow("a file named like an option")
+        << QStringList{"--print", "--", "--print"} << QStringList{"open txt W/--print", "dis 0"};
+}
+
+void TestHeadless::print()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, lines);
+
+    const QMap<QString, QByteArray> before = folderContent(m_sessionDir);
+    QCOMPARE(run(arguments), ExitCode::success);
+    QCOMPARE(m_system->output.lines, lines.replaceInStrings("W/", m_workDir + "/"));
+    QCOMPARE(m_system->standardError.text, QString());
+    QVERIFY(m_system->starter.starts.isEmpty());
+    QCOMPARE(folderContent(m_sessionDir), before);
+}
+
+void TestHeadless::dryRunSaysWhatRunDoes_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // after --dry-run or --run
+    QTest::addColumn<QByteArray>("recent");     // Recent.xml; empty: none
+    QTest::addColumn<QString>("program");       // "W/" stands for the work folder
+    QTest::addColumn<QString>("fileExt");       // the session file's; empty: none
+
+    const QByteArray remembered = TestEnvironment::recentXml(
+        {{"01.Session", "/opt/newest viewer"}, {"01.Session", "/opt/older viewer"}});
+    QTest::newRow("session file, the executable given")
+        << QStringList{"--profile", "Session", "--exe", "/opt/it's here/viewer", "a.txt", "b c.sca"}
+        << QByteArray() << "/opt/it's here/viewer"
+        << "txt";
+    QTest::newRow("session file, a relative executable, a profile by name")
+        << QStringList{"--profile", "1", "--exe", "tools/viewer", "/d/a.sca"} << QByteArray()
+        << "W/tools/viewer"
+        << "log";
+    QTest::newRow("session file, the newest executable remembered, a profile by number")
+        << QStringList{"--profile", "01", "--categories", "dis,vec", "/d/a.txt", "/d/b.txt"}
+        << remembered << "/opt/newest viewer"
+        << "txt";
+    QTest::newRow("NA: the lines as arguments")
+        << QStringList{"--profile", "Direct", "--exe", "/bin/viewer", "/d/it's.txt", "/d/b c.sca"}
+        << QByteArray() << "/bin/viewer" << QString();
+}
+
+void TestHeadless::dryRunSaysWhatRunDoes()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, recent);
+    QFETCH(QString, program);
+    QFETCH(QString, fileExt);
+
+    if (!recent.isEmpty())
+        TestEnvironment::writeFile(m_sessionDir + "Recent.xml", recent);
+    // Left by earlier runs: the run clears those of its extension and takes the
+    // first name.
+    const QString oldExt = fileExt.isEmpty() ? "txt" : fileExt;
+    // Left by runs long ago: only files older than ten minutes are cleared.
+    for (const char *number : {"0000", "0001"}) {
+        const QString old = m_sessionDir + "tmpSesFile" + number + "." + oldExt;
+        TestEnvironment::writeFile(old, "old\n");
+        QFile file(old);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-11 * 60),
+                                 QFileDevice::FileModificationTime));
+    }
+    const QMap<QString, QByteArray> before = folderContent(m_sessionDir);
+
+    QCOMPARE(run(QStringList{"--dry-run"} + arguments), ExitCode::success);
+    QCOMPARE(folderContent(m_sessionDir), before);
+    QVERIFY(m_system->starter.starts.isEmpty());
+    const QStringList text = m_system->output.lines;
+    const QStringList names{"way", "program", "arguments", "session file", "lines"};
+    QVERIFY(text.size() >= names.size());
+    for (int i = 0; i < names.size(); ++i)
+        QVERIFY2(text.at(i).startsWith(names.at(i) + ": "), qPrintable(text.at(i)));
+    const auto field = [&](int i) { return text.at(i).mid(names.at(i).size() + 2); };
+    const QString dryProgram = field(1);
+    const QStringList dryArguments = shellWords(field(2));
+    const QString sessionFile = field(3);
+    const QStringList lines = text.mid(names.size());
+    QCOMPARE(field(4), QString::number(lines.size()));
+    QVERIFY(!lines.isEmpty());
+    QCOMPARE(dryProgram, program.replace("W/", m_workDir + "/"));
+
+    m_system->output.lines.clear();
+    QCOMPARE(run(QStringList{"--run"} + arguments), ExitCode::success);
+    QCOMPARE(m_system->output.lines, QStringList());
+    QCOMPARE(m_system->standardError.text, QString());
+    QCOMPARE(m_system->starter.starts.size(), 1);
+    const auto &[startedProgram, startedArguments] = m_system->starter.starts.first();
+    QCOMPARE(startedProgram, dryProgram);
+    QCOMPARE(startedArguments, dryArguments);
+    if (fileExt.isEmpty()) {
+        QCOMPARE(field(0), QString("arguments"));
+        QCOMPARE(sessionFile, QString("none"));
+        QCOMPARE(startedArguments.mid(startedArguments.size() - lines.size()), lines);
+        QCOMPARE(folderContent(m_sessionDir), before);
+    } else {
+        QCOMPARE(field(0), QString("session file"));
+        const QString first = m_sessionDir + "tmpSesFile0000." + fileExt;
+        QCOMPARE(sessionFile, QFileInfo(first).absoluteFilePath());
+        QVERIFY(startedArguments.contains(sessionFile));
+        QCOMPARE(TestEnvironment::readFile(sessionFile), SessionFile::content(lines).bytes);
+        QVERIFY(!QFile::exists(m_sessionDir + "tmpSesFile0001." + fileExt));
+    }
+    // Read, never written.
+    QCOMPARE(QFile::exists(m_sessionDir + "Recent.xml"), !recent.isEmpty());
+    if (!recent.isEmpty())
+        QCOMPARE(TestEnvironment::readFile(m_sessionDir + "Recent.xml"), recent);
+}
+
+void TestHeadless::refusals_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("settings"); // empty: the fixture's
+    QTest::addColumn<QByteArray>("recent");   // Recent.xml; empty: none
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message"); // a part of standard error
+
+    const QStringList dryRun{"--dry-run", "--profile", "Session"};
+    const QStringList run{"--run", "--profile", "Session", "--exe", "/bin/viewer"};
+    QTest::newRow("usage error") << QStringList{"--print", "--bogus"} << QByteArray()
+                                 << QByteArray() << ExitCode::usage
+                                 << "dropvane: unknown option '--bogus'\nTry 'dropvane --help'";
+    QTest::newRow("no settings file")
+        << QStringList{"--print", "a.txt"} << QByteArray("-") << QByteArray()
+        << ExitCode::settingsNotFound << "no settings file could be read";
+    QTest::newRow("settings not well-formed")
+        << QStringList{"--print", "a.txt"} << QByteArray("<R><EXE name=\"A\"></R>") << QByteArray()
+        << ExitCode::settingsNotFound << "Setting.xml:1: the settings file is not";
+    QTest::newRow("settings without profiles")
+        << QStringList{"--print", "a.txt"} << QByteArray("<R/>") << QByteArray()
+        << ExitCode::settingsNotFound << "Setting.xml declares no profile";
+    QTest::newRow("no such profile")
+        << QStringList{"--print", "--profile", "Nope", "a.txt"} << QByteArray() << QByteArray()
+        << ExitCode::settingsNotFound
+        << "Setting.xml; its profiles are \"01.Session\", \"02.Direct\", \"03.1\"";
+    QTest::newRow("no profile of that number")
+        << QStringList{"--print", "--profile", "4", "a.txt"} << QByteArray() << QByteArray()
+        << ExitCode::settingsNotFound << "no profile \"4\"";
+    QTest::newRow("dry run: no executable remembered")
+        << dryRun + QStringList{"a.txt"} << QByteArray() << QByteArray() << ExitCode::refused
+        << "No Executable Chosen: No executable is remembered for profile \"Session\". Name "
+           "one with --exe.";
+    QTest::newRow("run: only another profile's executable remembered")
+        << QStringList{"--run", "--profile", "Session", "a.txt"} << QByteArray()
+        << TestEnvironment::recentXml({{"02.Direct", "/bin/other"}}) << ExitCode::refused
+        << "No executable is remembered";
+    QTest::newRow("Recent.xml damaged")
+        << dryRun + QStringList{"a.txt"} << QByteArray()
+        << QByteArray("<DVN><EXE><ENTRY name=\"01.Session\" file=\"/bin/a\"/><ENTRY name=&")
+        << ExitCode::refused << "could not be read in full";
+    QTest::newRow("nothing to hand over")
+        << QStringList{"--run", "--profile", "1", "--exe", "/bin/viewer", "a.txt"} << QByteArray()
+        << QByteArray() << ExitCode::refused
+        << "Nothing to Hand Over: Profile \"1\" gives no command line for this list: it has no "
+           "command for the type of the included files (Text).";
+    QTest::newRow("an empty list")
+        << run + QStringList{"--files-from", "-"} << QByteArray() << QByteArray()
+        << ExitCode::refused << "Nothing to Hand Over: The file list is empty.";
+    QTest::newRow("a line break in a name")
+        << run + QStringList{"a\nb.txt"} << QByteArray() << QByteArray() << ExitCode::refused
+        << "Can't Hand Over Files: The command line for ";
+    QTest::newRow("print: a line break in a name")
+        << QStringList{"--print", "a\nb.txt"} << QByteArray() << QByteArray() << ExitCode::refused
+        << "it holds a line break";
+    QTest::newRow("the program does not start")
+        << QStringList{"--run", "--profile", "Session", "--exe", "/nowhere/viewer", "a.txt"}
+        << QByteArray() << QByteArray() << ExitCode::startFailed
+        << "Can't Start Executable: Can't start : /nowhere/viewer\nThere is no such file.";
+    QTest::newRow("standard output fails: --print")
+        << QStringList{"--print", "a.txt"} << QByteArray() << QByteArray() << ExitCode::outputFailed
+        << "can't write to standard output: No space left on device";
+    QTest::newRow("standard output fails: --dry-run")
+        << QStringList{"--dry-run", "--profile", "Session", "--exe", "/bin/viewer", "a.txt"}
+        << QByteArray() << QByteArray() << ExitCode::outputFailed
+        << "can't write to standard output";
+    QTest::newRow("the file list cannot be read")
+        << QStringList{"--print", "--files-from", "missing.txt"} << QByteArray() << QByteArray()
+        << ExitCode::usage << "can't read the file list missing.txt: No such file or directory";
+    QTest::newRow("a name not in the system encoding")
+        << QStringList{"--print", "--files-from", "-"} << QByteArray() << QByteArray()
+        << ExitCode::usage << "can't read the file list standard input: line 2 is not valid";
+    QTest::newRow("a NUL-separated list without --null")
+        << QStringList{"--print", "--files-from", "-"} << QByteArray() << QByteArray()
+        << ExitCode::usage << "line 1 holds a NUL byte";
+}
+
+void TestHeadless::refusals()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, settings);
+    QFETCH(QByteArray, recent);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+
+    if (settings == "-")
+        m_settings = m_root->filePath("missing.xml");
+    else if (!settings.isEmpty())
+        TestEnvironment::writeFile(m_settings, settings);
+    if (!recent.isEmpty())
+        TestEnvironment::writeFile(m_sessionDir + "Recent.xml", recent);
+    if (QString(QTest::currentDataTag()).startsWith("standard output fails"))
+        m_system->output.failure = "No space left on device";
+    if (QString(QTest::currentDataTag()).startsWith("the program does not start"))
+        m_system->starter.result = false;
+    QByteArray input;
+    if (QString(QTest::currentDataTag()) == "a name not in the system encoding")
+        input = "a.txt\nb\xff.txt\n";
+    if (QString(QTest::currentDataTag()) == "a NUL-separated list without --null")
+        input = QByteArray("a.txt\0b.txt\0", 12);
+    const QMap<QString, QByteArray> before = folderContent(m_sessionDir);
+
+    QCOMPARE(run(arguments, input), code);
+    QVERIFY2(m_system->standardError.text.contains(message),
+             qPrintable(m_system->standardError.text));
+    QVERIFY(m_system->standardError.text.startsWith("dropvane: "));
+    if (code == ExitCode::startFailed) {
+        // As OK: the session file was written before the start was tried.
+        QCOMPARE(m_system->starter.starts.size(), 1);
+        QVERIFY(QFile::exists(m_sessionDir + "tmpSesFile0000.txt"));
+        return;
+    }
+    QVERIFY(m_system->starter.starts.isEmpty());
+    QCOMPARE(folderContent(m_sessionDir), before);
+}
+
+void TestHeadless::check_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("output"); // "S" stands for the settings file's path
+    QTest::addColumn<QString>("message");
+
+    const QString sample = DROPVANE_SAMPLE_SETTINGS;
+    QTest::newRow("the sample") << QStringList{"--check", sample} << ExitCode::success << QString()
+                                << QString();
+    QTest::newRow("the settings in use, by default")
+        << QStringList{"--check"} << ExitCode::success << QString() << QString();
+    QTest::newRow("not well-formed")
+        << QStringList{"--check", "broken.xml"} << ExitCode::problemsFound
+        << "broken.xml:3: the file is not well-formed XML (column 4: Opening and ending tag "
+           "mismatch.); nothing after this point is read"
+        << QString();
+    QTest::newRow("the settings in use, not well-formed")
+        << QStringList{"--check"} << ExitCode::problemsFound
+        << "S:3: the file is not well-formed XML (column 4: Opening and ending tag mismatch.); "
+           "nothing after this point is read"
+        << QString();
+    QTest::newRow("a missing file")
+        << QStringList{"--check", "missing.xml"} << ExitCode::usage << QString()
+        << "can't read missing.xml: No such file or directory";
+    QTest::newRow("a folder") << QStringList{"--check", "."} << ExitCode::usage << QString()
+                              << "can't read .: It is a folder, not a file.";
+    QTest::newRow("no settings in use") << QStringList{"--check"} << ExitCode::usage << QString()
+                                        << "no settings file could be read";
+}
+
+void TestHeadless::check()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, code);
+    QFETCH(QString, output);
+    QFETCH(QString, message);
+
+    const QByteArray broken = "<R>\n<GENERAL>\n</R>\n";
+    TestEnvironment::writeFile(m_workDir + "/broken.xml", broken);
+    const QString tag = QTest::currentDataTag();
+    if (tag == "the settings in use, not well-formed")
+        TestEnvironment::writeFile(m_settings, broken);
+    if (tag == "no settings in use")
+        m_settings.clear();
+    if (tag == "the settings in use, by default")
+        m_settings = DROPVANE_SAMPLE_SETTINGS;
+
+    QCOMPARE(run(arguments), code);
+    QCOMPARE(m_system->output.lines.join('\n'), output.replace("S:", m_settings + ":"));
+    QVERIFY2(m_system->standardError.text.contains(message),
+             qPrintable(m_system->standardError.text));
+    QCOMPARE(m_system->standardError.text.isEmpty(), message.isEmpty());
+}
+
+void TestHeadless::filesFromStandardInput()
+{
+    // Named files first, then the list's; empty lines passed over; a name kept
+    // whole with its blanks, as a line.
+    QCOMPARE(run({"--print", "--categories", "", "--files-from", "-", "/d/first.txt"},
+                 "/d/a.txt\n\n b c.sca \n/d/last.txt"),
+             ExitCode::success);
+    QCOMPARE(m_system->output.lines,
+             QStringList({"open txt /d/first.txt", "open txt /d/a.txt",
+                          "open scn " + m_workDir + "/ b c.sca ", "open txt /d/last.txt"}));
+
+    m_system->output.lines.clear();
+    QCOMPARE(run({"--print", "--categories", "", "--files-from", "-", "--null"},
+                 QByteArray("/d/a\nb.txt\0\0/d/c.sca\0", 20)),
+             ExitCode::refused);
+    QVERIFY(m_system->standardError.text.contains("The command line for /d/a\nb.txt"));
+
+    m_system->standardError.text.clear();
+    QCOMPARE(run({"--print", "--categories", "", "--files-from", "-", "--null"},
+                 QByteArray("/d/a b.txt\0\0/d/c.sca", 21)),
+             ExitCode::success);
+    QCOMPARE(m_system->output.lines, QStringList({"open txt /d/a b.txt", "open scn /d/c.sca"}));
+
+    // A list in a file, named relative to the current folder.
+    m_system->output.lines.clear();
+    TestEnvironment::writeFile(m_workDir + "/list", "/d/x.sca\n");
+    QCOMPARE(run({"--print", "--categories=", "--files-from=list"}), ExitCode::success);
+    QCOMPARE(m_system->output.lines, QStringList{"open scn /d/x.sca"});
+}
+
+void TestHeadless::helpAndVersion()
+{
+    QCOMPARE(run({"--version"}), ExitCode::success);
+    QCOMPARE(m_system->output.lines, QStringList{"Dropvane 0.3a"});
+
+    m_system->output.lines.clear();
+    QCOMPARE(run({"--help"}), ExitCode::success);
+    // The places looked in are this run's.
+    QVERIFY(m_system->output.lines.contains("  " + m_settings));
+    QVERIFY(m_system->output.lines.first().startsWith("Usage: dropvane"));
+
+    m_system->output.failure = "Broken pipe";
+    QCOMPARE(run({"--version"}), ExitCode::helpNotWritten);
+}
+
+QTEST_GUILESS_MAIN(TestHeadless)
+#include "tst_headless.moc"
