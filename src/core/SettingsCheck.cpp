@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -337,7 +338,8 @@ private:
     void checkCommandEntry(int element);
     void checkArgument(int element);
     void checkTypeName(const QString &place, const QString &what, const QString &name, qint64 line);
-    void checkTemplate(const QString &subject, const QString &text, qint64 line, bool argument);
+    void checkTemplate(const std::function<QString()> &subject, const QString &text, qint64 line,
+                       bool argument);
     void checkTag(const QString &place, const QString &tag, qint64 line);
     void takeContainer(int element, QList<int> &pending, int Profile::*slot, QList<Region> &open);
 
@@ -361,6 +363,12 @@ private:
     QHash<QString, qint64> m_profileLines;
     QHash<QString, PatternOwner> m_patternOwners; // expression -> its last type
     QHash<QString, QString> m_expressionErrors;   // expression -> why it is invalid
+    struct AttributeSpec
+    {
+        QString label; // the element as the format names it
+        QStringList known;
+    };
+    QHash<unsigned, AttributeSpec> m_attributeSpecs; // by roles
 
     QList<Profile> m_profiles; // every EXE, in document order
     QList<int> m_openProfiles;
@@ -519,34 +527,49 @@ void Checker::checkUnread(int element)
 
 void Checker::checkAttributes(int element, unsigned roles)
 {
-    QStringList known;
-    const RoleSpec *first = nullptr;
-    for (const RoleSpec &spec : roleSpecs()) {
-        if (!(roles & spec.role))
-            continue;
-        if (!first)
-            first = &spec;
-        for (const QString &name : spec.attributes) {
-            if (!known.contains(name))
-                known.append(name);
+    auto spec = m_attributeSpecs.constFind(roles);
+    if (spec == m_attributeSpecs.cend()) {
+        AttributeSpec made;
+        for (const RoleSpec &role : roleSpecs()) {
+            if (!(roles & role.role))
+                continue;
+            if (made.label.isEmpty())
+                made.label = QLatin1String(role.label);
+            for (const QString &name : role.attributes) {
+                if (!made.known.contains(name))
+                    made.known.append(name);
+            }
         }
+        spec = m_attributeSpecs.insert(roles, made);
     }
-    const QString place = subject(element, roles);
+    const QStringList &known = spec->known;
+    const int count = m_xml.attributeCount(element);
+    auto present = [&](const QString &name) {
+        for (int i = 0; i < count; ++i) {
+            if (m_xml.attributeName(element, i) == name)
+                return true;
+        }
+        return false;
+    };
+    // Built only when there is something to tell: most elements are sound.
+    QString built;
+    auto place = [&]() -> const QString & {
+        if (built.isEmpty())
+            built = subject(element, roles);
+        return built;
+    };
 
     // Misspelt attributes, and the known ones they stand for, which are then
     // not reported missing as well.
     QStringList meant;
-    QStringList present;
-    for (int i = 0; i < m_xml.attributeCount(element); ++i)
-        present.append(m_xml.attributeName(element, i));
-    for (int i = 0; i < present.size(); ++i) {
-        const QString &name = present.at(i);
+    for (int i = 0; i < count; ++i) {
+        const QString &name = m_xml.attributeName(element, i);
         if (known.contains(name) || name == QLatin1String("xmlns") ||
             name.startsWith(QLatin1String("xmlns:")) || name.startsWith(QLatin1String("xml:")))
             continue;
         QStringList absent;
-        for (const QString &k : std::as_const(known)) {
-            if (!present.contains(k))
+        for (const QString &k : known) {
+            if (!present(k))
                 absent.append(k);
         }
         const QString suggestion = closestOf(name, absent);
@@ -555,48 +578,48 @@ void Checker::checkAttributes(int element, unsigned roles)
             meant.append(suggestion);
             hint = didYouMean(suggestion);
         } else if (known.isEmpty()) {
-            hint = QStringLiteral(" (%1 takes no attributes)").arg(QLatin1String(first->label));
+            hint = QStringLiteral(" (%1 takes no attributes)").arg(spec->label);
         } else {
             QStringList names;
-            for (const QString &k : std::as_const(known))
+            for (const QString &k : known)
                 names.append(quoted(k));
-            hint = QStringLiteral(" (%1 takes %2)").arg(QLatin1String(first->label), listed(names));
+            hint = QStringLiteral(" (%1 takes %2)").arg(spec->label, listed(names));
         }
         add(m_xml.attributeLine(element, i),
             QStringLiteral("%1 has attribute %2, which is not read%3")
-                .arg(place, quoted(name), hint));
+                .arg(place(), quoted(name), hint));
     }
 
     // Missing attributes that change what the reader does. A TYPE/ENTRY without
     // a tag is fine: its tag is empty.
     auto missing = [&](Role role, const QString &name) {
-        return (roles & role) && !present.contains(name) && !meant.contains(name);
+        return (roles & role) && !present(name) && !meant.contains(name);
     };
     const qint64 line = m_xml.line(element);
     if (missing(FileTypeRole, nameAttribute))
         add(line,
-            QStringLiteral("%1 has no \"name\", so its file type has an empty name").arg(place));
+            QStringLiteral("%1 has no \"name\", so its file type has an empty name").arg(place()));
     if (missing(FileTypeRole, extentionAttribute))
         add(line, QStringLiteral("%1 has no \"extention\", so its empty pattern matches every file "
                                  "name before any other pattern")
-                      .arg(place));
+                      .arg(place()));
     if (missing(ExeRole, nameAttribute))
         add(line, QStringLiteral("EXE has no \"name\", so its profile has an empty name"));
     if (missing(InterfaceEntryRole, nameAttribute))
-        add(line, QStringLiteral("%1 has no \"name\", so it serves no file type").arg(place));
+        add(line, QStringLiteral("%1 has no \"name\", so it serves no file type").arg(place()));
     if (missing(InterfaceEntryRole, interfaceAttribute))
-        add(line, QStringLiteral("%1 has no \"interface\", so ~int~ stays empty").arg(place));
+        add(line, QStringLiteral("%1 has no \"interface\", so ~int~ stays empty").arg(place()));
     if (missing(FileCommandsRole, fileExtAttribute))
         add(line, QStringLiteral("%1 has no \"fileExt\", so the session file's name ends in \".\"")
-                      .arg(place));
+                      .arg(place()));
     if (missing(TypeRole, interfaceAttribute))
         add(line, QStringLiteral("%1 has no \"interface\", so its templates serve no file type")
-                      .arg(place));
+                      .arg(place()));
     if (missing(CommandEntryRole, lineAttribute))
-        add(line, QStringLiteral("%1 has no \"line\", so it gives an empty line").arg(place));
+        add(line, QStringLiteral("%1 has no \"line\", so it gives an empty line").arg(place()));
     if (missing(ArgumentRole, lineAttribute))
-        add(line,
-            QStringLiteral("%1 has no \"line\", so the program gets an empty argument").arg(place));
+        add(line, QStringLiteral("%1 has no \"line\", so the program gets an empty argument")
+                      .arg(place()));
 }
 
 void Checker::checkFileType(int element)
@@ -719,9 +742,9 @@ void Checker::checkInterfaceEntry(int element)
                                  "only the later one is used")
                       .arg(place, quoted(type))
                       .arg(*firstLine));
-    checkTemplate(QStringLiteral("%1: the interface text of %2").arg(place, quoted(type)),
-                  attribute(element, interfaceAttribute),
-                  attributeLine(element, interfaceAttribute), false);
+    checkTemplate(
+        [&] { return QStringLiteral("%1: the interface text of %2").arg(place, quoted(type)); },
+        attribute(element, interfaceAttribute), attributeLine(element, interfaceAttribute), false);
 }
 
 void Checker::checkType(int element)
@@ -769,7 +792,7 @@ void Checker::checkCommandEntry(int element)
                          .arg(place, quoted(tag))
                          .arg(*firstLine));
     checkTag(place, tag, tagLine);
-    checkTemplate(QStringLiteral("%1: the line of tag %2").arg(place, quoted(tag)),
+    checkTemplate([&] { return QStringLiteral("%1: the line of tag %2").arg(place, quoted(tag)); },
                   attribute(element, lineAttribute), attributeLine(element, lineAttribute), false);
 }
 
@@ -778,7 +801,8 @@ void Checker::checkArgument(int element)
     const QString argument = attribute(element, lineAttribute);
     const qint64 line = attributeLine(element, lineAttribute);
     const QString place = profilePlace(m_commands.last().profile);
-    checkTemplate(QStringLiteral("%1: ARG %2").arg(place, quoted(argument)), argument, line, true);
+    checkTemplate([&] { return QStringLiteral("%1: ARG %2").arg(place, quoted(argument)); },
+                  argument, line, true);
     if (!argument.contains(filePlaceholder))
         return;
     for (const Region &commands : std::as_const(m_commands)) {
@@ -794,7 +818,8 @@ void Checker::checkArgument(int element)
 
 // Placeholders in a template line, an interface text or an argument: a "~word~"
 // that is none of the four is a misspelling, since it is left as written.
-void Checker::checkTemplate(const QString &subject, const QString &text, qint64 line, bool argument)
+void Checker::checkTemplate(const std::function<QString()> &subject, const QString &text,
+                            qint64 line, bool argument)
 {
     static const QStringList placeholders{QStringLiteral("~int~"), QStringLiteral("~file~"),
                                           QStringLiteral("~dir~"), QStringLiteral("~num~")};
@@ -834,7 +859,7 @@ void Checker::checkTemplate(const QString &subject, const QString &text, qint64 
             misspelt.append(word);
             const QString meant = placeholderFor(text.mid(i + 1, end - i - 1));
             add(line, QStringLiteral("%1 holds %2, which is not a placeholder%3")
-                          .arg(subject, quoted(word),
+                          .arg(subject(), quoted(word),
                                meant.isEmpty()
                                    ? QStringLiteral(" (they are ~int~, ~file~, ~dir~ and ~num~)")
                                    : didYouMean(meant)));
@@ -844,7 +869,7 @@ void Checker::checkTemplate(const QString &subject, const QString &text, qint64 
     if (!unreplaced.isEmpty())
         add(line, QStringLiteral("%1 holds %2, which %3 as written: only ~file~ is replaced in "
                                  "arguments")
-                      .arg(subject, listed(unreplaced),
+                      .arg(subject(), listed(unreplaced),
                            unreplaced.size() == 1 ? QStringLiteral("is passed")
                                                   : QStringLiteral("are passed")));
 }
