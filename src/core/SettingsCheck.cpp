@@ -310,7 +310,6 @@ private:
     // or a TYPE inside such a FILECMD.
     struct Region
     {
-        int element = -1;
         int end = 0;
         int profile = -1;                 // the innermost EXE that reads it
         QList<int> profiles;              // every EXE that reads it
@@ -905,7 +904,6 @@ void Checker::takeContainer(int element, QList<int> &pending, int Profile::*slot
                             QList<Region> &open)
 {
     Region region;
-    region.element = element;
     region.end = m_xml.subtreeEnd(element);
     region.profile = pending.last();
     region.profiles = pending;
@@ -1011,7 +1009,6 @@ QList<SettingsIssue> Checker::run()
         }
         if (roles & TypeRole) {
             Region region;
-            region.element = i;
             region.end = m_xml.subtreeEnd(i);
             region.profile = m_fileCommands.last().profile;
             m_typeRegions.append(region);
