@@ -10,7 +10,7 @@
 struct SettingsIssue
 {
     qint64 line = 0; // 1-based line in the document; 0 when it has no place
-    QString text;    // what is wrong, and how to mend it when that is clear
+    QString text;    // what is wrong, and how to mend it when that is clear; one line
 };
 
 // Checks a settings document, in document order. A document that is not

@@ -4,6 +4,54 @@
 
 #include <QXmlStreamReader>
 
+namespace {
+// A line break as the reader counts it: "\r\n", a lone "\r" or a "\n".
+bool isLineBreak(const QString &text, qsizetype i)
+{
+    const QChar c = text.at(i);
+    return c == QLatin1Char('\n') ||
+           (c == QLatin1Char('\r') &&
+            (i + 1 == text.size() || text.at(i + 1) != QLatin1Char('\n')));
+}
+
+// The lines of the attributes of the start tag text[begin, end), which begins on
+// firstLine; read only after the reader has found the tag well-formed.
+QList<qint64> attributeLines(const QString &text, qsizetype begin, qsizetype end, qint64 firstLine)
+{
+    QList<qint64> lines;
+    qint64 line = firstLine;
+    qsizetype i = begin + 1;
+    auto skipBlanks = [&] {
+        for (; i < end && text.at(i).isSpace(); ++i) {
+            if (isLineBreak(text, i))
+                ++line;
+        }
+    };
+    while (i < end && !text.at(i).isSpace() && text.at(i) != QLatin1Char('/') &&
+           text.at(i) != QLatin1Char('>'))
+        ++i;
+    for (;;) {
+        skipBlanks();
+        if (i >= end || text.at(i) == QLatin1Char('/') || text.at(i) == QLatin1Char('>'))
+            break;
+        lines.append(line);
+        while (i < end && text.at(i) != QLatin1Char('='))
+            ++i;
+        ++i;
+        skipBlanks();
+        if (i >= end)
+            break;
+        const QChar quote = text.at(i++);
+        for (; i < end && text.at(i) != quote; ++i) {
+            if (isLineBreak(text, i))
+                ++line;
+        }
+        ++i;
+    }
+    return lines;
+}
+} // namespace
+
 XmlTree XmlTree::parse(const QByteArray &data)
 {
     XmlTree tree;
@@ -15,7 +63,19 @@ XmlTree XmlTree::parse(const QByteArray &data)
     // Names are compared as written, prefixes and all.
     reader.setNamespaceProcessing(false);
 
-    QList<int> open; // indices of the elements not yet closed
+    auto nameId = [&tree](QStringView name) {
+        const QString key = name.toString();
+        const auto found = tree.m_nameIds.constFind(key);
+        if (found != tree.m_nameIds.cend())
+            return *found;
+        const int id = int(tree.m_names.size());
+        tree.m_names.append(key);
+        tree.m_nameIds.insert(key, id);
+        return id;
+    };
+
+    QList<int> open;       // indices of the elements not yet closed
+    qsizetype tagsEnd = 0; // where the last start tag ended in the text
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::StartElement) {
@@ -24,8 +84,43 @@ XmlTree XmlTree::parse(const QByteArray &data)
                 break;
             }
             open.append(int(tree.m_elements.size()));
-            tree.m_elements.append(
-                Element{reader.qualifiedName().toString(), reader.attributes(), 0});
+            const QXmlStreamAttributes attributes = reader.attributes();
+            Element element;
+            element.name = nameId(reader.qualifiedName());
+            element.firstAttribute = tree.m_attributes.size();
+            element.attributeCount = int(attributes.size());
+            element.line = reader.lineNumber();
+            QList<qint64> lines;
+            // The reader stands just past the tag, whose values hold no "<". The
+            // search stops at the previous tag, so the whole document is looked
+            // at once, however the reader counts text that entities bring in.
+            const qsizetype end =
+                qBound(tagsEnd, qsizetype(reader.characterOffset()), decoded.text.size());
+            qsizetype begin = end - 1;
+            while (begin >= tagsEnd && decoded.text.at(begin) != QLatin1Char('<'))
+                --begin;
+            if (begin >= tagsEnd) {
+                qint64 breaks = 0;
+                for (qsizetype i = begin; i < end; ++i) {
+                    if (isLineBreak(decoded.text, i))
+                        ++breaks;
+                }
+                element.line = qMax<qint64>(1, element.line - breaks);
+                if (breaks > 0 && !attributes.isEmpty())
+                    lines = attributeLines(decoded.text, begin, end, element.line);
+            }
+            tagsEnd = end;
+            for (qsizetype i = 0; i < attributes.size(); ++i) {
+                const QXmlStreamAttribute &attribute = attributes.at(i);
+                const QStringView value = attribute.value();
+                // A count that disagrees with the reader's (which should not
+                // happen) puts every attribute on the tag's line.
+                tree.m_attributes.append(
+                    {nameId(attribute.qualifiedName()), tree.m_values.size(), value.size(),
+                     lines.size() == attributes.size() ? lines.at(i) : element.line});
+                tree.m_values.append(value);
+            }
+            tree.m_elements.append(element);
         } else if (token == QXmlStreamReader::EndElement && !open.isEmpty()) {
             tree.m_elements[open.takeLast()].end = int(tree.m_elements.size());
         }
@@ -52,8 +147,11 @@ XmlTree XmlTree::parse(const QByteArray &data)
 
 int XmlTree::firstFrom(int begin, int end, const QString &name) const
 {
+    const int id = m_nameIds.value(name, -1);
+    if (id < 0)
+        return -1;
     for (int i = begin; i < end; ++i) {
-        if (m_elements[i].name == name)
+        if (m_elements[i].name == id)
             return i;
     }
     return -1;
@@ -69,18 +167,43 @@ int XmlTree::firstBelow(int element, const QString &name) const
 QList<int> XmlTree::allBelow(int element, const QString &name) const
 {
     QList<int> found;
-    if (element < 0)
+    const int id = m_nameIds.value(name, -1);
+    if (element < 0 || id < 0)
         return found;
     for (int i = element + 1; i < m_elements[element].end; ++i) {
-        if (m_elements[i].name == name)
+        if (m_elements[i].name == id)
             found.append(i);
     }
     return found;
 }
 
-QString XmlTree::attribute(int element, const QString &name) const
+int XmlTree::findAttribute(int element, const QString &name) const
 {
     if (element < 0)
-        return QString();
-    return m_elements[element].attributes.value(name).toString();
+        return -1;
+    const int id = m_nameIds.value(name, -1);
+    if (id < 0)
+        return -1;
+    for (int i = 0; i < m_elements[element].attributeCount; ++i) {
+        if (attributeAt(element, i).name == id)
+            return i;
+    }
+    return -1;
+}
+
+QString XmlTree::attribute(int element, const QString &name) const
+{
+    const int index = findAttribute(element, name);
+    return index < 0 ? QString() : attributeValue(element, index);
+}
+
+bool XmlTree::hasAttribute(int element, const QString &name) const
+{
+    return findAttribute(element, name) >= 0;
+}
+
+QString XmlTree::attributeValue(int element, int index) const
+{
+    const Attribute &attribute = attributeAt(element, index);
+    return m_values.mid(attribute.valueStart, attribute.valueSize);
 }

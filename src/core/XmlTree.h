@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
-#include <QXmlStreamAttributes>
+#include <QStringList>
 
 // A read-only element tree with the lookups the tool's XML files need: the first
 // or every element of a name at any depth below another one, in document order.
@@ -47,17 +48,54 @@ public:
     // The attribute's value; empty when the attribute or the element is missing.
     QString attribute(int element, const QString &name) const;
 
+    // The elements in document order (pre-order), 0 being the document element:
+    // an element's subtree is the range [element, subtreeEnd(element)).
+    int size() const { return int(m_elements.size()); }
+    const QString &name(int element) const { return m_names[m_elements[element].name]; }
+    int subtreeEnd(int element) const { return m_elements[element].end; }
+    // The 1-based line of the element's start tag (its "<").
+    qint64 line(int element) const { return m_elements[element].line; }
+    // The element's attributes, in the order written, by index.
+    int attributeCount(int element) const { return m_elements[element].attributeCount; }
+    const QString &attributeName(int element, int index) const
+    {
+        return m_names[attributeAt(element, index).name];
+    }
+    QString attributeValue(int element, int index) const;
+    qint64 attributeLine(int element, int index) const { return attributeAt(element, index).line; }
+    bool hasAttribute(int element, const QString &name) const;
+
 private:
     int firstFrom(int begin, int end, const QString &name) const;
+    int findAttribute(int element, const QString &name) const;
 
+    // Names are kept once each and values in one text: a settings file of many
+    // profiles holds millions of attributes, most with the same few names.
     struct Element
     {
-        QString name;
-        QXmlStreamAttributes attributes;
-        int end = 0; // one past the last element of the subtree (pre-order)
+        int name = 0;                 // index in m_names
+        int end = 0;                  // one past the last element of the subtree (pre-order)
+        qsizetype firstAttribute = 0; // index in m_attributes
+        int attributeCount = 0;
+        qint64 line = 0;
     };
+    struct Attribute
+    {
+        int name = 0;             // index in m_names
+        qsizetype valueStart = 0; // in m_values
+        qsizetype valueSize = 0;
+        qint64 line = 0;
+    };
+    const Attribute &attributeAt(int element, int index) const
+    {
+        return m_attributes[m_elements[element].firstAttribute + index];
+    }
 
     QList<Element> m_elements; // pre-order, so a subtree is a contiguous range
+    QList<Attribute> m_attributes;
+    QString m_values;
+    QStringList m_names;
+    QHash<QString, int> m_nameIds;
     QString m_error;
     qint64 m_errorLine = 0;
     qint64 m_errorColumn = 0;
