@@ -7,6 +7,8 @@
 #include "FileDialogs.h"
 #include "FileGrid.h"
 #include "FileIntake.h"
+#include "FileListKeys.h"
+#include "FileListSummary.h"
 #include "HandOff.h"
 #include "Images.h"
 #include "MappedDrives.h"
@@ -22,19 +24,29 @@
 #include "Version.h"
 #include "WindowFit.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QShortcut>
 #include <QSignalMapper>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 // The images live in a static library, whose resource registration the linker
 // would otherwise drop; register them before main runs, as a program's own would.
@@ -48,6 +60,8 @@ static const int imagesRegistered = registerImages();
 namespace {
 // The last item of every executable combo box and the placeholder row's button.
 const QString browseItem = QStringLiteral("Browse..");
+// How long the status line says what a drop passed over.
+constexpr int passedOverShownMs = 15000;
 } // namespace
 
 Dropvane::Dropvane(QWidget *parent) : QMainWindow(parent), ui(new Ui::Dropvane)
@@ -81,13 +95,16 @@ Dropvane::Dropvane(QWidget *parent) : QMainWindow(parent), ui(new Ui::Dropvane)
     loadRecentExecutables();
     buildFileListHeader();
     applyHostedMode();
+    setUpKeysAndActions();
+    showSettingsStatus();
     fitToScreenOnFirstShow(this);
 }
 
 Dropvane::~Dropvane()
 {
     // Without its senders' connections to walk, the mapper's teardown stays linear
-    // in the number of file rows.
+    // in the number of file rows; nor does the keyboard watch rows being deleted.
+    delete fileListKeys;
     delete browseMapper;
     delete ui;
 }
@@ -144,6 +161,8 @@ void Dropvane::loadSettings()
     if (lookup.source.path.isEmpty())
         return;
 
+    settingsPath = lookup.source.path;
+    settingsIssues = checkSettings(lookup.source.content);
     const Settings settings = parseSettings(lookup.source.content);
     if (!settings.error.isEmpty()) {
         showWarning(QStringLiteral("Damaged Setting XML file"),
@@ -212,6 +231,8 @@ int Dropvane::changeCurrentEXE()
         }
     }
     updateAcceptButton();
+    // The rows that give no line depend on the profile.
+    scheduleFileListRefresh();
     return 0;
 }
 
@@ -222,6 +243,12 @@ QStringList Dropvane::profileNames() const
     for (const ExecutableProfile &profile : profiles)
         names.append(profile.name);
     return names;
+}
+
+const ExecutableProfile *Dropvane::workingProfile() const
+{
+    const int index = hostedMode ? 0 : currentProfile;
+    return index >= 0 && index < profiles.size() ? &profiles.at(index) : nullptr;
 }
 
 QComboBox *Dropvane::executableCombo(int row) const
@@ -424,12 +451,14 @@ void Dropvane::addFileRow(const QString &path)
 
     if (!typeBoxSize.isValid())
         typeBoxSize = measureTypeBox(ui->MF_QW_FileListRows, fileTypeNames);
-    FileGridRowSpec spec{path, fileTypeNames, -1, typeBoxSize};
+    FileGridRowSpec spec{path, QString(), fileTypeNames, -1, typeBoxSize};
     const QFileInfo file(path);
     if (placeholder) {
         spec.typeIndex = int(fileTypeNames.size()) - 1;
+        spec.toolTip = tr("Pick more files to add");
     } else {
         spec.buttonText = file.fileName();
+        spec.toolTip = QDir::toNativeSeparators(file.absoluteFilePath());
         spec.typeIndex = int(fileTypeNames.indexOf(detectFileType(path)));
     }
     const FileGridRow row = addFileGridRow(grid, ui->MF_QW_FileListRows, nextFileRow, spec);
@@ -448,11 +477,17 @@ void Dropvane::addFileRow(const QString &path)
     connect(row.button, SIGNAL(clicked()), browseMapper, SLOT(map()));
     browseMapper->setMapping(row.button, mappingId);
     connect(row.include, SIGNAL(clicked()), this, SLOT(skipActivated()));
+    connect(row.type, &QComboBox::currentIndexChanged, this, &Dropvane::scheduleFileListRefresh);
+    if (fileListKeys)
+        fileListKeys->watchRow(placeholder ? nextFileRow : nextFileRow - 1);
+    rowsAddedSinceRefresh = true;
+    scheduleFileListRefresh();
 }
 
 int Dropvane::skipActivated()
 {
     enableFileGridRowsByInclude(ui->MF_QGL_FileList);
+    scheduleFileListRefresh();
     return 0;
 }
 
@@ -464,6 +499,9 @@ void Dropvane::setColumnChecks(int column, bool state)
 int Dropvane::chkCol00(bool state)
 {
     setColumnChecks(IncludeColumn, state);
+    // An excluded row looks excluded, however its box was cleared.
+    enableFileGridRowsByInclude(ui->MF_QGL_FileList);
+    scheduleFileListRefresh();
     return 0;
 }
 
@@ -530,12 +568,10 @@ void Dropvane::dropEvent(QDropEvent *event)
         return;
     const DroppedFiles dropped = droppedFiles(data->urls(), driveMap);
     showFileListPage();
-    {
-        const RowBatch batch(ui->MF_QW_FileListRows);
-        for (const QString &path : dropped.paths)
-            addFileRow(path);
-        addFileRow(browseItem);
-    }
+    appendFiles(dropped.paths);
+    const QString passedOver = passedOverText(dropped.folders, dropped.notLocal);
+    if (!passedOver.isEmpty())
+        statusBar()->showMessage(passedOver, passedOverShownMs);
     if (!dropped.refused.isEmpty())
         ::showWarning(this, QStringLiteral("Can't Add Files"), refusedNamesReport(dropped.refused));
     // Left unaccepted: the source is told that nothing was done with its data (an
@@ -559,21 +595,297 @@ int Dropvane::browseFile(int index)
     const OpenFileRequest request{this, QStringLiteral("Select File to Open.."), start.directory,
                                   start.filter, start.selectedFilter};
 
+    if (placeholder) {
+        // Several files at once, added in the dialog's order as a drop adds them.
+        appendFiles(Seam<FileDialogs>::current().getOpenFileNames(request));
+        return 0;
+    }
     const QString chosen = Seam<FileDialogs>::current().getOpenFileName(request);
     if (chosen.isEmpty())
         return 0;
-
-    if (placeholder) {
-        addFileRow(chosen);
-        addFileRow(browseItem);
-        return 0;
-    }
     const QFileInfo file(chosen);
     files[index - 1] = file;
-    button->setText(file.fileName());
+    showFileGridName(button, file.fileName(), QDir::toNativeSeparators(file.absoluteFilePath()));
     const int detected = fileTypeNames.indexOf(detectFileType(chosen));
     type->setCurrentIndex(detected >= 0 ? detected : type->count() - 1);
+    scheduleFileListRefresh();
     return 0;
+}
+
+// Adds files after the last file row, then the placeholder row, in one batch.
+// Called with no files it still brings the placeholder row back.
+void Dropvane::appendFiles(const QStringList &paths)
+{
+    if (paths.isEmpty() && hasPlaceholderRow)
+        return;
+    showFileListPage();
+    const RowBatch batch(ui->MF_QW_FileListRows);
+    for (const QString &path : paths)
+        addFileRow(path);
+    addFileRow(browseItem);
+}
+
+// ---- adding and editing files without a drag
+
+void Dropvane::addFiles()
+{
+    const FileDialogStart start = fileDialogStart(lastDir, fileDialogFilters, -1);
+    const QStringList chosen = Seam<FileDialogs>::current().getOpenFileNames(
+        {this, QStringLiteral("Select Files to Add.."), start.directory, start.filter,
+         start.selectedFilter});
+    if (!chosen.isEmpty())
+        appendFiles(chosen);
+}
+
+void Dropvane::includeAllRows()
+{
+    QCheckBox *header =
+        qobject_cast<QCheckBox *>(fileGridWidget(ui->MF_QGL_FileList, 0, IncludeColumn));
+    if (header && !header->isChecked())
+        header->setChecked(true); // through chkCol00
+    else
+        chkCol00(true);
+}
+
+void Dropvane::excludeAllRows()
+{
+    QCheckBox *header =
+        qobject_cast<QCheckBox *>(fileGridWidget(ui->MF_QGL_FileList, 0, IncludeColumn));
+    if (header && header->isChecked())
+        header->setChecked(false); // through chkCol00
+    else
+        chkCol00(false);
+}
+
+void Dropvane::removeExcludedRows()
+{
+    QList<int> kept;
+    for (int i = 0; i < files.size(); ++i) {
+        const auto *include = qobject_cast<const QCheckBox *>(
+            fileGridWidget(ui->MF_QGL_FileList, i + 1, IncludeColumn));
+        if (include && include->isChecked())
+            kept.append(i);
+    }
+    if (kept.size() != files.size())
+        keepFileRows(kept);
+}
+
+void Dropvane::clearList()
+{
+    keepFileRows({});
+    // Back to where a list starts: nothing in it, the drop page showing.
+    QGridLayout *grid = ui->MF_QGL_FileList;
+    if (hasPlaceholderRow) {
+        fileListKeys->beginChange();
+        removeLastFileGridItem(grid); // the spacer
+        for (int column = 0; column < FileColumnCount; ++column)
+            removeLastFileGridItem(grid);
+        grid->addItem(new QSpacerItem(10, 10, QSizePolicy::Fixed, QSizePolicy::Expanding),
+                      nextFileRow, 0, 1, 1, Qt::AlignCenter);
+        hasPlaceholderRow = false;
+        fileListKeys->endChange();
+    }
+    ui->DVN_SW_MainPage->setCurrentIndex(0);
+    scheduleFileListRefresh();
+}
+
+// Keeps the file rows of the files at the given indices, in their order, and
+// deletes the others. The rows are numbered anew from 1, as if added in that
+// order; the placeholder row stays last.
+void Dropvane::keepFileRows(const QList<int> &kept)
+{
+    QGridLayout *grid = ui->MF_QGL_FileList;
+    const RowBatch batch(ui->MF_QW_FileListRows);
+    fileListKeys->beginChange();
+    // Taken out from the end, where the grid has nothing to shift.
+    QList<QWidget *> cells;
+    while (grid->count() > FileColumnCount) {
+        QLayoutItem *item = grid->takeAt(grid->count() - 1);
+        if (QWidget *widget = item->widget())
+            cells.prepend(widget);
+        delete item;
+    }
+    const auto cell = [&cells](int row, int column) {
+        return cells.at(fileGridIndex(row - 1, column));
+    };
+    QList<QFileInfo> keptFiles;
+    int row = 1;
+    for (int index : kept) {
+        for (int column = 0; column < FileColumnCount; ++column)
+            grid->addWidget(cell(index + 1, column), row, column);
+        browseMapper->setMapping(cell(index + 1, NameColumn), row);
+        keptFiles.append(files.at(index));
+        ++row;
+    }
+    for (int index = 0; index < files.size(); ++index) {
+        if (kept.contains(index))
+            continue;
+        for (int column = 0; column < FileColumnCount; ++column) {
+            QWidget *widget = cell(index + 1, column);
+            widget->hide();
+            widget->deleteLater();
+        }
+    }
+    if (hasPlaceholderRow) {
+        for (int column = 0; column < FileColumnCount; ++column)
+            grid->addWidget(cell(int(files.size()) + 1, column), row, column);
+        browseMapper->setMapping(cell(int(files.size()) + 1, NameColumn), row);
+    }
+    grid->addItem(new QSpacerItem(10, 10, QSizePolicy::Fixed, QSizePolicy::Expanding),
+                  hasPlaceholderRow ? row + 1 : row, 0, 1, 1, Qt::AlignCenter);
+    files = keptFiles;
+    nextFileRow = row;
+    fileListKeys->endChange();
+    scheduleFileListRefresh();
+}
+
+// Counts, marks and the window's size follow the rows, once per batch of changes.
+void Dropvane::scheduleFileListRefresh()
+{
+    if (fileListRefreshPending)
+        return;
+    fileListRefreshPending = true;
+    QMetaObject::invokeMethod(this, &Dropvane::refreshFileList, Qt::QueuedConnection);
+}
+
+void Dropvane::refreshFileList()
+{
+    fileListRefreshPending = false;
+    const ExecutableProfile *profile = workingProfile();
+    const QList<FileSnapshot> rows = fileSnapshots();
+    const FileListSummary summary = summarizeFileList(rows, profile);
+    ui->MF_QGB_MainList->setTitle(fileListTitle(summary));
+    for (int i = 0; i < rows.size(); ++i) {
+        auto *type =
+            qobject_cast<QComboBox *>(fileGridWidget(ui->MF_QGL_FileList, i + 1, TypeColumn));
+        if (!type)
+            continue;
+        const bool without = summary.withoutCommands.at(i);
+        markFileGridType(type, without,
+                         without ? withoutCommandsToolTip(profile->name, rows.at(i).typeName)
+                                 : QString());
+    }
+    // A window that shows grows with the rows added, up to the screen.
+    if (rowsAddedSinceRefresh && isVisible())
+        growToFit(this);
+    rowsAddedSinceRefresh = false;
+}
+
+// ---- keys, actions and the status line
+
+void Dropvane::setUpKeysAndActions()
+{
+    QPushButton *ok = ui->BF_QPB_AcceptButton;
+    QPushButton *cancel = ui->BF_QPB_CancelButton;
+    ok->setToolTip(tr("Hand the files over to the program (Enter)"));
+    cancel->setToolTip(tr("Quit without handing anything over (Escape)"));
+
+    // Enter presses OK and Escape Cancel wherever the focus is, as in a dialog.
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, [this] {
+            if (ui->DVN_SW_MainPage->currentIndex() == 1 && ui->BF_QPB_AcceptButton->isEnabled())
+                ui->BF_QPB_AcceptButton->click();
+        });
+    }
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, cancel,
+            &QPushButton::click);
+
+    connect(ui->MP01_QPB_AddFiles, &QPushButton::clicked, this, &Dropvane::addFiles);
+    const auto action = [this](const QString &text, const QKeySequence &keys, auto slot) {
+        auto *item = new QAction(text, this);
+        item->setShortcut(keys);
+        item->setShortcutContext(Qt::WindowShortcut);
+        connect(item, &QAction::triggered, this, slot);
+        addAction(item);
+        ui->MF_QSA_FileList->addAction(item);
+        return item;
+    };
+    action(tr("Add Files..."), QKeySequence::Open, &Dropvane::addFiles);
+    action(tr("Include All Rows"), QKeySequence(Qt::CTRL | Qt::Key_A), &Dropvane::includeAllRows);
+    action(tr("Exclude All Rows"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A),
+           &Dropvane::excludeAllRows);
+    action(tr("Remove Excluded Rows"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+           &Dropvane::removeExcludedRows);
+    action(tr("Clear List"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete),
+           &Dropvane::clearList);
+    ui->MF_QSA_FileList->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    // The list by keyboard: Tab comes in from Cancel and goes on to the selector.
+    QWidget *after = nullptr;
+    if (QLayoutItem *item = ui->MF_QGL_ExeLists->itemAtPosition(0, 0))
+        after = item->widget();
+    fileListKeys = new FileListKeys(ui->MF_QGL_FileList, cancel, after, this);
+    for (int row = 0; row < nextFileRow + (hasPlaceholderRow ? 1 : 0); ++row)
+        fileListKeys->watchRow(row);
+
+    // Where the focus is shows from the start, not only after the first Tab.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+
+    // Without profiles the selector says why, rather than standing empty.
+    if (profiles.isEmpty() && !hostedMode) {
+        ui->MF_QL_NoProfiles->setText(
+            settingsPath.isEmpty()
+                ? tr("No settings file was found, so there is no profile to choose.")
+                : tr("%1 declares no profile (no EXE element), so there is no program to hand "
+                     "the files to.")
+                      .arg(QDir::toNativeSeparators(settingsPath)));
+    } else {
+        ui->MF_QL_NoProfiles->hide();
+    }
+}
+
+// One line at the bottom: which settings file is in use, and how many problems
+// its check found; a click lists them.
+void Dropvane::showSettingsStatus()
+{
+    settingsStatus = new QToolButton(this);
+    settingsStatus->setObjectName(QStringLiteral("MF_QTB_SettingsStatus"));
+    settingsStatus->setAutoRaise(true);
+    settingsStatus->setFocusPolicy(Qt::NoFocus);
+    if (settingsPath.isEmpty()) {
+        settingsStatus->setText(tr("No settings file"));
+    } else {
+        const QString name = QFileInfo(settingsPath).fileName();
+        settingsStatus->setText(settingsIssues.isEmpty() ? name
+                                : settingsIssues.size() == 1
+                                    ? tr("%1: 1 problem").arg(name)
+                                    : tr("%1: %2 problems").arg(name).arg(settingsIssues.size()));
+        settingsStatus->setToolTip(
+            tr("Settings in use: %1").arg(QDir::toNativeSeparators(settingsPath)));
+    }
+    connect(settingsStatus, &QToolButton::clicked, this, &Dropvane::showSettingsProblems);
+    statusBar()->addPermanentWidget(settingsStatus);
+    statusBar()->setSizeGripEnabled(true);
+}
+
+void Dropvane::showSettingsProblems()
+{
+    if (settingsIssues.isEmpty())
+        return;
+    auto *dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("SettingsProblems"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(tr("Problems in %1").arg(QFileInfo(settingsPath).fileName()));
+    auto *layout = new QVBoxLayout(dialog);
+    auto *text = new QPlainTextEdit(dialog);
+    text->setReadOnly(true);
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QStringList lines;
+    for (const SettingsIssue &issue : std::as_const(settingsIssues))
+        lines.append(QStringLiteral("%1:%2: %3")
+                         .arg(QDir::toNativeSeparators(settingsPath))
+                         .arg(issue.line)
+                         .arg(issue.text));
+    text->setPlainText(lines.join(QLatin1Char('\n')));
+    layout->addWidget(new QLabel(tr("Dropvane reads these as written; correct them in the "
+                                    "settings file to have them do what you meant."),
+                                 dialog));
+    layout->addWidget(text);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
+    layout->addWidget(buttons);
+    dialog->resize(720, 320);
+    dialog->show();
 }
 
 // ---- launch

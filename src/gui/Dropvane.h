@@ -4,6 +4,7 @@
 #include "ExecutableProfile.h"
 #include "FileTypeDetector.h"
 #include "RecentExecutables.h"
+#include "SettingsCheck.h"
 
 #include <QFileInfo>
 #include <QList>
@@ -12,7 +13,9 @@
 #include <QString>
 #include <QStringList>
 
+class FileListKeys;
 class QComboBox;
+class QToolButton;
 class QDragEnterEvent;
 class QDropEvent;
 class QSignalMapper;
@@ -56,7 +59,22 @@ private slots:
     int changeCurrentEXE();
     int skipActivated();
 
+    // Beyond the named slots: adding and editing files without a drag.
+    void addFiles();
+    void includeAllRows();
+    void excludeAllRows();
+    void removeExcludedRows();
+    void clearList();
+
 private:
+    void setUpKeysAndActions();
+    void appendFiles(const QStringList &paths);
+    void keepFileRows(const QList<int> &kept);
+    void scheduleFileListRefresh();
+    void refreshFileList();
+    const ExecutableProfile *workingProfile() const;
+    void showSettingsStatus();
+    void showSettingsProblems();
     void showWarning(const QString &title, const QString &text);
     void loadDriveMap();
     void loadSettings();
@@ -100,5 +118,14 @@ private:
     // Derived from the settings once they are read.
     FileTypeDetector typeDetector;
     mutable bool slowPatternsTold = false; // the patterns cut short were reported
+
+    // The settings file read, and what its check found.
+    QString settingsPath;
+    QList<SettingsIssue> settingsIssues;
+    QToolButton *settingsStatus = nullptr;
+
+    FileListKeys *fileListKeys = nullptr;
+    bool fileListRefreshPending = false;
+    bool rowsAddedSinceRefresh = false;
     QSize typeBoxSize; // of every file row's type box; measured with the first row
 };

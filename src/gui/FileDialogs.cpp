@@ -13,6 +13,14 @@ public:
                                             request.filter,
                                             selectedFilter.isEmpty() ? nullptr : &selectedFilter);
     }
+
+    QStringList getOpenFileNames(const OpenFileRequest &request) override
+    {
+        QString selectedFilter = request.selectedFilter;
+        return QFileDialog::getOpenFileNames(request.parent, request.caption, request.directory,
+                                             request.filter,
+                                             selectedFilter.isEmpty() ? nullptr : &selectedFilter);
+    }
 };
 } // namespace
 

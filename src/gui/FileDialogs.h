@@ -3,6 +3,7 @@
 #include "Seam.h"
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -16,12 +17,15 @@ struct OpenFileRequest
     QString selectedFilter;
 };
 
-// Asks the user for one existing file; empty text when the dialog is cancelled.
+// Asks the user for existing files; empty when the dialog is cancelled.
 class FileDialogs
 {
 public:
     virtual ~FileDialogs() = default;
+    // One file.
     virtual QString getOpenFileName(const OpenFileRequest &request) = 0;
+    // Any number of files, in the order the dialog gives them.
+    virtual QStringList getOpenFileNames(const OpenFileRequest &request) = 0;
 
     static FileDialogs &system();
 };

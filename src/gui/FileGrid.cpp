@@ -7,11 +7,14 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QSpacerItem>
 
 namespace {
 const char *const categoryTexts[] = {"Dis", "Fun", "Vec", "Ten"};
+// Characters of a file name a row shows in full; longer ones are cut short.
+constexpr int shownNameCharacters = 40;
 
 void setColumnStretches(QGridLayout *grid)
 {
@@ -52,8 +55,12 @@ FileGridHeader addFileGridHeader(QGridLayout *grid, QWidget *rows, int row)
         header.categories[category] = box;
         widgets[DisColumn + category] = box;
     }
-    for (int column = 0; column < FileColumnCount; ++column)
+    for (int column = 0; column < FileColumnCount; ++column) {
+        // Reached by the arrow keys like the file rows (see FileListKeys).
+        if (widgets[column]->focusPolicy() != Qt::NoFocus)
+            widgets[column]->setFocusPolicy(Qt::ClickFocus);
         grid->addWidget(widgets[column], row, column, Qt::AlignCenter);
+    }
     setColumnStretches(grid);
     grid->addItem(new QSpacerItem(2, 10, QSizePolicy::Fixed, QSizePolicy::Preferred), row + 1, 0, 1,
                   1, Qt::AlignCenter);
@@ -68,11 +75,29 @@ QSize measureTypeBox(QWidget *rows, const QStringList &typeNames)
     return probe.sizeHint();
 }
 
+void showFileGridName(QPushButton *button, const QString &name, const QString &toolTip)
+{
+    QString shown = name;
+    // Long names are cut short in the middle, so that the switches stay in view.
+    if (shown.size() > shownNameCharacters) {
+        const QFontMetrics metrics = button->fontMetrics();
+        shown = metrics.elidedText(shown, Qt::ElideMiddle,
+                                   metrics.averageCharWidth() * shownNameCharacters);
+    }
+    // A "&" shows as itself, not as a shortcut mark.
+    button->setText(shown.replace(QLatin1Char('&'), QLatin1String("&&")));
+    button->setToolTip(toolTip);
+}
+
 FileGridRow addFileGridRow(QGridLayout *grid, QWidget *rows, int row, const FileGridRowSpec &spec)
 {
+    // Made in the order of the Tab key within a row: the name, the type, then the
+    // switches. Rows are reached with the arrow keys (see FileListKeys), so they
+    // take the focus only when clicked until one becomes the current row.
     FileGridRow widgets;
-    widgets.include = new QCheckBox(rows);
-    widgets.include->setChecked(true);
+    widgets.button = new QPushButton(rows);
+    showFileGridName(widgets.button, spec.buttonText, spec.toolTip);
+    widgets.button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 
     auto *type = new TypeComboBox(spec.typeBoxSize, rows);
     type->insertItems(0, spec.typeNames);
@@ -81,18 +106,20 @@ FileGridRow addFileGridRow(QGridLayout *grid, QWidget *rows, int row, const File
     type->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     widgets.type = type;
 
-    QWidget *cells[FileColumnCount] = {widgets.include, nullptr, type};
+    widgets.include = new QCheckBox(rows);
+    widgets.include->setChecked(true);
+    widgets.cells[IncludeColumn] = widgets.include;
+    widgets.cells[NameColumn] = widgets.button;
+    widgets.cells[TypeColumn] = type;
     for (int category = 0; category < 4; ++category) {
         auto *box = new QCheckBox(QString::fromLatin1(categoryTexts[category]), rows);
         box->setChecked(category < 2);
-        cells[DisColumn + category] = box;
+        widgets.cells[DisColumn + category] = box;
     }
-    // Created last, as before: the creation order is the order of the Tab key.
-    widgets.button = new QPushButton(spec.buttonText, rows);
-    widgets.button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    cells[NameColumn] = widgets.button;
-    for (int column = 0; column < FileColumnCount; ++column)
-        grid->addWidget(cells[column], row, column);
+    for (int column = 0; column < FileColumnCount; ++column) {
+        widgets.cells[column]->setFocusPolicy(Qt::ClickFocus);
+        grid->addWidget(widgets.cells[column], row, column);
+    }
     setColumnStretches(grid);
     grid->addItem(new QSpacerItem(10, 10, QSizePolicy::Fixed, QSizePolicy::Expanding), row + 1, 0,
                   1, 1, Qt::AlignCenter);
@@ -132,6 +159,29 @@ void enableFileGridRowsByInclude(QGridLayout *grid)
             if (QWidget *widget = fileGridWidget(grid, row, column))
                 widget->setEnabled(include->isChecked());
         }
+    }
+}
+
+void markFileGridType(QComboBox *type, bool withoutCommands, const QString &toolTip)
+{
+    static const char *const marked = "withoutCommands";
+    if (type->property(marked).toBool() == withoutCommands &&
+        (!withoutCommands || type->toolTip() == toolTip))
+        return;
+    type->setProperty(marked, withoutCommands);
+    if (withoutCommands) {
+        // A warning tint, readable in light and dark themes alike.
+        QPalette palette = type->palette();
+        const QColor tint(255, 170, 0);
+        for (QPalette::ColorRole role : {QPalette::Button, QPalette::Base})
+            palette.setColor(role, tint);
+        palette.setColor(QPalette::ButtonText, Qt::black);
+        palette.setColor(QPalette::Text, Qt::black);
+        type->setPalette(palette);
+        type->setToolTip(toolTip);
+    } else {
+        type->setPalette(QPalette());
+        type->setToolTip(QString());
     }
 }
 

@@ -67,7 +67,8 @@ FileGridHeader addFileGridHeader(QGridLayout *grid, QWidget *rows, int row);
 // What goes into a new file row.
 struct FileGridRowSpec
 {
-    QString buttonText;
+    QString buttonText; // shown as written, cut short in the middle when long
+    QString toolTip;
     QStringList typeNames; // the items of the type box
     int typeIndex = -1;    // the one shown; -1 leaves the box's own choice
     QSize typeBoxSize;     // shared by every type box
@@ -79,7 +80,12 @@ struct FileGridRow
     QCheckBox *include = nullptr;
     QPushButton *button = nullptr;
     QComboBox *type = nullptr;
+    QWidget *cells[FileColumnCount] = {}; // by column
 };
+
+// Shows a file's name on its row's button, cut short when long, with its whole
+// path in the tooltip.
+void showFileGridName(QPushButton *button, const QString &name, const QString &toolTip);
 
 // Puts a file row into grid row `row`, followed by the spacer. It starts
 // included, with "Dis" and "Fun" on.
@@ -98,6 +104,10 @@ void setFileGridColumn(QGridLayout *grid, int column, bool state);
 // Enables each row below the header when its include box is checked, and
 // disables it when not; the include box itself stays usable.
 void enableFileGridRowsByInclude(QGridLayout *grid);
+
+// Marks a row's type box when the row's type has no command under the chosen
+// profile (so the file adds no line), with toolTip saying so; unmarks it otherwise.
+void markFileGridType(QComboBox *type, bool withoutCommands, const QString &toolTip);
 
 // What a file row says about its file: its switches and the type it shows,
 // read by the type box's position in typeNames.

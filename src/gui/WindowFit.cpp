@@ -27,29 +27,31 @@ public:
     }
 
 private:
-    void fit()
-    {
-        const QScreen *screen = m_window->screen();
-        if (!screen)
-            return;
-        // As large as the contents would like (a long file list asks for a few
-        // dozen rows), within the screen and not below the minimum. Rows added
-        // before the first show are laid out level by level through posted
-        // requests; settle those first, so that the size asked for is current.
-        for (int level = 0; level < 8; ++level)
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        const QSize available = screen->availableGeometry().size();
-        const QSize fitted = m_window->size()
-                                 .expandedTo(m_window->sizeHint())
-                                 .boundedTo(available)
-                                 .expandedTo(m_window->minimumSize());
-        if (fitted != m_window->size())
-            m_window->resize(fitted);
-    }
+    void fit() { growToFit(m_window); }
 
     QWidget *m_window;
 };
 } // namespace
+
+void growToFit(QWidget *window)
+{
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    // As large as the contents would like (a long file list asks for a few dozen
+    // rows), within the screen and not below the minimum. Rows are laid out level
+    // by level through posted requests; settle those first, so that the size
+    // asked for is current.
+    for (int level = 0; level < 8; ++level)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QSize available = screen->availableGeometry().size();
+    const QSize fitted = window->size()
+                             .expandedTo(window->sizeHint())
+                             .boundedTo(available)
+                             .expandedTo(window->minimumSize());
+    if (fitted != window->size())
+        window->resize(fitted);
+}
 
 void fitToScreenOnFirstShow(QWidget *window)
 {

@@ -6,3 +6,7 @@ class QWidget;
 // it where it is larger than the available area of its screen (not below its
 // minimum size), so that it shows what it holds and no part starts out of reach.
 void fitToScreenOnFirstShow(QWidget *window);
+
+// Grows window to its size hint now, within the available area of its screen:
+// rows added to a shown window make room for themselves as at the first show.
+void growToFit(QWidget *window);

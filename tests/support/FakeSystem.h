@@ -36,8 +36,18 @@ public:
         requests.append(request);
         return answers.isEmpty() ? QString() : answers.dequeue();
     }
+    // Takes its answer from the same queue: the names of one answer are
+    // separated by "|".
+    QStringList getOpenFileNames(const OpenFileRequest &request) override
+    {
+        requests.append(request);
+        manyRequests.append(request);
+        const QString answer = answers.isEmpty() ? QString() : answers.dequeue();
+        return answer.isEmpty() ? QStringList() : answer.split('|');
+    }
     QQueue<QString> answers; // empty text answers as a cancelled dialog
     QList<OpenFileRequest> requests;
+    QList<OpenFileRequest> manyRequests; // those that asked for several files
 };
 
 // Installs every stand-in for as long as it lives.

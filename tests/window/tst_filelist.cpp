@@ -299,18 +299,18 @@ void TestFileList::headerSwitchesAndIncludeBoxes()
     QCOMPARE(list.checks(DisColumn), QString("0000"));
     QCOMPARE(list.checks(FunColumn), QString("1111"));
 
-    // The include switch sets every box but leaves the rows' enabled state alone...
+    // The include switch sets every box and greys or ungreys the rows with them:
+    // one look for one state, however the box was cleared.
     QTest::mouseClick(list.check(0, IncludeColumn), Qt::LeftButton);
     QCOMPARE(list.checks(IncludeColumn), QString("0000"));
-    QCOMPARE(list.enabledRows(), QString("1011"));
+    QCOMPARE(list.enabledRows(), QString("0000"));
     QVERIFY(!list.check(0, IncludeColumn)->isChecked());
-    // ...until any include box is clicked, which brings every row in line.
     QTest::mouseClick(list.check(1, IncludeColumn), Qt::LeftButton);
     QCOMPARE(list.checks(IncludeColumn), QString("1000"));
     QCOMPARE(list.enabledRows(), QString("1000"));
     QTest::mouseClick(list.check(0, IncludeColumn), Qt::LeftButton);
     QCOMPARE(list.checks(IncludeColumn), QString("1111"));
-    QCOMPARE(list.enabledRows(), QString("1000"));
+    QCOMPARE(list.enabledRows(), QString("1111"));
 }
 
 void TestFileList::dropsAddFilesAndSkipFolders_data()

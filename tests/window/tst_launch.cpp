@@ -220,11 +220,9 @@ void TestLaunch::okReadsTheRows()
     QTest::mouseClick(check(*window, 2, IncludeColumn), Qt::LeftButton);
     QTest::mouseClick(check(*window, 3, DisColumn), Qt::LeftButton);
     QTest::mouseClick(check(*window, 0, VecColumn), Qt::LeftButton);
-    // The header takes every include box off and on again: row 2 stays greyed
-    // but is included. Then row 4's box is cleared by the header alone, and stays
-    // usable: the box, not the look, decides.
-    QTest::mouseClick(check(*window, 0, IncludeColumn), Qt::LeftButton);
-    QTest::mouseClick(check(*window, 0, IncludeColumn), Qt::LeftButton);
+    // The box, not the look, decides: row 2 is checked again but left greyed,
+    // and row 4's box is cleared while its row stays usable.
+    check(*window, 2, IncludeColumn)->setChecked(true);
     QVERIFY(!check(*window, 2, DisColumn)->isEnabled());
     check(*window, 4, IncludeColumn)->setChecked(false);
     QVERIFY(check(*window, 4, DisColumn)->isEnabled());

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QGridLayout;
+class QScrollArea;
+class QWidget;
+
+// The file list by keyboard. Tab goes through the current row (name, type, then
+// the switches) and on out of the list; the arrow keys move between rows and
+// columns, Page Up and Page Down by a screenful, Home and End to the first and
+// last row. Every other row takes the focus only when clicked, so that a long
+// list never stands between the user and OK.
+class FileListKeys : public QObject
+{
+public:
+    // before: the widget the Tab key comes from into the list; after: the one it
+    // goes on to (may be null).
+    FileListKeys(QGridLayout *grid, QWidget *before, QWidget *after, QObject *parent);
+
+    // Takes the row's widgets in hand; call for every row as it is added.
+    void watchRow(int row);
+    // Around a change that renumbers or removes rows: the current row lets go of
+    // the Tab key first, and afterwards the row at its number (or the last) takes it.
+    void beginChange();
+    void endChange();
+    // The row the Tab key goes through.
+    int currentRow() const { return m_currentRow; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void makeCurrent(int row);
+    void moveFocus(int row, int column);
+    int rowCount() const;
+    bool locate(const QWidget *widget, int *row, int *column) const;
+    static QScrollArea *scrollArea(QWidget *widget);
+
+    QPointer<QGridLayout> m_grid; // goes before its widgets when the window closes
+    QPointer<QWidget> m_before;
+    QPointer<QWidget> m_after;
+    int m_currentRow = -1;
+    int m_rowBeforeChange = -1;
+};
