@@ -47,10 +47,20 @@ static QString reg(const QStringList &arguments)
 
 void TestWindows::mappedDrivesComeFromTheRegistry()
 {
+    // Two letters the user has not mapped, so that no real mapping is touched.
+    QStringList letters;
+    const DriveMap existing = MappedDrives::system().read();
+    for (const QChar letter : QStringLiteral("QRSTUVWXY")) {
+        if (letters.size() < 2 && !existing.contains(letter + QStringLiteral(":")))
+            letters.append(letter);
+    }
+    QCOMPARE(letters.size(), 2);
+    const QString q = letters.at(0), r = letters.at(1);
+
     // Persistent mappings as Windows records them, with the values besides
     // RemotePath that it writes too.
-    const QList<QPair<QString, QString>> mappings{{"Q", "\\\\srv\\share"},
-                                                  {"R", "\\\\files.example\\projects\\2024"}};
+    const QList<QPair<QString, QString>> mappings{{q, "\\\\srv\\share"},
+                                                  {r, "\\\\files.example\\projects\\2024"}};
     for (const auto &[letter, remote] : mappings) {
         const QString key = "HKCU\\Network\\" + letter;
         QCOMPARE(reg({"add", key, "/v", "RemotePath", "/d", remote, "/f"}), QString());
@@ -62,13 +72,13 @@ void TestWindows::mappedDrivesComeFromTheRegistry()
     for (const auto &[letter, remote] : mappings)
         reg({"delete", "HKCU\\Network\\" + letter, "/f"});
 
-    QCOMPARE(drives.value("Q:"), QString("\\\\srv\\share"));
-    QCOMPARE(drives.value("R:"), QString("\\\\files.example\\projects\\2024"));
+    QCOMPARE(drives.value(q + ":"), QString("\\\\srv\\share"));
+    QCOMPARE(drives.value(r + ":"), QString("\\\\files.example\\projects\\2024"));
     // A file on a mapped drive reaches the program by its network path; one on a
     // local drive stays as it is.
-    QCOMPARE(translateDrivePath("Q:/shots/take 1.exr", drives),
+    QCOMPARE(translateDrivePath(q + ":/shots/take 1.exr", drives),
              QString("//srv/share/shots/take 1.exr"));
-    QCOMPARE(translateDrivePath("R:/a.txt", drives),
+    QCOMPARE(translateDrivePath(r + ":/a.txt", drives),
              QString("//files.example/projects/2024/a.txt"));
     QCOMPARE(translateDrivePath("C:/local/a.txt", drives), QString("C:/local/a.txt"));
 }
