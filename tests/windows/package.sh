@@ -23,6 +23,16 @@ rm -rf "$own_prefix"
 cp -al "$prefix" "$own_prefix" || fail "cannot copy the Wine prefix"
 export WINEPREFIX=$own_prefix
 
+# Runs a Windows program and prints its standard output. Wine's own processes
+# inherit the descriptors, so a pipe would stay open until they end.
+wine_output()
+{
+    "$wine" "$@" </dev/null >"$E2E_TMP/wine.out" 2>"$E2E_TMP/wine.err"
+    local status=$?
+    tr -d '\r' <"$E2E_TMP/wine.out"
+    return "$status"
+}
+
 e2e_case "build"
 out=$build/package
 zip=$out/dropvane-$version-win64.zip
@@ -63,7 +73,7 @@ done < <(grep -i '\.\(exe\|dll\)$' <<<"$got")
 e2e_log "ok: layout"
 
 e2e_case "--version"
-[[ $("$wine" "$top/dropvane.exe" --version | tr -d '\r') == "Dropvane $version" ]] ||
+[[ $(wine_output "$top/dropvane.exe" --version) == "Dropvane $version" ]] ||
     fail "--version printed something else"
 e2e_log "ok: $E2E_CASE"
 
@@ -73,8 +83,8 @@ e2e_log "ok: $E2E_CASE"
 # this shows the row, not the name in it. A missing-settings message would come
 # first and fail app_wait_window.
 e2e_case "unpacked program finds its settings"
-profile=$("$wine" cmd /c 'echo %USERPROFILE%' | tr -d '\r')
-profile=$("$wine" winepath -u "$profile" | tr -d '\r')
+profile=$(wine_output cmd /c 'echo %USERPROFILE%')
+profile=$(wine_output winepath -u "$profile")
 [[ -d $profile ]] || fail "the Wine user's profile folder is not at '$profile'"
 label=$(e2e_first_label "$top/xml/Setting.xml") || exit 1
 # Unlinked first: written in place, it would change the shared prefix's too.

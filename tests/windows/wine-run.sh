@@ -31,8 +31,14 @@ if grep -qx 'Qt6Test.dll' <<<"$imports"; then
     options+=(-o "$(windows_path "$log"),txt")
 fi
 
-"$wine" "$program" "${options[@]}" "$@"
+# Wine's own processes (the server, services) outlive the program and keep the
+# descriptors they were started with: given ctest's pipe, they would hold the
+# test open until the last Wine program of the run has ended.
+output=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX.out")
+"$wine" "$program" "${options[@]}" "$@" </dev/null >"$output" 2>&1
 status=$?
+cat "$output"
+rm -f "$output"
 if [[ -n $log ]]; then
     cat "$log"
     rm -f "$log"
