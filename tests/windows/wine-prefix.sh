@@ -11,7 +11,9 @@ wine_prefix()
     (
         flock 9 || exit 1
         [[ -e $prefix/.ready ]] && exit 0
-        if ! "$wine" wineboot --init >"$prefix.log" 2>&1; then
+        # Not handing on the lock: the Wine server started here lives on, and
+        # would hold it for as long as it runs.
+        if ! "$wine" wineboot --init 9>&- </dev/null >"$prefix.log" 2>&1; then
             cat "$prefix.log" >&2
             echo "wineboot failed in $prefix" >&2
             exit 1
