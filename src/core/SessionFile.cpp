@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <cerrno>
@@ -116,14 +117,22 @@ Content content(const QStringList &lines)
     // Stateless: a high surrogate at the end of a line is an error, not half of a
     // pair that the next line completes.
     QStringEncoder encoder(QStringConverter::System, QStringConverter::Flag::Stateless);
+    QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::Stateless);
+    QString decoded; // reused from line to line
     Content result;
     for (int i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
         if (line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r'))) {
             return {QByteArray(), i, QStringLiteral("it holds a line break")};
         }
+        const qsizetype start = result.bytes.size();
         result.bytes += encoder.encode(line);
-        if (encoder.hasError()) {
+        // Windows' code pages put "?" or a look-alike in place of a character they
+        // lack and report nothing: only reading the bytes back shows it.
+        const QByteArrayView encoded = QByteArrayView(result.bytes).sliced(start);
+        decoded.resize(decoder.requiredSpace(encoded.size()));
+        const QChar *decodedEnd = decoder.appendToBuffer(decoded.data(), encoded);
+        if (encoder.hasError() || QStringView(decoded.constData(), decodedEnd) != line) {
             return {
                 QByteArray(), i,
                 QStringLiteral("it holds characters that the system encoding cannot represent")};

@@ -8,6 +8,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 // Any directory entry, a dangling link included.
 bool hasEntry(const QString &path)
@@ -42,6 +46,26 @@ private slots:
     void aFolderThatCannotTakeTheFile();
     void aFailedWriteSaysWhy();
 };
+
+// The text in the system's 8-bit encoding, asked of the system rather than of
+// Qt; null when the encoding lacks one of its characters.
+static QByteArray systemBytes(const QString &text)
+{
+#ifdef Q_OS_WIN
+    if (GetACP() != CP_UTF8 && !text.isEmpty()) {
+        const auto wide = reinterpret_cast<const wchar_t *>(text.utf16());
+        BOOL substituted = FALSE;
+        const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, int(text.size()),
+                                             nullptr, 0, nullptr, &substituted);
+        QByteArray bytes(size, Qt::Uninitialized);
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, int(text.size()), bytes.data(),
+                            size, nullptr, &substituted);
+        return substituted ? QByteArray() : bytes;
+    }
+#endif
+    // UTF-8: Qt's choice on Unix, and an option on Windows.
+    return text.toUtf8();
+}
 
 void TestSessionFile::names()
 {
@@ -110,9 +134,16 @@ void TestSessionFile::extensionsThatWouldLeaveTheFolder()
 
 void TestSessionFile::contentIsOneLinePerCommand()
 {
+#ifdef Q_OS_WIN
+    // "Gr\xfc\xdf" "e" in code page 1252.
+    const QByteArray greeting = systemBytes("Grüße");
+    QVERIFY2(!greeting.isNull(), "the system's code page lacks the characters of the fixture");
+#else
+    const QByteArray greeting("Gr\xc3\xbc\xc3\x9f"
+                              "e");
+#endif
     QCOMPARE(SessionFile::content({"open \"/d/a b.sca\"", "", "Grüße"}).bytes,
-             QByteArray("open \"/d/a b.sca\"\n\nGr\xc3\xbc\xc3\x9f"
-                        "e\n"));
+             "open \"/d/a b.sca\"\n\n" + greeting + "\n");
     QCOMPARE(SessionFile::content({}).bytes, QByteArray());
 }
 
@@ -121,7 +152,15 @@ void TestSessionFile::linesThatCannotBeCarried_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<bool>("carried");
     QTest::newRow("plain") << "open /d/a.sca" << true;
-    QTest::newRow("non-ASCII") << QString::fromUtf8("open /d/Müller ☃.sca") << true;
+    // Which characters a file name may hold is the system encoding's choice:
+    // UTF-8 holds all three; Windows' code page 1252 only the first, and it
+    // writes "?" for the snowman and "a" for the "ā".
+    const QString accented = QString::fromUtf8("open /d/Müller.sca");
+    const QString snowman = QString::fromUtf8("open /d/Müller ☃.sca");
+    QTest::newRow("non-ASCII") << accented << !systemBytes(accented).isNull();
+    QTest::newRow("non-ASCII beyond Latin-1") << snowman << !systemBytes(snowman).isNull();
+    const QString lookalike = QString::fromUtf8("open /d/Tāne.sca");
+    QTest::newRow("non-ASCII with a look-alike") << lookalike << !systemBytes(lookalike).isNull();
     QTest::newRow("line feed") << "open /d/a\nb.sca" << false;
     QTest::newRow("carriage return") << "open /d/a\rb.sca" << false;
     QTest::newRow("unpaired surrogate at the end") << QString("open ") + QChar(0xd800) << false;

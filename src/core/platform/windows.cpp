@@ -22,8 +22,7 @@ DriveMap mappedDrives()
 
 QString developerSettingsFile()
 {
-    return QStringLiteral("D:/099_Work/Programming/QT/Dropvane/src/xml/") +
-           QStringLiteral("/Setting.xml");
+    return QStringLiteral("D:/099_Work/Programming/QT/Dropvane/src/xml/Setting.xml");
 }
 
 QString executableFileFilter()

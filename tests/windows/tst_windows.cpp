@@ -1,0 +1,152 @@
+// What only Windows does, checked against the system itself: the registry's
+// mapped drives, the user's profile folder, starting a program whose path holds
+// blanks, and the icon the shell shows for the program file.
+#include "AppEnvironment.h"
+#include "DriveMap.h"
+#include "MappedDrives.h"
+#include "Platform.h"
+#include "ProcessStarter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <windows.h>
+
+#include <shlobj.h>
+
+class TestWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void mappedDrivesComeFromTheRegistry();
+    void userProfileIsTheWindowsProfile();
+    void quotedProgramTextReachesTheProgram();
+    void programFileCarriesTheIcon();
+    void developerSettingsFileIsAPlainPath();
+};
+
+// Runs reg.exe, as an administrator or a logon script would; empty text when it
+// succeeded, else what it said.
+static QString reg(const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral("reg"), arguments);
+    if (!process.waitForFinished(30000))
+        return QStringLiteral("reg did not finish: ") + process.errorString();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return QStringLiteral("reg %1 failed: %2")
+            .arg(arguments.join(QLatin1Char(' ')), QString::fromLocal8Bit(process.readAll()));
+    return QString();
+}
+
+void TestWindows::mappedDrivesComeFromTheRegistry()
+{
+    // Two letters the user has not mapped, so that no real mapping is touched.
+    QStringList letters;
+    const DriveMap existing = MappedDrives::system().read();
+    for (const QChar letter : QStringLiteral("QRSTUVWXY")) {
+        if (letters.size() < 2 && !existing.contains(letter + QStringLiteral(":")))
+            letters.append(letter);
+    }
+    QCOMPARE(letters.size(), 2);
+    const QString q = letters.at(0), r = letters.at(1);
+
+    // Persistent mappings as Windows records them, with the values besides
+    // RemotePath that it writes too.
+    const QList<QPair<QString, QString>> mappings{{q, "\\\\srv\\share"},
+                                                  {r, "\\\\files.example\\projects\\2024"}};
+    for (const auto &[letter, remote] : mappings) {
+        const QString key = "HKCU\\Network\\" + letter;
+        QCOMPARE(reg({"add", key, "/v", "RemotePath", "/d", remote, "/f"}), QString());
+        QCOMPARE(reg({"add", key, "/v", "ConnectionType", "/t", "REG_DWORD", "/d", "1", "/f"}),
+                 QString());
+        QCOMPARE(reg({"add", key, "/v", "UserName", "/d", "", "/f"}), QString());
+    }
+    const DriveMap drives = MappedDrives::system().read();
+    for (const auto &[letter, remote] : mappings)
+        reg({"delete", "HKCU\\Network\\" + letter, "/f"});
+
+    QCOMPARE(drives.value(q + ":"), QString("\\\\srv\\share"));
+    QCOMPARE(drives.value(r + ":"), QString("\\\\files.example\\projects\\2024"));
+    // A file on a mapped drive reaches the program by its network path; one on a
+    // local drive stays as it is.
+    QCOMPARE(translateDrivePath(q + ":/shots/take 1.exr", drives),
+             QString("//srv/share/shots/take 1.exr"));
+    QCOMPARE(translateDrivePath(r + ":/a.txt", drives),
+             QString("//files.example/projects/2024/a.txt"));
+    QCOMPARE(translateDrivePath("C:/local/a.txt", drives), QString("C:/local/a.txt"));
+}
+
+void TestWindows::userProfileIsTheWindowsProfile()
+{
+    // The folder as the shell knows it, not as the variable spells it.
+    PWSTR known = nullptr;
+    QVERIFY(SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Profile, 0, nullptr, &known)));
+    const QString profile = QString::fromWCharArray(known);
+    CoTaskMemFree(known);
+
+    QCOMPARE(QDir(userProfileFolder()).canonicalPath(), QDir(profile).canonicalPath());
+    const QString sessionFolder = sessionFolderOf(userProfileFolder());
+    QCOMPARE(ensureFolder(sessionFolder), QString());
+    QCOMPARE(QDir(sessionFolder).canonicalPath(), QDir(profile).canonicalPath() + "/.dvn");
+}
+
+void TestWindows::quotedProgramTextReachesTheProgram()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkpath("tool folder"));
+    const QString program = dir.filePath("tool folder/stand in.exe");
+    QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + "/standin.exe", program));
+    const QString record = dir.filePath("arguments.txt");
+    qputenv("DROPVANE_STANDIN_RECORD", QDir::toNativeSeparators(record).toLocal8Bit());
+
+    const QStringList arguments{"-s", "C:/session files/tmpSesFile0000.txt", "plain", "say \"hi\""};
+    QVERIFY(ProcessStarter::system().startDetached(Platform::programText(program), arguments));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 30000);
+
+    QFile file(record);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() >= 2, qPrintable(lines.join('\n')));
+    const QString commandLine = lines.first();
+    const QStringList received = lines.mid(1);
+    // The whole path is the program, and nothing of it leaks into the arguments.
+    QCOMPARE(QDir::fromNativeSeparators(received.first()), program);
+    QVERIFY2(received.mid(1) == arguments, qPrintable("command line: " + commandLine));
+}
+
+void TestWindows::programFileCarriesTheIcon()
+{
+    // Read as the shell reads it: from the file, without running the program.
+    const QString program = QDir::toNativeSeparators(QStringLiteral(DROPVANE_PROGRAM));
+    const auto path = reinterpret_cast<const wchar_t *>(program.utf16());
+    HMODULE module =
+        LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    QVERIFY2(module, qPrintable("cannot load " + program));
+    const bool named = FindResourceW(module, L"IDI_ICON1", RT_GROUP_ICON) != nullptr;
+    HANDLE icon = LoadImageW(module, L"IDI_ICON1", IMAGE_ICON, 32, 32, 0);
+    if (icon)
+        DestroyIcon(static_cast<HICON>(icon));
+    FreeLibrary(module);
+    QVERIFY(named);
+    QVERIFY(icon);
+    // The shell's own count of the icons in the file.
+    QVERIFY(ExtractIconExW(path, -1, nullptr, nullptr, 0) >= 1);
+}
+
+void TestWindows::developerSettingsFileIsAPlainPath()
+{
+    const QString file = Platform::developerSettingsFile();
+    QCOMPARE(file, QDir::cleanPath(file));
+    QVERIFY(file.endsWith("/src/xml/Setting.xml"));
+}
+
+QTEST_GUILESS_MAIN(TestWindows)
+#include "tst_windows.moc"
