@@ -1,6 +1,7 @@
 #include "Encodings.h"
 #include "FileSizeLimit.h"
 #include "RecentExecutables.h"
+#include "TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -234,19 +235,6 @@ void TestRecentExecutables::failedWriteLeavesTheOldFile()
 #endif
 }
 
-static QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
-static void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), content.size());
-}
-
 void TestRecentExecutables::pathsXmlCannotCarryAreLeftOut()
 {
     // Written as they are, the writer drops the control character (another path)
@@ -270,7 +258,7 @@ void TestRecentExecutables::pathsXmlCannotCarryAreLeftOut()
     QVERIFY(written.saved);
     QCOMPARE(written.leftOut, (QStringList{control, surrogate, nonCharacter}));
     QString fault;
-    QCOMPARE(parseRecentExecutables(readFile(path), &fault),
+    QCOMPARE(parseRecentExecutables(TestEnvironment::readFile(path), &fault),
              (RecentExecutableMap{{"01.A", {"/opt/first", "/opt/last"}}, {"02.B", {"/opt/b"}}}));
     QVERIFY(fault.isEmpty());
 }
@@ -284,14 +272,14 @@ void TestRecentExecutables::loadingTheFile()
     RecentExecutablesFile store = loadRecentExecutablesFile(path);
     QVERIFY(store.recent.isEmpty());
     QVERIFY(store.fault.isEmpty());
-    QCOMPARE(readFile(path), QByteArray("<DVN>\n    <EXE/>\n</DVN>\n"));
+    QCOMPARE(TestEnvironment::readFile(path), QByteArray("<DVN>\n    <EXE/>\n</DVN>\n"));
 
     // Nothing to lose in a blank file.
-    writeFile(path, " \r\n");
+    TestEnvironment::writeFile(path, " \r\n");
     QVERIFY(loadRecentExecutablesFile(path).fault.isEmpty());
 
-    writeFile(path,
-              "<DVN><EXE>\n<ENTRY name=\"01.A\" file=\"/a\"/>\n<ENTRY name=\"01.A\" file=\"&\"/>");
+    TestEnvironment::writeFile(
+        path, "<DVN><EXE>\n<ENTRY name=\"01.A\" file=\"/a\"/>\n<ENTRY name=\"01.A\" file=\"&\"/>");
     store = loadRecentExecutablesFile(path);
     QCOMPARE(store.recent, (RecentExecutableMap{{"01.A", {"/a"}}}));
     QVERIFY2(store.fault.startsWith("line 3: "), qPrintable(store.fault));
@@ -392,7 +380,8 @@ void TestRecentExecutables::twoInstancesOnOneFile()
     // it is now, so neither writes back what it read over the other's changes.
     QTemporaryDir dir;
     const QString path = dir.filePath("Recent.xml");
-    writeFile(path, serializeRecentExecutables({{"01.K", {"/opt/old"}}, {"02.V", {"/opt/v"}}}));
+    TestEnvironment::writeFile(
+        path, serializeRecentExecutables({{"01.K", {"/opt/old"}}, {"02.V", {"/opt/v"}}}));
     RecentExecutablesStore first(path);
     RecentExecutablesStore second(path);
     QCOMPARE(first.load().recent.value("01.K"), QStringList{"/opt/old"});
@@ -412,7 +401,7 @@ void TestRecentExecutables::twoInstancesOnOneFile()
     // A label without entries has none in the file either.
     const RecentExecutableMap expected{{"01.K", {"/opt/c", "/opt/b", "/opt/a", "/opt/old"}}};
     QCOMPARE(update.recent, expected);
-    QCOMPARE(parseRecentExecutables(readFile(path)), expected);
+    QCOMPARE(parseRecentExecutables(TestEnvironment::readFile(path)), expected);
     // Nothing is left beside the file: no lock, no backup of a sound file.
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"Recent.xml"});
@@ -424,8 +413,8 @@ void TestRecentExecutables::damagedFileIsKeptNeverReplacingABackup()
     QTemporaryDir dir;
     const QString path = dir.filePath("Recent.xml");
     const QByteArray damaged = R"(<DVN><EXE><ENTRY name="01.A" file="/a"/><ENTRY name="01.A" fi)";
-    writeFile(path, damaged);
-    writeFile(path + ".bak", "an older backup");
+    TestEnvironment::writeFile(path, damaged);
+    TestEnvironment::writeFile(path + ".bak", "an older backup");
     RecentExecutablesStore first(path);
     RecentExecutablesStore second(path);
     QVERIFY(!first.load().fault.isEmpty());
@@ -442,20 +431,20 @@ void TestRecentExecutables::damagedFileIsKeptNeverReplacingABackup()
     update = first.apply({RecentChange::Remove, "01.A", "/a", 0});
     QVERIFY(update.saved);
 
-    QCOMPARE(readFile(path + ".bak"), QByteArray("an older backup"));
-    QCOMPARE(readFile(path + ".bak.1"), damaged);
-    QCOMPARE(parseRecentExecutables(readFile(path)),
+    QCOMPARE(TestEnvironment::readFile(path + ".bak"), QByteArray("an older backup"));
+    QCOMPARE(TestEnvironment::readFile(path + ".bak.1"), damaged);
+    QCOMPARE(parseRecentExecutables(TestEnvironment::readFile(path)),
              (RecentExecutableMap{{"01.A", {"/other", "/new"}}}));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
              QStringList({"Recent.xml", "Recent.xml.bak", "Recent.xml.bak.1"}));
 
     // A file damaged since (a hand edit) is kept too, under the next number.
-    const QByteArray edited = readFile(path) + "<oops";
-    writeFile(path, edited);
+    const QByteArray edited = TestEnvironment::readFile(path) + "<oops";
+    TestEnvironment::writeFile(path, edited);
     update = second.apply({RecentChange::Add, "01.A", "/third", 0});
     QVERIFY(update.saved);
     QCOMPARE(update.keptAs, QStringList{path + ".bak.2"});
-    QCOMPARE(readFile(path + ".bak.2"), edited);
+    QCOMPARE(TestEnvironment::readFile(path + ".bak.2"), edited);
 }
 
 void TestRecentExecutables::aBackupThatCannotBeMadeStopsTheSave()
@@ -467,7 +456,7 @@ void TestRecentExecutables::aBackupThatCannotBeMadeStopsTheSave()
     for (int i = 0; i < 100; ++i)
         damaged += "<ENTRY name=\"01.A\" file=\"/opt/tool-" + QByteArray::number(i) + "\"/>";
     damaged += "<ENTRY name=\"01.A\" fi";
-    writeFile(path, damaged);
+    TestEnvironment::writeFile(path, damaged);
     RecentExecutablesStore store(path);
     QVERIFY(!store.load().fault.isEmpty());
 
@@ -479,13 +468,13 @@ void TestRecentExecutables::aBackupThatCannotBeMadeStopsTheSave()
     }
     QVERIFY(!update.saved);
     QVERIFY2(update.error.contains("Recent.xml.bak: File too large"), qPrintable(update.error));
-    QCOMPARE(readFile(path), damaged);
+    QCOMPARE(TestEnvironment::readFile(path), damaged);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Recent.xml"});
 
     // Once it can be made, the next change keeps it.
     update = store.apply({RecentChange::Add, "01.A", "/new", 0});
     QVERIFY2(update.saved, qPrintable(update.error));
-    QCOMPARE(readFile(path + ".bak"), damaged);
+    QCOMPARE(TestEnvironment::readFile(path + ".bak"), damaged);
 #else
     QSKIP("needs a file-size limit to make a write fail");
 #endif
@@ -497,7 +486,7 @@ void TestRecentExecutables::aLockHeldElsewhereIsNamed()
     const QString path = dir.filePath("Recent.xml");
     RecentExecutablesStore store(path);
     store.load();
-    const QByteArray before = readFile(path);
+    const QByteArray before = TestEnvironment::readFile(path);
     QLockFile other(store.lockPath());
     QVERIFY(other.tryLock(0));
 
@@ -506,7 +495,7 @@ void TestRecentExecutables::aLockHeldElsewhereIsNamed()
     QVERIFY(!update.saved);
     QVERIFY2(update.error.contains(QDir::toNativeSeparators(path + ".lock")),
              qPrintable(update.error));
-    QCOMPARE(readFile(path), before);
+    QCOMPARE(TestEnvironment::readFile(path), before);
 
     other.unlock();
     QVERIFY(store.apply({RecentChange::Add, "01.A", "/new", 0}).saved);

@@ -1,6 +1,7 @@
 #include "Dropvane.h"
 #include "Encodings.h"
 #include "FakeSystem.h"
+#include "FileSizeLimit.h"
 #include "Platform.h"
 #include "RecentExecutables.h"
 #include "TestEnvironment.h"
@@ -14,10 +15,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
-#endif
+#include <optional>
 
 namespace {
 
@@ -79,15 +77,6 @@ struct Selector
     QPushButton *ok;
 };
 
-QByteArray recentXml(const QList<QPair<QString, QString>> &entries)
-{
-    QByteArray xml = "<DVN><EXE>";
-    for (const auto &entry : entries)
-        xml +=
-            "<ENTRY name=\"" + entry.first.toUtf8() + "\" file=\"" + entry.second.toUtf8() + "\"/>";
-    return xml + "</EXE></DVN>";
-}
-
 } // namespace
 
 class TestSelector : public QObject
@@ -95,6 +84,9 @@ class TestSelector : public QObject
     Q_OBJECT
 
 private slots:
+    void init();
+    void cleanup();
+
     void oneRowPerProfileWithOnlyTheFirstUsable();
     void selectingARowMovesUsabilityAndOk();
     void labelsPastNinetyNineLeadBackToTheirRows();
@@ -112,14 +104,41 @@ private slots:
     void damagedStoreIsKeptBeforeTheFirstSave();
     void failedSavesAreReported_data();
     void failedSavesAreReported();
+
+private:
+    // The window on the file-list page, shown unless told otherwise.
+    Dropvane &start(bool shown = true)
+    {
+        m_window = std::make_unique<Dropvane>();
+        if (shown) {
+            m_window->showFileListPage();
+            m_window->show();
+        }
+        return *m_window;
+    }
+
+    std::unique_ptr<TestEnvironment> m_environment;
+    std::unique_ptr<FakeSystem> m_system;
+    std::unique_ptr<Dropvane> m_window;
 };
+
+void TestSelector::init()
+{
+    m_environment = std::make_unique<TestEnvironment>();
+    m_system = std::make_unique<FakeSystem>();
+}
+
+void TestSelector::cleanup()
+{
+    m_window.reset();
+    m_system.reset();
+    m_environment.reset();
+}
 
 void TestSelector::oneRowPerProfileWithOnlyTheFirstUsable()
 {
-    TestEnvironment environment;
-    environment.useProfiles({"Keldra", "Second.One", ""});
-    FakeSystem system;
-    Dropvane window;
+    m_environment->useProfiles({"Keldra", "Second.One", ""});
+    Dropvane &window = start(false);
     const Selector selector(window);
 
     QCOMPARE(selector.rows(), 3);
@@ -139,13 +158,9 @@ void TestSelector::oneRowPerProfileWithOnlyTheFirstUsable()
 
 void TestSelector::selectingARowMovesUsabilityAndOk()
 {
-    TestEnvironment environment;
-    environment.useProfiles({"Keldra", "Second", "Third"});
-    environment.writeRecent(recentXml({{"03.Third", "/opt/third"}}));
-    FakeSystem system;
-    Dropvane window;
-    window.showFileListPage();
-    window.show();
+    m_environment->useProfiles({"Keldra", "Second", "Third"});
+    m_environment->writeRecent(TestEnvironment::recentXml({{"03.Third", "/opt/third"}}));
+    Dropvane &window = start();
     const Selector selector(window);
     QVERIFY(!selector.ok->isEnabled());
 
@@ -162,20 +177,16 @@ void TestSelector::selectingARowMovesUsabilityAndOk()
     // Clicking the checked row again changes nothing.
     selector.select(1);
     QCOMPARE(selector.enabledRows(), QList<int>{1});
-    QVERIFY(system.messageBoxes.shown.isEmpty());
+    QVERIFY(m_system->messageBoxes.shown.isEmpty());
 }
 
 void TestSelector::labelsPastNinetyNineLeadBackToTheirRows()
 {
-    TestEnvironment environment;
     QStringList names;
     for (int i = 0; i < 120; ++i)
         names.append(QString("P%1").arg(i));
-    environment.useProfiles(names);
-    FakeSystem system;
-    Dropvane window;
-    window.showFileListPage();
-    window.show();
+    m_environment->useProfiles(names);
+    Dropvane &window = start();
     const Selector selector(window);
 
     QCOMPARE(selector.rows(), 120);
@@ -226,18 +237,14 @@ void TestSelector::pickingFromTheBox()
     QFETCH(bool, ok);
     QFETCH(bool, saved);
 
-    TestEnvironment environment;
-    environment.useProfiles({"Keldra"});
+    m_environment->useProfiles({"Keldra"});
     QList<QPair<QString, QString>> entries;
     for (const QString &file : stored)
         entries.append({"01.Keldra", file});
-    environment.writeRecent(recentXml(entries));
-    const QByteArray before = environment.readRecent();
-    FakeSystem system;
-    system.fileDialogs.answers.append(answers);
-    Dropvane window;
-    window.showFileListPage();
-    window.show();
+    m_environment->writeRecent(TestEnvironment::recentXml(entries));
+    const QByteArray before = m_environment->readRecent();
+    m_system->fileDialogs.answers.append(answers);
+    Dropvane &window = start();
     const Selector selector(window);
 
     for (const QString &choice : choices)
@@ -245,13 +252,13 @@ void TestSelector::pickingFromTheBox()
     QCOMPARE(selector.items(0), items);
     QCOMPARE(selector.combo(0)->currentText(), current);
     QCOMPARE(selector.ok->isEnabled(), ok);
-    QCOMPARE(parseRecentExecutables(environment.readRecent()).value("01.Keldra"),
+    QCOMPARE(parseRecentExecutables(m_environment->readRecent()).value("01.Keldra"),
              items.mid(0, items.size() - 1));
-    QCOMPARE(environment.readRecent() != before, saved);
-    QVERIFY(system.messageBoxes.shown.isEmpty());
+    QCOMPARE(m_environment->readRecent() != before, saved);
+    QVERIFY(m_system->messageBoxes.shown.isEmpty());
 
-    QCOMPARE(system.fileDialogs.requests.size(), int(choices.count("Browse..")));
-    for (const OpenFileRequest &request : std::as_const(system.fileDialogs.requests)) {
+    QCOMPARE(m_system->fileDialogs.requests.size(), int(choices.count("Browse..")));
+    for (const OpenFileRequest &request : std::as_const(m_system->fileDialogs.requests)) {
         QCOMPARE(request.caption, QString("Please select Keldra Executable.."));
         QCOMPARE(request.directory, QCoreApplication::applicationDirPath());
         QCOMPARE(request.filter, Platform::executableFileFilter());
@@ -261,17 +268,13 @@ void TestSelector::pickingFromTheBox()
 
 void TestSelector::removeTakesTheShownExecutableOut()
 {
-    TestEnvironment environment;
-    environment.useProfiles({"Keldra"});
-    environment.writeRecent(
-        recentXml({{"01.Keldra", "/opt/a"}, {"01.Keldra", "/opt/b"}, {"01.Keldra", "/opt/c"}}));
-    FakeSystem system;
-    Dropvane window;
-    window.showFileListPage();
-    window.show();
+    m_environment->useProfiles({"Keldra"});
+    m_environment->writeRecent(TestEnvironment::recentXml(
+        {{"01.Keldra", "/opt/a"}, {"01.Keldra", "/opt/b"}, {"01.Keldra", "/opt/c"}}));
+    Dropvane &window = start();
     const Selector selector(window);
     const auto stored = [&] {
-        return parseRecentExecutables(environment.readRecent()).value("01.Keldra");
+        return parseRecentExecutables(m_environment->readRecent()).value("01.Keldra");
     };
 
     // The shown one goes, not the first.
@@ -298,19 +301,15 @@ void TestSelector::removeTakesTheShownExecutableOut()
     QTest::mouseClick(selector.remove(0), Qt::LeftButton);
     QCOMPARE(selector.items(0), QStringList{"Browse.."});
     QVERIFY(!selector.ok->isEnabled());
-    QCOMPARE(environment.readRecent(), QByteArray("<DVN>\n    <EXE/>\n</DVN>\n"));
+    QCOMPARE(m_environment->readRecent(), QByteArray("<DVN>\n    <EXE/>\n</DVN>\n"));
 }
 
 void TestSelector::hostedModeLeavesOkAsTheFormMadeIt()
 {
     // Hosted mode hides the selector, so it builds no rows; OK needs no executable.
-    TestEnvironment environment;
-    environment.useProfiles({"Keldra", "Second"});
-    environment.env.set("KRT_APPLICATION", "1");
-    FakeSystem system;
-    Dropvane window;
-    window.showFileListPage();
-    window.show();
+    m_environment->useProfiles({"Keldra", "Second"});
+    m_environment->env.set("KRT_APPLICATION", "1");
+    Dropvane &window = start();
     const Selector selector(window);
 
     QCOMPARE(selector.rows(), 0);
@@ -319,20 +318,18 @@ void TestSelector::hostedModeLeavesOkAsTheFormMadeIt()
 
 void TestSelector::restartShowsTheRememberedNewestFirst()
 {
-    TestEnvironment environment;
-    environment.useProfiles({"Keldra", "Other"});
-    FakeSystem system;
+    m_environment->useProfiles({"Keldra", "Other"});
     {
         Dropvane window;
         window.showFileListPage();
         window.show();
         const Selector selector(window);
-        system.fileDialogs.answers.enqueue("/opt/first");
+        m_system->fileDialogs.answers.enqueue("/opt/first");
         selector.choose(0, "Browse..");
-        system.fileDialogs.answers.enqueue("/opt/second");
+        m_system->fileDialogs.answers.enqueue("/opt/second");
         selector.choose(0, "Browse..");
         selector.select(1);
-        system.fileDialogs.answers.enqueue("/opt/other");
+        m_system->fileDialogs.answers.enqueue("/opt/other");
         selector.choose(1, "Browse..");
     }
 
@@ -348,22 +345,18 @@ void TestSelector::restartShowsTheRememberedNewestFirst()
 
 void TestSelector::entriesOfUnknownRowsStayStored()
 {
-    TestEnvironment environment;
-    environment.useProfiles({"Keldra"});
-    environment.writeRecent(recentXml({{"07.Gone", "/opt/gone"},
-                                       {"", "/opt/nameless"},
-                                       {"x.Odd", "/opt/odd"},
-                                       {"01.Keldra", "/opt/k"}}));
-    FakeSystem system;
-    Dropvane window;
-    window.showFileListPage();
-    window.show();
+    m_environment->useProfiles({"Keldra"});
+    m_environment->writeRecent(TestEnvironment::recentXml({{"07.Gone", "/opt/gone"},
+                                                           {"", "/opt/nameless"},
+                                                           {"x.Odd", "/opt/odd"},
+                                                           {"01.Keldra", "/opt/k"}}));
+    Dropvane &window = start();
     const Selector selector(window);
     QCOMPARE(selector.items(0), QStringList({"/opt/k", "Browse.."}));
 
-    system.fileDialogs.answers.enqueue("/opt/new");
+    m_system->fileDialogs.answers.enqueue("/opt/new");
     selector.choose(0, "Browse..");
-    const QByteArray saved = environment.readRecent();
+    const QByteArray saved = m_environment->readRecent();
     for (const char *kept : {"/opt/gone", "/opt/nameless", "/opt/odd", "/opt/k", "/opt/new"})
         QVERIFY2(saved.contains(kept), kept);
 }
@@ -372,14 +365,10 @@ void TestSelector::rowsSharedByTwoLabels()
 {
     // The profile was renamed since these entries were stored, and a profile was
     // put before it.
-    TestEnvironment environment;
-    environment.useProfiles({"New", "Keldra"});
-    environment.writeRecent(
-        recentXml({{"01.Old", "/opt/old"}, {"03.Old", "/opt/older"}, {"01.Other", "/opt/x"}}));
-    FakeSystem system;
-    Dropvane window;
-    window.showFileListPage();
-    window.show();
+    m_environment->useProfiles({"New", "Keldra"});
+    m_environment->writeRecent(TestEnvironment::recentXml(
+        {{"01.Old", "/opt/old"}, {"03.Old", "/opt/older"}, {"01.Other", "/opt/x"}}));
+    Dropvane &window = start();
     const Selector selector(window);
 
     // Without keys of their own name, rows take those of their number; the later
@@ -390,14 +379,14 @@ void TestSelector::rowsSharedByTwoLabels()
     // Removing the shown path takes it out of the label it came from.
     QTest::mouseClick(selector.remove(0), Qt::LeftButton);
     QCOMPARE(selector.items(0), QStringList({"/opt/old", "Browse.."}));
-    QByteArray saved = environment.readRecent();
+    QByteArray saved = m_environment->readRecent();
     QVERIFY(!saved.contains("/opt/x"));
     QVERIFY(saved.contains("name=\"01.Old\" file=\"/opt/old\""));
     QVERIFY(saved.contains("name=\"03.Old\" file=\"/opt/older\""));
 
     // Choosing an entry of the old label keeps it under the current one too...
     selector.choose(0, "/opt/old");
-    saved = environment.readRecent();
+    saved = m_environment->readRecent();
     QVERIFY(saved.contains("name=\"01.New\" file=\"/opt/old\""));
     QVERIFY(saved.contains("name=\"01.Old\" file=\"/opt/old\""));
 
@@ -410,10 +399,8 @@ void TestSelector::rowsSharedByTwoLabels()
 void TestSelector::twoWindowsShareTheStore()
 {
     // Two instances of the tool, each started on the same Recent.xml.
-    TestEnvironment environment;
-    environment.useProfiles({"Keldra"});
-    environment.writeRecent(recentXml({{"01.Keldra", "/opt/old"}}));
-    FakeSystem system;
+    m_environment->useProfiles({"Keldra"});
+    m_environment->writeRecent(TestEnvironment::recentXml({{"01.Keldra", "/opt/old"}}));
     Dropvane first;
     Dropvane second;
     first.showFileListPage();
@@ -423,12 +410,12 @@ void TestSelector::twoWindowsShareTheStore()
     const Selector one(first);
     const Selector two(second);
     const auto stored = [&] {
-        return parseRecentExecutables(environment.readRecent()).value("01.Keldra");
+        return parseRecentExecutables(m_environment->readRecent()).value("01.Keldra");
     };
 
-    system.fileDialogs.answers.enqueue("/opt/a");
+    m_system->fileDialogs.answers.enqueue("/opt/a");
     one.choose(0, "Browse..");
-    system.fileDialogs.answers.enqueue("/opt/b");
+    m_system->fileDialogs.answers.enqueue("/opt/b");
     two.choose(0, "Browse..");
     // The second window's box follows the file: the first one's choice is kept.
     QCOMPARE(stored(), QStringList({"/opt/b", "/opt/a", "/opt/old"}));
@@ -441,11 +428,11 @@ void TestSelector::twoWindowsShareTheStore()
     QCOMPARE(one.items(0), QStringList({"/opt/b", "/opt/a", "Browse.."}));
     QCOMPARE(one.combo(0)->currentText(), QString("Browse.."));
     QVERIFY(!one.ok->isEnabled());
-    system.fileDialogs.answers.enqueue("/opt/c");
+    m_system->fileDialogs.answers.enqueue("/opt/c");
     two.choose(0, "Browse..");
     QCOMPARE(stored(), QStringList({"/opt/c", "/opt/b", "/opt/a"}));
     QCOMPARE(two.items(0), QStringList({"/opt/c", "/opt/b", "/opt/a", "Browse.."}));
-    QVERIFY(system.messageBoxes.shown.isEmpty());
+    QVERIFY(m_system->messageBoxes.shown.isEmpty());
 }
 
 void TestSelector::damagedFilesNeverStopTheWindow_data()
@@ -502,21 +489,17 @@ void TestSelector::damagedFilesNeverStopTheWindow()
     QFETCH(QStringList, executables);
     QFETCH(QStringList, warnings);
 
-    TestEnvironment environment;
-    environment.useSettings(settings);
+    m_environment->useSettings(settings);
     if (settings == "dir") {
         const QString path = qEnvironmentVariable("DROPVANE_SETTINGS");
         QVERIFY(QFile::remove(path));
         QVERIFY(QDir().mkpath(path));
     }
     if (recent == "dir")
-        QVERIFY(QDir().mkpath(environment.recentFile()));
+        QVERIFY(QDir().mkpath(m_environment->recentFile()));
     else
-        environment.writeRecent(recent);
-    FakeSystem system;
-    Dropvane window;
-    window.showFileListPage();
-    window.show();
+        m_environment->writeRecent(recent);
+    Dropvane &window = start();
     const Selector selector(window);
 
     QStringList shown;
@@ -526,13 +509,13 @@ void TestSelector::damagedFilesNeverStopTheWindow()
     if (!labels.isEmpty()) {
         QCOMPARE(selector.items(0), executables);
         // Browsing still works, also where the store cannot be written.
-        system.fileDialogs.answers.enqueue("/opt/new");
+        m_system->fileDialogs.answers.enqueue("/opt/new");
         selector.choose(0, "Browse..");
         QCOMPARE(selector.combo(0)->currentText(), QString("/opt/new"));
         QVERIFY(selector.ok->isEnabled());
     }
     QStringList titles;
-    for (const ShownMessage &message : std::as_const(system.messageBoxes.shown))
+    for (const ShownMessage &message : std::as_const(m_system->messageBoxes.shown))
         titles.append(message.title);
     QCOMPARE(titles, warnings);
 }
@@ -541,16 +524,12 @@ void TestSelector::filesInOtherEncodingsKeepTheirEntries()
 {
     // A settings file saved as "Unicode" by a Windows editor, and a store in
     // Latin-1 without a declaration, as older versions of the tool wrote it.
-    TestEnvironment environment;
-    environment.useSettings(inUtf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<R>\r\n"
-                                    "  <EXE name=\"Keldra\"/>\r\n  <EXE name=\"Größe\"/>\r\n"
-                                    "</R>\r\n"));
-    environment.writeRecent(inLatin1(recentXml(
+    m_environment->useSettings(inUtf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<R>\r\n"
+                                       "  <EXE name=\"Keldra\"/>\r\n  <EXE name=\"Größe\"/>\r\n"
+                                       "</R>\r\n"));
+    m_environment->writeRecent(inLatin1(TestEnvironment::recentXml(
         {{"02.Größe", "C:/Programme/Müller/k.exe"}, {"02.Größe", "C:/Programme/Bär/k.exe"}})));
-    FakeSystem system;
-    Dropvane window;
-    window.showFileListPage();
-    window.show();
+    Dropvane &window = start();
     const Selector selector(window);
     QCOMPARE(selector.rows(), 2);
     QCOMPARE(selector.radio(1)->text(), QString("02.Größe"));
@@ -559,54 +538,51 @@ void TestSelector::filesInOtherEncodingsKeepTheirEntries()
 
     // The first save used to keep only the new entry.
     selector.select(1);
-    system.fileDialogs.answers.enqueue("/opt/neu");
+    m_system->fileDialogs.answers.enqueue("/opt/neu");
     selector.choose(1, "Browse..");
     QString fault;
     QCOMPARE(
-        parseRecentExecutables(environment.readRecent(), &fault),
+        parseRecentExecutables(m_environment->readRecent(), &fault),
         (RecentExecutableMap{
             {"02.Größe", {"/opt/neu", "C:/Programme/Müller/k.exe", "C:/Programme/Bär/k.exe"}}}));
     QVERIFY(fault.isEmpty());
-    QVERIFY(system.messageBoxes.shown.isEmpty());
+    QVERIFY(m_system->messageBoxes.shown.isEmpty());
 }
 
 void TestSelector::damagedStoreIsKeptBeforeTheFirstSave()
 {
     // A hand edit with a bare "&": what follows it cannot be read.
-    TestEnvironment environment;
-    environment.useProfiles({"Keldra"});
+    m_environment->useProfiles({"Keldra"});
     const QByteArray damaged = "<DVN><EXE>\n<ENTRY name=\"01.Keldra\" file=\"/opt/a\"/>\n"
                                "<ENTRY name=\"01.Keldra\" file=\"/opt/R&D\"/>\n"
                                "<ENTRY name=\"01.Keldra\" file=\"/opt/c\"/>\n</EXE></DVN>\n";
-    environment.writeRecent(damaged);
+    m_environment->writeRecent(damaged);
     // An older backup is never replaced: the damaged file goes beside it.
-    const QString olderBackup = environment.recentFile() + ".bak";
+    const QString olderBackup = m_environment->recentFile() + ".bak";
     TestEnvironment::writeFile(olderBackup, "an older backup");
     const QString backup = olderBackup + ".1";
-    FakeSystem system;
-    Dropvane window;
-    window.showFileListPage();
-    window.show();
+    Dropvane &window = start();
     const Selector selector(window);
 
     QCOMPARE(selector.items(0), QStringList({"/opt/a", "Browse.."}));
-    QCOMPARE(system.messageBoxes.shown.size(), 1);
-    const ShownMessage warning = system.messageBoxes.shown.first();
+    QCOMPARE(m_system->messageBoxes.shown.size(), 1);
+    const ShownMessage warning = m_system->messageBoxes.shown.first();
     QCOMPARE(warning.title, QString("Damaged Recent XML file"));
-    const QString shownFile = QDir::toNativeSeparators(QDir::cleanPath(environment.recentFile()));
+    const QString shownFile =
+        QDir::toNativeSeparators(QDir::cleanPath(m_environment->recentFile()));
     QVERIFY2(warning.text.contains(shownFile + " could not be read in full (line 3: "),
              qPrintable(warning.text));
     QVERIFY2(warning.text.contains(shownFile + ".bak.1."), qPrintable(warning.text));
     // Nothing is written before a save.
-    QCOMPARE(environment.readRecent(), damaged);
+    QCOMPARE(m_environment->readRecent(), damaged);
 
-    system.fileDialogs.answers.enqueue("/opt/new");
+    m_system->fileDialogs.answers.enqueue("/opt/new");
     selector.choose(0, "Browse..");
     QFile kept(backup);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), damaged);
     kept.close();
-    QCOMPARE(parseRecentExecutables(environment.readRecent()).value("01.Keldra"),
+    QCOMPARE(parseRecentExecutables(m_environment->readRecent()).value("01.Keldra"),
              QStringList({"/opt/new", "/opt/a"}));
 
     // Only the damaged file is kept, not the saves after it.
@@ -614,7 +590,7 @@ void TestSelector::damagedStoreIsKeptBeforeTheFirstSave()
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), damaged);
     QCOMPARE(TestEnvironment::readFile(olderBackup), QByteArray("an older backup"));
-    QCOMPARE(system.messageBoxes.shown.size(), 1);
+    QCOMPARE(m_system->messageBoxes.shown.size(), 1);
 }
 
 void TestSelector::failedSavesAreReported_data()
@@ -644,61 +620,51 @@ void TestSelector::failedSavesAreReported()
     QFETCH(QString, chosen);
     QFETCH(QString, reason);
 
-    TestEnvironment environment;
-    environment.useProfiles({"Keldra"});
+    m_environment->useProfiles({"Keldra"});
     QByteArray old = "<DVN>\n    <EXE>\n";
     for (int i = 0; i < 40; ++i)
         old += "        <ENTRY name=\"01.Keldra\" file=\"/opt/tool-" + QByteArray::number(i) +
                "\"/>\n";
     old += "    </EXE>\n</DVN>\n";
-    environment.writeRecent(old);
-    FakeSystem system;
-    Dropvane window;
-    window.showFileListPage();
-    window.show();
+    m_environment->writeRecent(old);
+    Dropvane &window = start();
     const Selector selector(window);
-    QVERIFY(system.messageBoxes.shown.isEmpty());
+    QVERIFY(m_system->messageBoxes.shown.isEmpty());
 
     if (failure == "folder") {
-        QVERIFY(QFile::remove(environment.recentFile()));
-        QVERIFY(QDir().mkpath(environment.recentFile()));
+        QVERIFY(QFile::remove(m_environment->recentFile()));
+        QVERIFY(QDir().mkpath(m_environment->recentFile()));
     }
     if (failure == "none")
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("left out \"/opt/kU\\+D800\""));
-    system.fileDialogs.answers.enqueue(chosen);
-#ifdef Q_OS_UNIX
-    // A file-size limit makes the write fail part-way, even for root; the signal
-    // it raises would end the test.
-    rlimit saved{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 1024;
-    if (failure == "size limit")
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    m_system->fileDialogs.answers.enqueue(chosen);
+    {
+#ifdef DROPVANE_HAS_FILE_SIZE_LIMIT
+        // Makes the write fail part-way, even for root.
+        std::optional<FileSizeLimit> limit;
+        if (failure == "size limit")
+            QVERIFY(limit.emplace(1024).isActive());
 #endif
-    selector.choose(0, "Browse..");
-#ifdef Q_OS_UNIX
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
-#endif
+        selector.choose(0, "Browse..");
+    }
 
     // Listed for this run in any case.
     QCOMPARE(selector.combo(0)->currentText(), chosen);
     QVERIFY(selector.ok->isEnabled());
     if (failure == "folder")
-        QVERIFY(QFileInfo(environment.recentFile()).isDir());
+        QVERIFY(QFileInfo(m_environment->recentFile()).isDir());
     else
-        QCOMPARE(environment.readRecent(), old);
+        QCOMPARE(m_environment->readRecent(), old);
     if (reason.isEmpty()) {
-        QVERIFY(system.messageBoxes.shown.isEmpty());
+        QVERIFY(m_system->messageBoxes.shown.isEmpty());
         return;
     }
-    QCOMPARE(system.messageBoxes.shown.size(), 1);
-    const ShownMessage warning = system.messageBoxes.shown.first();
+    QCOMPARE(m_system->messageBoxes.shown.size(), 1);
+    const ShownMessage warning = m_system->messageBoxes.shown.first();
     QCOMPARE(warning.title, QString("Can't Save Recent XML file"));
     QVERIFY(warning.hasParent);
-    const QString shownFile = QDir::toNativeSeparators(QDir::cleanPath(environment.recentFile()));
+    const QString shownFile =
+        QDir::toNativeSeparators(QDir::cleanPath(m_environment->recentFile()));
     QVERIFY2(warning.text.contains(shownFile + " (" + reason + ")"), qPrintable(warning.text));
 }
 
