@@ -42,6 +42,13 @@ int main(int argc, char *argv[])
                            headlessContextOfThisProcess(QCoreApplication::applicationDirPath()));
     }
 
+    const QString noDisplay = Platform::missingDisplay();
+    if (!noDisplay.isEmpty()) {
+        Seam<StandardError>::current().write(QStringLiteral("dropvane: ") + noDisplay +
+                                             QLatin1Char('\n'));
+        return ExitCode::noDisplay;
+    }
+
     // The application object sees the program name alone: it would take file
     // names that look like its options ("-reverse", "--style a.txt") for options.
     // Those options stay available through the environment.

@@ -44,4 +44,12 @@ void reopenClosedStandardStreams();
 // dangling link is an entry.
 QDateTime entryModified(const QString &path);
 
+// Why the window cannot open here, in one line for the user (no display to
+// show it on); empty when it can, or when the platform cannot tell.
+QString missingDisplay();
+
+// Whether the window takes the square application icon of the desktop entry
+// (where the program file carries no icon of its own).
+bool usesDesktopIcon();
+
 } // namespace Platform

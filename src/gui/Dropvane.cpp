@@ -67,6 +67,9 @@ constexpr int passedOverShownMs = 15000;
 Dropvane::Dropvane(QWidget *parent) : QMainWindow(parent), ui(new Ui::Dropvane)
 {
     ui->setupUi(this);
+    // The task bar and window list show the square icon of the menu entry.
+    if (Platform::usesDesktopIcon())
+        setWindowIcon(applicationIcon());
     // Dense screens get the picture drawn twice as large.
     ui->MP01_QL_Crest->setPixmap(
         pixmapForRatio(QStringLiteral(":/files/images/Dropvane.png"), devicePixelRatioF()));
@@ -809,6 +812,9 @@ void Dropvane::setUpKeysAndActions()
     action(tr("Clear List"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete),
            &Dropvane::clearList);
     ui->MF_QSA_FileList->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    // The header stays in view while the rows scroll under it.
+    ui->MF_QSA_FileList->keepFirstRowInView(ui->MF_QGL_FileList);
 
     // The list by keyboard: Tab comes in from Cancel and goes on to the selector.
     QWidget *after = nullptr;

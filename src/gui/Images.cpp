@@ -57,3 +57,17 @@ QPixmap pixmapForRatio(const QString &path, qreal ratio)
     }
     return readNamed(path);
 }
+
+QIcon applicationIcon()
+{
+    QIcon icon;
+    for (const int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        QImageReader reader(QStringLiteral(":/files/images/icons/dropvane-%1.png").arg(side),
+                            "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return QIcon::fromTheme(QStringLiteral("dropvane"), icon);
+}

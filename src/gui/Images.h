@@ -15,6 +15,11 @@ const QIcon &removeIcon();
 // file cannot be read.
 QIcon readIcoFile(const QString &path, int maxSide);
 
+// The square application icon of the desktop entry, at every size it is drawn
+// in: the icon theme's "dropvane" where one is installed, else the copy in the
+// resources.
+QIcon applicationIcon();
+
 // The picture at `path` for a screen of the given device pixel ratio: on dense
 // screens the "@2x" copy beside it (same base name, "@2x" before the suffix)
 // when there is one, marked with ratio 2 so it keeps its logical size.

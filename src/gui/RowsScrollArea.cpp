@@ -1,22 +1,38 @@
 #include "RowsScrollArea.h"
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 
 RowsScrollArea::RowsScrollArea(QWidget *parent) : QScrollArea(parent) {}
 
 bool RowsScrollArea::eventFilter(QObject *watched, QEvent *event)
 {
-    // The rows were laid out anew: the sizes asked for follow them.
-    if (watched == widget() && event->type() == QEvent::LayoutRequest)
-        updateGeometry();
+    if (watched == widget()) {
+        switch (event->type()) {
+        case QEvent::LayoutRequest:
+            // The rows were laid out anew: the sizes asked for follow them.
+            updateGeometry();
+            placeHeaderLater();
+            break;
+        case QEvent::Resize:
+        case QEvent::Show:
+            placeHeaderLater();
+            break;
+        default:
+            break;
+        }
+    }
     return QScrollArea::eventFilter(watched, event);
 }
 
 int RowsScrollArea::rowsWidth() const
 {
     const QWidget *rows = widget();
+    // Room for the vertical scroll bar whether it shows or not: when it comes, it
+    // takes its own room instead of covering the last column.
     int width = (rows ? rows->minimumSizeHint().width() : 0) +
                 verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
     if (const QScreen *screen = this->screen())
@@ -35,4 +51,74 @@ QSize RowsScrollArea::sizeHint() const
     const int lines = 24 * fontMetrics().height();
     const int height = rows ? qMin(rows->sizeHint().height(), lines) : lines / 3;
     return QSize(rowsWidth(), height + 2 * frameWidth());
+}
+
+void RowsScrollArea::keepFirstRowInView(QGridLayout *grid)
+{
+    m_headerGrid = grid;
+    if (!m_headerBackground && widget()) {
+        // Hides the rows that scroll under the header.
+        m_headerBackground = new QWidget(widget());
+        m_headerBackground->setAutoFillBackground(true);
+        m_headerBackground->setBackgroundRole(widget()->backgroundRole());
+    }
+    placeHeaderLater();
+}
+
+void RowsScrollArea::scrollContentsBy(int dx, int dy)
+{
+    QScrollArea::scrollContentsBy(dx, dy);
+    placeHeader();
+}
+
+// After the layout has put the header where it would be without scrolling.
+void RowsScrollArea::placeHeaderLater()
+{
+    if (!m_headerGrid || m_placingPending)
+        return;
+    m_placingPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_placingPending = false;
+            placeHeader();
+        },
+        Qt::QueuedConnection);
+}
+
+void RowsScrollArea::placeHeader()
+{
+    QWidget *rows = widget();
+    if (!m_headerGrid || !rows || !m_headerBackground || m_headerGrid->count() == 0)
+        return;
+    // The rows are moved up by as much as they are scrolled; the header comes down
+    // by as much, from where the layout put it.
+    const int offset = -rows->y();
+    QRect band;
+    QList<QWidget *> header;
+    for (int column = 0; column < m_headerGrid->columnCount(); ++column) {
+        QLayoutItem *item = m_headerGrid->itemAt(column);
+        QWidget *cell = item ? item->widget() : nullptr;
+        int row = 0;
+        int at = 0;
+        int rowSpan = 0;
+        int columnSpan = 0;
+        m_headerGrid->getItemPosition(column, &row, &at, &rowSpan, &columnSpan);
+        if (!cell || row != 0)
+            continue;
+        const QRect place =
+            QStyle::alignedRect(layoutDirection(), item->alignment() | Qt::AlignVCenter,
+                                cell->size(), m_headerGrid->cellRect(0, at));
+        cell->move(place.x(), place.y() + offset);
+        band |= QRect(0, m_headerGrid->cellRect(0, at).top(), rows->width(),
+                      m_headerGrid->cellRect(0, at).height());
+        header.append(cell);
+    }
+    if (header.isEmpty())
+        return;
+    const int margin = m_headerGrid->verticalSpacing() / 2 + 1;
+    m_headerBackground->setGeometry(0, offset, rows->width(), band.bottom() + margin + 1);
+    m_headerBackground->raise();
+    for (QWidget *cell : std::as_const(header))
+        cell->raise();
 }

@@ -97,4 +97,21 @@ QDateTime entryModified(const QString &path)
     return QDateTime::fromSecsSinceEpoch(qint64(status.st_mtime), Qt::UTC);
 }
 
+QString missingDisplay()
+{
+    // An explicit platform (offscreen, say) needs no display; without one the
+    // toolkit aborts with advice to reinstall it.
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return QString();
+    return QStringLiteral("Dropvane needs a desktop session, but neither DISPLAY nor "
+                          "WAYLAND_DISPLAY is set (the options for scripts, such as --print, "
+                          "need none)");
+}
+
+bool usesDesktopIcon()
+{
+    return true;
+}
+
 } // namespace Platform

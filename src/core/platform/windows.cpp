@@ -91,4 +91,16 @@ QDateTime entryModified(const QString &path)
                                           Qt::UTC);
 }
 
+// A Windows desktop is always there for a program started from it.
+QString missingDisplay()
+{
+    return QString();
+}
+
+// The program file carries its icon (IDI_ICON1), which the window takes.
+bool usesDesktopIcon()
+{
+    return false;
+}
+
 } // namespace Platform
