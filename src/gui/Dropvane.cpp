@@ -755,7 +755,10 @@ void Dropvane::refreshFileList()
 {
     fileListRefreshPending = false;
     const ExecutableProfile *profile = workingProfile();
-    const QList<FileSnapshot> rows = fileSnapshots();
+    QList<FileSnapshot> rows;
+    rows.reserve(files.size());
+    for (int i = 0; i < files.size(); ++i)
+        rows.append(readFileGridRow(ui->MF_QGL_FileList, i + 1, fileTypeNames, files.at(i), true));
     const FileListSummary summary = summarizeFileList(rows, profile);
     ui->MF_QGB_MainList->setTitle(fileListTitle(summary));
     for (int i = 0; i < rows.size(); ++i) {
@@ -825,7 +828,7 @@ void Dropvane::setUpKeysAndActions()
         fileListKeys->watchRow(row);
 
     // Where the focus is shows from the start, not only after the first Tab.
-    setAttribute(Qt::WA_KeyboardFocusChange);
+    showFocusFromTheStart(this);
 
     // Without profiles the selector says why, rather than standing empty.
     if (profiles.isEmpty() && !hostedMode) {

@@ -186,7 +186,7 @@ void markFileGridType(QComboBox *type, bool withoutCommands, const QString &tool
 }
 
 FileSnapshot readFileGridRow(const QGridLayout *grid, int row, const QStringList &typeNames,
-                             const QFileInfo &file)
+                             const QFileInfo &file, bool evenHidden)
 {
     FileSnapshot snapshot;
     snapshot.filePath = file.absoluteFilePath();
@@ -195,7 +195,7 @@ FileSnapshot readFileGridRow(const QGridLayout *grid, int row, const QStringList
     for (int column = 0; column < columns; ++column) {
         QLayoutItem *item = grid->itemAt(fileGridIndex(row, column));
         // A hidden widget counts as an empty cell.
-        if (!item || item->isEmpty())
+        if (!item || (item->isEmpty() && !(evenHidden && item->widget())))
             continue;
         const auto *box = qobject_cast<const QCheckBox *>(item->widget());
         switch (column) {

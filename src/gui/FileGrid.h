@@ -111,5 +111,7 @@ void markFileGridType(QComboBox *type, bool withoutCommands, const QString &tool
 
 // What a file row says about its file: its switches and the type it shows,
 // read by the type box's position in typeNames.
+// A widget that is hidden counts as an empty cell, as OK reads the rows; with
+// evenHidden, rows still being laid out are read all the same.
 FileSnapshot readFileGridRow(const QGridLayout *grid, int row, const QStringList &typeNames,
-                             const QFileInfo &file);
+                             const QFileInfo &file, bool evenHidden = false);

@@ -31,7 +31,42 @@ private:
 
     QWidget *m_window;
 };
+
+class FocusFromTheStart : public QObject
+{
+public:
+    explicit FocusFromTheStart(QWidget *window) : QObject(window), m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::WindowActivate) {
+            m_window->removeEventFilter(this);
+            // After the activation has given the focus its widget.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_window->setAttribute(Qt::WA_KeyboardFocusChange);
+                    if (QWidget *focus = m_window->focusWidget())
+                        focus->update();
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
 } // namespace
+
+void showFocusFromTheStart(QWidget *window)
+{
+    new FocusFromTheStart(window);
+}
 
 void growToFit(QWidget *window)
 {

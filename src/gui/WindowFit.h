@@ -10,3 +10,8 @@ void fitToScreenOnFirstShow(QWidget *window);
 // Grows window to its size hint now, within the available area of its screen:
 // rows added to a shown window make room for themselves as at the first show.
 void growToFit(QWidget *window);
+
+// Draws the focus from the window's first activation on, as after a Tab: a
+// keyboard user sees at once where Enter and Space go. (The toolkit draws it
+// only after the first Tab, and stops again at the first click.)
+void showFocusFromTheStart(QWidget *window);

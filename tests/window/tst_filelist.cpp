@@ -6,14 +6,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpacerItem>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTest>
 #include <QUrl>
 
@@ -149,6 +152,12 @@ private slots:
     void noFileTypes();
     void longListsScroll();
     void slowPatternsAreToldOnce();
+    void addingFilesWithoutADrag();
+    void removingAndClearingRows();
+    void readingTheList();
+    void longNamesLeaveEveryColumnInView();
+    void theWindowGrowsWithDroppedRows();
+    void rowsWithoutACommandAreMarked();
 
 private:
     // Starts the window with the files given (and the placeholder row after them),
@@ -543,6 +552,182 @@ void TestFileList::slowPatternsAreToldOnce()
     drop(window, {url("a.png")});
     QCoreApplication::processEvents();
     QCOMPARE(m_system->messageBoxes.shown.size(), 1);
+}
+
+void TestFileList::addingFilesWithoutADrag()
+{
+    Dropvane &window = start({}, false);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    AnsweringFileDialogs &dialogs = m_system->fileDialogs;
+
+    // The drop page's button: several files at once, in the dialog's order.
+    dialogs.answers.enqueue(file("c.sca") + "|" + file("a.png"));
+    QTest::mouseClick(window.findChild<QPushButton *>("MP01_QPB_AddFiles"), Qt::LeftButton);
+    QCOMPARE(m_list->pages->currentIndex(), 1);
+    QCOMPARE(m_list->names(), QStringList({"c.sca", "a.png", "Browse.."}));
+    QCOMPARE(dialogs.manyRequests.last().directory, QCoreApplication::applicationDirPath() + "/");
+    QCOMPARE(dialogs.manyRequests.last().filter, filters.join(";;"));
+
+    // Ctrl+O adds below them, starting where the last file was.
+    dialogs.answers.enqueue(file("sub/e.scb"));
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(dialogs.manyRequests.last().directory, m_files->path() + "/");
+    QCOMPARE(m_list->names(), QStringList({"c.sca", "a.png", "e.scb", "Browse.."}));
+
+    // The placeholder's dialog takes several files too.
+    dialogs.answers.enqueue(file("b.txt") + "|" + file("d.unknown"));
+    QTest::mouseClick(m_list->button(4), Qt::LeftButton);
+    QCOMPARE(m_list->names(),
+             QStringList({"c.sca", "a.png", "e.scb", "b.txt", "d.unknown", "Browse.."}));
+    QCOMPARE(m_list->types(), QStringList({"Scene", "Image", "Scene", "Text", "Image", "Other"}));
+
+    // A cancelled dialog adds nothing.
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(m_list->rowsWithWidgets(), 7);
+    m_list->verifyNumbering();
+}
+
+void TestFileList::removingAndClearingRows()
+{
+    Dropvane &window = start({"a.png", "b.txt", "sub/e.scb", "d.unknown"});
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const FileList &list = *m_list;
+    auto *group = window.findChild<QGroupBox *>("MF_QGB_MainList");
+    QTest::mouseClick(list.check(2, IncludeColumn), Qt::LeftButton);
+    QTest::mouseClick(list.check(4, IncludeColumn), Qt::LeftButton);
+    QTest::mouseClick(list.check(3, VecColumn), Qt::LeftButton);
+    QTRY_VERIFY(group->title().startsWith("Selected Files : 4, 2 included"));
+
+    // The excluded rows go; the others keep their order, switches and files.
+    QTest::keyClick(&window, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(list.names(), QStringList({"a.png", "e.scb", "Browse.."}));
+    QCOMPARE(list.checks(VecColumn), QString("010"));
+    QCOMPARE(list.enabledRows(), QString("111"));
+    list.verifyNumbering();
+    QTest::mouseClick(list.button(2), Qt::LeftButton);
+    QCOMPARE(m_system->fileDialogs.requests.last().directory, m_files->path() + "/sub/");
+    QTRY_VERIFY(group->title().startsWith("Selected Files : 2, 2 included"));
+    // A new file comes after them.
+    m_system->fileDialogs.answers.enqueue(file("c.sca"));
+    QTest::mouseClick(list.button(3), Qt::LeftButton);
+    QCOMPARE(list.names(), QStringList({"a.png", "e.scb", "c.sca", "Browse.."}));
+    list.verifyNumbering();
+
+    // Clearing the list goes back to the drop page; a drop then starts afresh.
+    QTest::keyClick(&window, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(list.pages->currentIndex(), 0);
+    QCOMPARE(list.grid->count(), fileGridIndex(1, 0) + 1);
+    QTRY_COMPARE(group->title(), QString("Selected Files :"));
+    drop(window, {url("b.txt")});
+    QCOMPARE(list.names(), QStringList({"b.txt", "Browse.."}));
+    list.verifyNumbering();
+
+    // Both are in the list's context menu too.
+    QStringList menu;
+    for (const QAction *action : window.findChild<QScrollArea *>("MF_QSA_FileList")->actions())
+        menu.append(action->text());
+    QVERIFY(menu.contains("Remove Excluded Rows") && menu.contains("Clear List"));
+}
+
+void TestFileList::readingTheList()
+{
+    Dropvane &window = start({"a.png", "sub/e.scb"});
+    auto *group = window.findChild<QGroupBox *>("MF_QGB_MainList");
+    // The whole path is in the tooltip; the count in the title.
+    QCOMPARE(m_list->button(2)->toolTip(), QDir::toNativeSeparators(file("sub/e.scb")));
+    QTRY_VERIFY(group->title().startsWith("Selected Files : 2, 2 included"));
+    QTest::mouseClick(m_list->check(1, IncludeColumn), Qt::LeftButton);
+    QTRY_VERIFY(group->title().startsWith("Selected Files : 2, 1 included"));
+
+    // What a drop passed over is said, not left to guess.
+    drop(window, {url("sub"), url("folder.png"), QUrl("https://example.org/x.png"), url("b.txt")});
+    QCOMPARE(window.statusBar()->currentMessage(),
+             QString("2 folders and 1 item that is no local file passed over"));
+    QTRY_VERIFY(group->title().startsWith("Selected Files : 3, 2 included"));
+}
+
+void TestFileList::longNamesLeaveEveryColumnInView()
+{
+    QStringList names;
+    for (int i = 0; i < 40; ++i)
+        names.append(QString("%1_").arg(i, 2, 10, QChar('0')) + QString(117, 'n') + ".txt");
+    Dropvane &window = start(names);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *area = window.findChild<QScrollArea *>("MF_QSA_FileList");
+    QWidget *viewport = area->viewport();
+    const auto inView = [viewport](QWidget *widget) {
+        return viewport->rect().contains(
+            QRect(widget->mapTo(viewport, QPoint(0, 0)), widget->size()));
+    };
+    QVERIFY(area->verticalScrollBar()->isVisible());
+    QVERIFY(!area->horizontalScrollBar()->isVisible());
+    // No column under the scroll bar, and the whole name in the tooltip.
+    QVERIFY(inView(m_list->check(1, TenColumn)));
+    QVERIFY(m_list->button(1)->toolTip().endsWith(names.first()));
+
+    // Scrolled to the end, the last row and the header both show.
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    QVERIFY(inView(m_list->check(41, TenColumn)));
+    QTRY_VERIFY(inView(m_list->check(0, TenColumn)));
+    QVERIFY(m_list->check(0, TenColumn)->mapTo(viewport, QPoint(0, 0)).y() <
+            m_list->check(0, TenColumn)->height());
+    // The header still works where it shows.
+    QTest::mouseClick(m_list->check(0, VecColumn), Qt::LeftButton);
+    QCOMPARE(m_list->checks(VecColumn), QString(41, '1'));
+}
+
+void TestFileList::theWindowGrowsWithDroppedRows()
+{
+    Dropvane &window = start({}, false);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int before = window.height();
+    QList<QUrl> urls;
+    for (int i = 0; i < 20; ++i)
+        urls.append(url(QString("f%1.txt").arg(i)));
+    drop(window, urls);
+
+    QTRY_VERIFY(window.height() > before);
+    QVERIFY(window.height() <= window.screen()->availableGeometry().height());
+    auto *area = window.findChild<QScrollArea *>("MF_QSA_FileList");
+    QTRY_VERIFY2(area->viewport()->height() >= 15 * m_list->button(1)->height(),
+                 qPrintable(QString("%1 px").arg(area->viewport()->height())));
+}
+
+void TestFileList::rowsWithoutACommandAreMarked()
+{
+    m_environment->useSettings(R"(<R><GENERAL><ENTRY name="Text" extention="*.txt"/>
+        <ENTRY name="Image" extention="*.png"/></GENERAL>
+      <EXE name="Texts"><FILECMD fileExt="txt"><TYPE interface="Text"><ENTRY tag="a" line="~file~"/></TYPE></FILECMD></EXE>
+      <EXE name="Images"><FILECMD fileExt="txt"><TYPE interface="Image"><ENTRY tag="a" line="~file~"/></TYPE></FILECMD></EXE>
+    </R>)");
+    Dropvane &window = start({"a.txt", "b.png"});
+    auto *group = window.findChild<QGroupBox *>("MF_QGB_MainList");
+    const auto marks = [this] {
+        QString text;
+        for (int row = 1; row <= 2; ++row)
+            text += m_list->type(row)->property("withoutCommands").toBool() ? 'x' : '-';
+        return text;
+    };
+    QTRY_COMPARE(marks(), QString("-x"));
+    QCOMPARE(m_list->type(2)->toolTip(),
+             QString("Profile Texts has no command for type Image: this file adds no line"));
+    QCOMPARE(group->title(), QString("Selected Files : 2, 2 included, 1 without a command"));
+
+    // It follows the type box...
+    m_list->type(2)->setCurrentIndex(0);
+    QTRY_COMPARE(marks(), QString("--"));
+    QTRY_COMPARE(group->title(), QString("Selected Files : 2, 2 included"));
+    // ...and the profile.
+    QTest::mouseClick(
+        qobject_cast<QRadioButton *>(
+            window.findChild<QGridLayout *>("MF_QGL_ExeLists")->itemAtPosition(1, 0)->widget()),
+        Qt::LeftButton, {}, QPoint(6, 6));
+    QTRY_COMPARE(marks(), QString("xx"));
+    QCOMPARE(m_list->type(1)->toolTip(),
+             QString("Profile Images has no command for type Text: this file adds no line"));
 }
 
 QTEST_MAIN(TestFileList)

@@ -62,6 +62,7 @@ private slots:
     void hostedModeStartsTheFirstProfilesProgram();
     void okReadsTheRows();
     void okUsesTheSelectedProfile();
+    void removedRowsAreNumberedAsTheyNowAre();
     void aWarningKeepsTheWindow_data();
     void aWarningKeepsTheWindow();
 
@@ -259,6 +260,19 @@ void TestLaunch::okUsesTheSelectedProfile()
     QCOMPARE(m_system->exits.codes, QList<int>{0});
 }
 
+void TestLaunch::removedRowsAreNumberedAsTheyNowAre()
+{
+    auto window = start({"a.sca", "b.txt", "c.sca"});
+    QTest::mouseClick(check(*window, 1, IncludeColumn), Qt::LeftButton);
+    QTest::keyClick(window.get(), Qt::Key_Delete, Qt::ControlModifier);
+    clickOk(*window);
+
+    // "~num~" counts the rows left, from 0.
+    QCOMPARE(TestEnvironment::readFile(m_environment->sessionDir() + "tmpSesFile0000.txt"),
+             ("open  " + file("b.txt") + "\ndisplay 0\nopen scn " + file("c.sca") + "\ndisplay 1\n")
+                 .toUtf8());
+}
+
 void TestLaunch::aWarningKeepsTheWindow_data()
 {
     QTest::addColumn<QString>("name");
@@ -279,12 +293,19 @@ void TestLaunch::aWarningKeepsTheWindow()
 
     m_system->starter.result = starts;
     auto window = start({name});
+    if (name.startsWith("excluded"))
+        QTest::mouseClick(check(*window, 1, IncludeColumn), Qt::LeftButton);
     clickOk(*window);
 
     QCOMPARE(m_system->messageBoxes.shown.size(), 1);
     QCOMPARE(m_system->messageBoxes.shown.first().title, title);
-    QVERIFY2(m_system->messageBoxes.shown.first().text.contains(starts ? file(name) : viewer),
+    const QString said = name.startsWith("excluded") ? QString("Keldra Session")
+                         : starts                    ? file(name)
+                                                     : viewer;
+    QVERIFY2(m_system->messageBoxes.shown.first().text.contains(said),
              qPrintable(m_system->messageBoxes.shown.first().text));
+    if (name.startsWith("excluded"))
+        QVERIFY(m_system->starter.starts.isEmpty());
     QVERIFY(m_system->exits.codes.isEmpty());
     QVERIFY(window->isVisible());
     if (starts)

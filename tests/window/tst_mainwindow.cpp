@@ -5,10 +5,12 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -16,6 +18,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
+#include <QToolButton>
 
 class TestMainWindow : public QObject
 {
@@ -34,6 +37,8 @@ private slots:
     void readsSettingsFromTheConfigurationFolders();
     void damagedSettingsAreReportedAndKeptInPart();
     void unusableUserFolderIsReported();
+    void settingsStatusLine();
+    void noProfilesAreExplained();
     void staysWithinTheScreen_data();
     void staysWithinTheScreen();
     void longTextsAreCutShortOnScreenOnly();
@@ -379,6 +384,51 @@ void TestMainWindow::longTextsAreCutShortOnScreenOnly()
     QVERIFY2(
         saved.contains(("name=\"01." + longName.toHtmlEscaped() + "\" file=\"/opt/k\"").toUtf8()),
         saved.constData());
+}
+
+void TestMainWindow::settingsStatusLine()
+{
+    TestEnvironment environment;
+    environment.useSettings(R"(<R><GENERAL><ENTRY name="Image" extension="*.png"/></GENERAL>
+<EXE name="Keldra"><FILECMD fileExt="txt"/><CMD><ARG line="~file~"/></CMD></EXE></R>)");
+    FakeSystem system;
+    Dropvane window;
+    window.show();
+    const QString path = qEnvironmentVariable("DROPVANE_SETTINGS");
+
+    // One line at the bottom, no box: which file, how many problems.
+    auto *status = window.findChild<QToolButton *>("MF_QTB_SettingsStatus");
+    QVERIFY(status && status->isVisible());
+    QCOMPARE(status->text(), QString("Setting.xml: 1 problem"));
+    QVERIFY(status->toolTip().contains(QDir::toNativeSeparators(path)));
+    QVERIFY(system.messageBoxes.shown.isEmpty());
+
+    // A click lists them, each with its place.
+    QTest::mouseClick(status, Qt::LeftButton);
+    auto *problems = window.findChild<QDialog *>("SettingsProblems");
+    QVERIFY(problems && problems->isVisible());
+    const QString listed = problems->findChild<QPlainTextEdit *>()->toPlainText();
+    QVERIFY2(listed.startsWith(QDir::toNativeSeparators(path) + ":1: file type \"Image\""),
+             qPrintable(listed));
+    QCOMPARE(listed.count('\n'), 0);
+}
+
+void TestMainWindow::noProfilesAreExplained()
+{
+    TestEnvironment environment;
+    environment.useSettings(
+        "<R><GENERAL><ENTRY name=\"Image\" extention=\"*.png\"/></GENERAL></R>");
+    FakeSystem system;
+    Dropvane window;
+    window.showFileListPage();
+    window.show();
+
+    auto *said = window.findChild<QLabel *>("MF_QL_NoProfiles");
+    QVERIFY(said->isVisible());
+    QVERIFY2(
+        said->text().contains(QDir::toNativeSeparators(qEnvironmentVariable("DROPVANE_SETTINGS"))),
+        qPrintable(said->text()));
+    QVERIFY(!window.findChild<QPushButton *>("BF_QPB_AcceptButton")->isEnabled());
 }
 
 QTEST_MAIN(TestMainWindow)
