@@ -42,19 +42,7 @@ expect()
 stand_in_dir="$E2E_TMP/stand in"
 mkdir -p "$stand_in_dir"
 recorder="$stand_in_dir/recorder"
-cat >"$recorder" <<'SCRIPT'
-#!/usr/bin/env bash
-printf '%s\0' "$@" >"$RECORD_DIR/args.part"
-n=0
-for argument; do
-    [[ -f $argument ]] && cp -- "$argument" "$RECORD_DIR/copy$n"
-    n=$((n + 1))
-done
-mv "$RECORD_DIR/args.part" "$RECORD_DIR/args"
-SCRIPT
-chmod +x "$recorder"
-arguments_of() { tr '\0' '\n' <"$1"; }
-wait_for_file() { e2e_wait_for "$1 to appear" test -e "$1"; }
+e2e_make_recorder "$recorder"
 
 files=$E2E_TMP/files
 mkdir -p "$files"
@@ -113,9 +101,9 @@ expected=$(printf '%s\n' "way: session file" "program: $recorder" \
 expect 0 --run --profile "Keldra Session" a.txt "b c.sca" "shot ~num~ Müller.exr"
 cd "$E2E_TMP" || exit 1
 [[ ! -s $APP_OUT && ! -s $APP_ERR ]] || fail "the run wrote something"
-wait_for_file "$RECORD_DIR/args"
-[[ $(arguments_of "$RECORD_DIR/args") == "$session" ]] ||
-    fail "arguments: $(arguments_of "$RECORD_DIR/args")"
+e2e_wait_for_file "$RECORD_DIR/args"
+[[ $(e2e_arguments "$RECORD_DIR/args") == "$session" ]] ||
+    fail "arguments: $(e2e_arguments "$RECORD_DIR/args")"
 cmp -s "$RECORD_DIR/copy0" <(printf '%s\n' "$three_lines") ||
     fail "session file: $(cat "$RECORD_DIR/copy0")"
 cmp -s "$HOME/.dvn/Recent.xml" "$E2E_TMP/recent.before" || fail "Recent.xml changed"
@@ -125,9 +113,9 @@ e2e_case "--run: an NA profile gets the lines as arguments"
 export RECORD_DIR=$E2E_TMP/record-direct
 mkdir -p "$RECORD_DIR"
 expect 0 --run --profile 2 --exe "$recorder" --categories "" "$files/a.txt"
-wait_for_file "$RECORD_DIR/args"
-[[ $(arguments_of "$RECORD_DIR/args") == $'--\n'"$files/a.txt" ]] ||
-    fail "arguments: $(arguments_of "$RECORD_DIR/args")"
+e2e_wait_for_file "$RECORD_DIR/args"
+[[ $(e2e_arguments "$RECORD_DIR/args") == $'--\n'"$files/a.txt" ]] ||
+    fail "arguments: $(e2e_arguments "$RECORD_DIR/args")"
 [[ ! -e $HOME/.dvn ]] || fail "the per-user folder was created"
 e2e_log "ok: --run, arguments"
 

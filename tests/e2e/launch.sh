@@ -13,18 +13,7 @@ cd "$E2E_TMP" || exit 1
 stand_in_dir="$E2E_TMP/stand in"
 mkdir -p "$stand_in_dir"
 recorder="$stand_in_dir/recorder"
-cat >"$recorder" <<'SCRIPT'
-#!/usr/bin/env bash
-# Arguments NUL-separated, and a copy of every argument that names a file.
-printf '%s\0' "$@" >"$RECORD_DIR/args.part"
-n=0
-for argument; do
-    [[ -f $argument ]] && cp -- "$argument" "$RECORD_DIR/copy$n"
-    n=$((n + 1))
-done
-mv "$RECORD_DIR/args.part" "$RECORD_DIR/args"
-SCRIPT
-chmod +x "$recorder"
+e2e_make_recorder "$recorder"
 
 # settings NAME FILE-EXTENSION: a settings file whose first profile is NAME.
 settings()
@@ -54,8 +43,6 @@ mkdir -p "$files/folder"
 printf 'a\n' >"$files/plain.txt"
 printf 'b\n' >"$files/shot ~num~ Müller.exr"
 
-# wait_for_file PATH: the stand-in runs detached; give it a moment.
-wait_for_file() { e2e_wait_for "$1 to appear" test -e "$1"; }
 
 # window_at WINDOW X Y: whether the window's top left corner is at X, Y.
 window_at()
@@ -73,8 +60,6 @@ centre_of()
     printf '%s %s' $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
 }
 
-# NUL-separated arguments as one line each, for comparing.
-arguments_of() { tr '\0' '\n' <"$1"; }
 
 session_dir() { printf '%s/.dvn' "$HOME"; }
 
@@ -87,10 +72,10 @@ app_start -- "$files/plain.txt" "$files/shot ~num~ Müller.exr"
 app_wait_window
 app_keys space
 app_expect_exit 0
-wait_for_file "$RECORD_DIR/args"
+e2e_wait_for_file "$RECORD_DIR/args"
 session="$(session_dir)/tmpSesFile0000.txt"
-[[ $(arguments_of "$RECORD_DIR/args") == $'-s\n'"$session" ]] ||
-    fail "arguments: $(arguments_of "$RECORD_DIR/args")"
+[[ $(e2e_arguments "$RECORD_DIR/args") == $'-s\n'"$session" ]] ||
+    fail "arguments: $(e2e_arguments "$RECORD_DIR/args")"
 expected=$(printf 'open txt "%s"\nnum 0 %s\nopen  "%s"\nnum 1 %s\n' \
     "$files/plain.txt" "$files" "$files/shot ~num~ Müller.exr" "$files")
 cmp -s "$RECORD_DIR/copy1" <(printf '%s\n' "$expected") ||
@@ -107,10 +92,10 @@ app_start -- "$files/shot ~num~ Müller.exr"
 app_wait_window
 app_keys space
 app_expect_exit 0
-wait_for_file "$RECORD_DIR/args"
+e2e_wait_for_file "$RECORD_DIR/args"
 want=$(printf -- '-s\n~file~\nopen  "%s"\nnum 0 %s' "$files/shot ~num~ Müller.exr" "$files")
-[[ $(arguments_of "$RECORD_DIR/args") == "$want" ]] ||
-    fail "arguments: $(arguments_of "$RECORD_DIR/args")"
+[[ $(e2e_arguments "$RECORD_DIR/args") == "$want" ]] ||
+    fail "arguments: $(e2e_arguments "$RECORD_DIR/args")"
 [[ -z $(ls -A "$(session_dir)" | grep tmpSesFile) ]] || fail "a session file was written"
 e2e_log "ok: NA"
 

@@ -195,6 +195,31 @@ e2e_wait_for()
     done
 }
 
+# e2e_make_recorder PATH: writes a recording stand-in program at PATH. Started,
+# it writes its arguments (NUL-separated) to $RECORD_DIR/args, and a copy of
+# every argument that names a file to $RECORD_DIR/copyN (N: the argument's place).
+e2e_make_recorder()
+{
+    mkdir -p "$(dirname "$1")"
+    cat >"$1" <<'SCRIPT'
+#!/usr/bin/env bash
+printf '%s\0' "$@" >"$RECORD_DIR/args.part"
+n=0
+for argument; do
+    [[ -f $argument ]] && cp -- "$argument" "$RECORD_DIR/copy$n"
+    n=$((n + 1))
+done
+mv "$RECORD_DIR/args.part" "$RECORD_DIR/args"
+SCRIPT
+    chmod +x "$1"
+}
+
+# e2e_arguments FILE: the NUL-separated arguments a recorder wrote, one a line.
+e2e_arguments() { tr '\0' '\n' <"$1"; }
+
+# e2e_wait_for_file PATH: a program started detached writes it a moment later.
+e2e_wait_for_file() { e2e_wait_for "$1 to appear" test -e "$1"; }
+
 # e2e_first_label [FILE]: the label the first profile of FILE (default
 # $SETTINGS) has in the selector, e.g. "01.Name".
 e2e_first_label()
@@ -308,6 +333,23 @@ app_keys()
 {
     xdotool windowfocus --sync "$APP_WIN" key --delay 20 "$@" ||
         fail "xdotool could not type '$*' into window $APP_WIN"
+}
+
+# app_keys_until_it_ends KEY ...: types the keys, again while the program runs
+# on, up to ten times a second apart. Right after a dialog closes, and with no
+# window manager to hand the focus back, the window may let the first keys pass
+# while it becomes active again. For keys that only end the program.
+app_keys_until_it_ends()
+{
+    local try i
+    for ((try = 0; try < 10; try++)); do
+        _running "$APP_PID" || return 0
+        xdotool windowfocus --sync "$APP_WIN" key "$@" 2>/dev/null
+        for ((i = 0; i < 50; i++)); do
+            _running "$APP_PID" || return 0
+            sleep 0.02
+        done
+    done
 }
 
 # Closes the window as a window manager would on a click of its close button.
