@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's pictures under a private Xvfb:
 #   drop-page.png       started without files
-#   file-list-page.png  started with files of several types, an executable remembered
+#   file-list-page.png  a long list of files of several types, scrolled to its
+#                       end, an executable remembered
 # Usage: screenshots.sh DROPVANE SETTINGS OUT-DIR
 source "$(dirname "$0")/../tests/e2e/lib.sh"
 
@@ -39,13 +40,17 @@ e2e_remember "$label" /usr/bin/true
 # Short names read better in the rows; they are made where the program starts.
 mkdir "$E2E_TMP/files" || fail "cannot make the sample files' folder"
 cd "$E2E_TMP/files" || exit 1
-: >scene.sca
-: >notes.txt
-: >plate_0042.exr
-: >render.log
-: >README
-app_start -- scene.sca notes.txt plate_0042.exr render.log README
+names=()
+for shot in $(seq -w 1 24); do
+    names+=("shot_$shot.sca")
+done
+names+=(notes.txt plate_0042.exr render.log README)
+for name in "${names[@]}"; do : >"$name"; done
+app_start -- "${names[@]}"
 app_wait_window
-# Room for every row; the window opens smaller.
-shoot file-list-page.png 480 400
+# A long list, scrolled to its end: the header stays, the title counts the rows,
+# and a file of a type the profile has no command for is marked. Tab reaches the
+# first row from Cancel (OK has the focus); End goes to the last row.
+app_keys Tab Tab End
+shoot file-list-page.png 560 560
 app_kill
