@@ -7,7 +7,12 @@ profiles, on the offscreen platform. Each start is timed to the end of its first
 paint pass by the paintprobe library (LD_PRELOAD), which also closes the window.
 Prints the median of each and the goals:
 
-  bench/startup.py [--build BUILD] [--runs 31] [--profiles 200] [--program PATH]
+  bench/startup.py [--build BUILD] [--runs 31] [--profiles 200 [1000 10000 ...]]
+                   [--hosted] [--program PATH]
+
+With several profile counts, each is timed, and with --hosted also in hosted
+mode (where the selector is hidden and no rows are built); the goal applies to
+the first count.
 
 --program times another build of Dropvane (with its xml/Setting.xml beside it)
 instead of BUILD's.
@@ -37,7 +42,7 @@ def settings_with_profiles(count):
 def start(command, env):
     env = dict(env, PAINTPROBE_T0_NS=str(time.monotonic_ns()))
     done = subprocess.run(command, env=env, stdout=subprocess.DEVNULL,
-                          stderr=subprocess.PIPE, text=True, timeout=60)
+                          stderr=subprocess.PIPE, text=True, timeout=300)
     for line in done.stderr.splitlines():
         match = PROBE_LINE.match(line)
         if match:
@@ -51,7 +56,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=os.path.join(here, "..", "build"))
     parser.add_argument("--runs", type=int, default=31)
-    parser.add_argument("--profiles", type=int, default=200)
+    parser.add_argument("--profiles", type=int, nargs="+", default=[200])
+    parser.add_argument("--hosted", action="store_true")
     parser.add_argument("--program")
     args = parser.parse_args()
 
@@ -67,9 +73,6 @@ def main():
     with tempfile.TemporaryDirectory() as scratch:
         runtime = os.path.join(scratch, "runtime")
         os.mkdir(runtime, 0o700)
-        many = os.path.join(scratch, "Setting.xml")
-        with open(many, "w") as out:
-            out.write(settings_with_profiles(args.profiles))
         base = {k: v for k, v in os.environ.items()
                 if k not in ("DROPVANE_SETTINGS", "KRT_APPLICATION", "LD_PRELOAD")}
         base.update(QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime,
@@ -77,9 +80,16 @@ def main():
         cases = [
             ("minimal Qt window", [minimal], base),
             ("Dropvane, sample settings", [program], base),
-            (f"Dropvane, {args.profiles} profiles", [program],
-             dict(base, DROPVANE_SETTINGS=many)),
         ]
+        for count in args.profiles:
+            many = os.path.join(scratch, f"Setting-{count}.xml")
+            with open(many, "w") as out:
+                out.write(settings_with_profiles(count))
+            cases.append((f"Dropvane, {count} profiles", [program],
+                          dict(base, DROPVANE_SETTINGS=many)))
+            if args.hosted:
+                cases.append((f"Dropvane, {count} profiles, hosted", [program],
+                              dict(base, DROPVANE_SETTINGS=many, KRT_APPLICATION="1")))
         times = {name: [] for name, _, _ in cases}
         libraries = {}
         for name, command, env in cases:  # warm the caches once
@@ -94,13 +104,14 @@ def main():
     print(f"first paint, median of {args.runs} interleaved runs (offscreen):")
     for name, _, _ in cases:
         print(f"  {name:32} {medians[name]:7.1f} ms   {libraries[name]}")
-    floor, sample, many_ms = (medians[name] for name, _, _ in cases)
+    floor, sample = medians[cases[0][0]], medians[cases[1][0]]
     ratio = sample / floor
-    added = many_ms - sample
+    for name, _, _ in cases[2:]:
+        print(f"  {name}: {medians[name] / sample:.1f}x the sample start")
+    added = medians[cases[2][0]] - sample
     print(f"sample settings vs minimal window: {ratio:.2f}x (goal: within 1.3x)")
-    print(f"{args.profiles} profiles add {added:.1f} ms (goal: under 60 ms)")
+    print(f"{args.profiles[0]} profiles add {added:.1f} ms (goal: under 60 ms)")
     return 0 if ratio <= 1.3 and added < 60 else 1
-
 
 if __name__ == "__main__":
     sys.exit(main())

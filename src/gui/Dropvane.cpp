@@ -94,7 +94,8 @@ Dropvane::Dropvane(QWidget *parent) : QMainWindow(parent), ui(new Ui::Dropvane)
     lastDir = appDir;
     setWindowTitle(windowTitleText());
     loadSettings();
-    fitSelectorToRows(ui->MF_QSA_ExeLists, int(profiles.size()));
+    // Hosted mode builds no rows.
+    fitSelectorToRows(ui->MF_QSA_ExeLists, ui->MF_QGL_ExeLists->count() / selectorColumns);
     loadRecentExecutables();
     buildFileListHeader();
     applyHostedMode();
@@ -226,11 +227,10 @@ int Dropvane::changeCurrentEXE()
     currentProfile = radioRow;
     currentProfileLabel = profileLabel(radioRow, profiles.at(radioRow).name);
 
-    for (int row = 0; row < grid->rowCount(); ++row) {
-        for (int column = 1; column < grid->columnCount(); ++column) {
-            QLayoutItem *item = grid->itemAtPosition(row, column);
-            if (item && item->widget())
-                item->widget()->setEnabled(row == currentProfile);
+    for (int row = 0; row < profiles.size(); ++row) {
+        for (int column = 1; column < selectorColumns; ++column) {
+            if (QWidget *widget = selectorWidget(grid, row, column))
+                widget->setEnabled(row == currentProfile);
         }
     }
     updateAcceptButton();
@@ -256,8 +256,7 @@ const ExecutableProfile *Dropvane::workingProfile() const
 
 QComboBox *Dropvane::executableCombo(int row) const
 {
-    QLayoutItem *item = ui->MF_QGL_ExeLists->itemAtPosition(row, 1);
-    return item ? qobject_cast<QComboBox *>(item->widget()) : nullptr;
+    return qobject_cast<QComboBox *>(selectorWidget(ui->MF_QGL_ExeLists, row, 1));
 }
 
 QComboBox *Dropvane::currentExecutableCombo() const
@@ -821,8 +820,7 @@ void Dropvane::setUpKeysAndActions()
 
     // The list by keyboard: Tab comes in from Cancel and goes on to the selector.
     QWidget *after = nullptr;
-    if (QLayoutItem *item = ui->MF_QGL_ExeLists->itemAtPosition(0, 0))
-        after = item->widget();
+    after = selectorWidget(ui->MF_QGL_ExeLists, 0, 0);
     fileListKeys = new FileListKeys(ui->MF_QGL_FileList, cancel, after, this);
     for (int row = 0; row < nextFileRow + (hasPlaceholderRow ? 1 : 0); ++row)
         fileListKeys->watchRow(row);

@@ -16,15 +16,26 @@ constexpr int shownLabelCharacters = 32;
 constexpr int shownSelectorRows = 8;
 } // namespace
 
+QWidget *selectorWidget(const QGridLayout *grid, int row, int column)
+{
+    if (row < 0 || column < 0 || column >= selectorColumns)
+        return nullptr;
+    QLayoutItem *item = grid->itemAt(selectorColumns * row + column);
+    return item ? item->widget() : nullptr;
+}
+
 SelectorRow addSelectorRow(QGridLayout *grid, int index, const QString &label,
                            const QString &browseItem)
 {
+    // Made as children of the rows' widget: a widget made on its own and then
+    // put there takes on the window's font afterwards, which costs a thousand
+    // profiles most of a second.
+    QWidget *parent = grid->parentWidget();
     SelectorRow row;
-    row.radio = new QRadioButton;
+    row.radio = new QRadioButton(parent);
     // Long labels are cut short on screen only: the whole label stays the key of
     // the recent executables. A "&" shows as itself, not as a shortcut mark.
-    const QWidget *parent = grid->parentWidget();
-    const QFontMetrics metrics = parent ? parent->fontMetrics() : row.radio->fontMetrics();
+    const QFontMetrics metrics = row.radio->fontMetrics();
     const QString shown = metrics.elidedText(label, Qt::ElideRight,
                                              metrics.averageCharWidth() * shownLabelCharacters);
     row.radio->setText(QString(shown).replace(QLatin1Char('&'), QLatin1String("&&")));
@@ -34,11 +45,11 @@ SelectorRow addSelectorRow(QGridLayout *grid, int index, const QString &label,
     if (index == 0)
         row.radio->setChecked(true);
 
-    row.executables = new PathComboBox;
+    row.executables = new PathComboBox(parent);
     row.executables->insertItem(0, browseItem);
     row.executables->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
-    row.remove = new QPushButton;
+    row.remove = new QPushButton(parent);
     row.remove->setMinimumSize(30, 25);
     row.remove->setMaximumSize(30, 25);
     row.remove->setIcon(removeIcon());

@@ -9,6 +9,14 @@ class QRadioButton;
 class QScrollArea;
 class QWidget;
 
+// Every selector row has three widgets: radio button, executable box, remove button.
+constexpr int selectorColumns = 3;
+
+// The widget of a selector row by its column, or null. Rows are added in order
+// and never removed, so row r, column c is item 3r + c: found by index, since a
+// search by position walks the whole grid, and with many profiles that adds up.
+QWidget *selectorWidget(const QGridLayout *grid, int row, int column);
+
 // The widgets of one row of the executable selector.
 struct SelectorRow
 {
