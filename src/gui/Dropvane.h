@@ -14,6 +14,7 @@
 
 class QComboBox;
 class QDragEnterEvent;
+struct HandOffRequest;
 class QDropEvent;
 class QSignalMapper;
 
@@ -55,6 +56,7 @@ private slots:
     int RemoveRecent();
     int changeCurrentEXE();
     int skipActivated();
+    int showPreview();
 
 private:
     void showWarning(const QString &title, const QString &text);
@@ -69,6 +71,8 @@ private:
     void setColumnChecks(int column, bool state);
     QList<FileSnapshot> fileSnapshots() const;
     QString chosenExecutable() const;
+    HandOffRequest handOffRequest() const;
+    void setUpPreview();
 
     QStringList profileNames() const;
     QComboBox *executableCombo(int row) const;

@@ -13,6 +13,12 @@ public:
                                             request.filter,
                                             selectedFilter.isEmpty() ? nullptr : &selectedFilter);
     }
+
+    QString getSaveFileName(const SaveFileRequest &request) override
+    {
+        return QFileDialog::getSaveFileName(request.parent, request.caption, request.suggestedPath,
+                                            request.filter);
+    }
 };
 } // namespace
 
