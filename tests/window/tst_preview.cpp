@@ -79,6 +79,17 @@ QStringList listed(const PreviewDialog &dialog)
     return rows;
 }
 
+// Notes the first paint of the widget it watches.
+struct PaintSeen : QObject
+{
+    bool seen = false;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        seen = seen || event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 qint64 encodedSize(const QStringList &texts)
 {
     qint64 size = 0;
@@ -392,7 +403,8 @@ void TestPreview::copyAndSaveTheLines()
 }
 
 // A preview of 10,000 files and 50,000 lines opens at once: the view asks only
-// for the rows it shows. The time is printed; the benchmark notes it.
+// for the rows it shows. The times are printed, beside a preview of one file
+// shown the same way; the benchmark notes them.
 void TestPreview::fiftyThousandLines()
 {
     ExecutableProfile profile;
@@ -417,26 +429,45 @@ void TestPreview::fiftyThousandLines()
         row.folderPath = QFileInfo(row.filePath).path();
         request.rows.append(row);
     }
+    HandOffRequest oneFile = request;
+    oneFile.rows = request.rows.mid(0, 1);
 
+    // From the dialog's construction to the first paint of its list.
+    const auto timeToShow = [](const HandOffPreview &preview) {
+        QElapsedTimer clock;
+        clock.start();
+        PreviewDialog dialog(preview);
+        QWidget *list = dialog.findChild<QTreeView *>("PV_QTV_Lines")->viewport();
+        PaintSeen painted;
+        list->installEventFilter(&painted);
+        dialog.show();
+        if (!QTest::qWaitFor([&painted] { return painted.seen; }))
+            qFatal("the list was not painted");
+        return clock.elapsed();
+    };
+    timeToShow(previewHandOff(oneFile, "01.Keldra Session")); // fonts and styles load once
     QElapsedTimer clock;
     clock.start();
     const HandOffPreview preview = previewHandOff(request, "01.Keldra Session");
-    const qint64 planned = clock.restart();
-    PreviewDialog dialog(preview);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    auto *view = dialog.findChild<QTreeView *>("PV_QTV_Lines");
-    QCoreApplication::processEvents();
-    const qint64 shown = clock.elapsed();
-    qInfo("50,000 lines: preview worked out in %lld ms, dialog shown in %lld ms", planned, shown);
+    const qint64 worked = clock.elapsed();
+    const qint64 shown = timeToShow(preview);
+    const qint64 floor = timeToShow(previewHandOff(oneFile, "01.Keldra Session"));
+    qInfo("50,000 lines: preview worked out in %lld ms, dialog shown in %lld ms "
+          "(one file's: %lld ms)",
+          worked, shown, floor);
 
     QCOMPARE(preview.lines.size(), 50000);
+    PreviewDialog dialog(preview);
+    auto *view = dialog.findChild<QTreeView *>("PV_QTV_Lines");
     QVERIFY(view->uniformRowHeights());
     const QAbstractItemModel *model = view->model();
     QCOMPARE(model->rowCount(), 60000);
     QCOMPARE(model->index(59994, 0).data().toString(),
              "Row 10000: /data/shots/seq99/file09999.sca (5 lines)");
     QCOMPARE(model->index(59999, 0).data().toString(), "50000  close 9999");
+    // The list takes the room the rest leaves.
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QVERIFY(view->height() > dialog.height() / 2);
 }
 
