@@ -74,7 +74,7 @@ public:
     void setFont(const QFont &font) { m_font = font; }
 
 private:
-    const HandOffPreview &m_preview; // the dialog's, which outlives the model
+    const HandOffPreview m_preview; // a copy shares the lines with the dialog's
     int m_numberWidth;
     QFont m_font;
 };
