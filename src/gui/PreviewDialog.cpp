@@ -102,6 +102,15 @@ PreviewDialog::PreviewDialog(const HandOffPreview &preview, QWidget *parent)
     ui->PV_QTV_Lines->setModel(model);
     if (anyLines)
         ui->PV_QTV_Lines->setFocus();
+    // The file OK's warning is about comes into view, chosen.
+    for (int g = 0; g < m_preview.groups.size() && m_preview.warning.row >= 0; ++g) {
+        if (m_preview.groups.at(g).row == m_preview.warning.row) {
+            const QModelIndex fileRow = model->index(m_preview.groups.at(g).firstLine + g);
+            ui->PV_QTV_Lines->setCurrentIndex(fileRow);
+            ui->PV_QTV_Lines->scrollTo(fileRow);
+            break;
+        }
+    }
     ui->PV_QPB_Copy->setEnabled(anyLines);
     ui->PV_QPB_SaveAs->setEnabled(anyLines);
     connect(ui->PV_QPB_Copy, &QPushButton::clicked, this, &PreviewDialog::copyLines);

@@ -353,7 +353,7 @@ void TestPreview::theDialogShowsThePlanOrTheWarning()
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
     }
 
-    const HandOffPreview refused = previewOf({"two\nlines.sca"});
+    const HandOffPreview refused = previewOf({"a.sca", "two\nlines.sca"});
     PreviewDialog dialog(refused);
     QVERIFY(dialog.findChild<QFrame *>("PV_QF_Warning")->isVisibleTo(&dialog));
     QCOMPARE(dialog.findChild<QLabel *>("PV_QL_WarningTitle")->text(),
@@ -362,11 +362,13 @@ void TestPreview::theDialogShowsThePlanOrTheWarning()
     for (const char *name :
          {"PV_QL_Way", "PV_QLE_Program", "PV_QLE_Arguments", "PV_QLE_SessionFile"})
         QVERIFY2(!dialog.findChild<QWidget *>(name)->isVisibleTo(&dialog), name);
-    // The line break shows as a symbol, and the line stays one row.
-    QCOMPARE(listed(dialog),
-             QStringList({"Row 1: " + file("two\u27E8LF\u27E9lines.sca") + " (2 lines)",
-                          "1  open scn \"" + file("two\u27E8LF\u27E9lines.sca") + "\"",
-                          "2  display 0"}));
+    // The line break shows as a mark, and the line stays one row; the file the
+    // warning is about is chosen.
+    QCOMPARE(listed(dialog).mid(3),
+             QStringList({"Row 2: " + file("two\u27E8LF\u27E9lines.sca") + " (2 lines)",
+                          "3  open scn \"" + file("two\u27E8LF\u27E9lines.sca") + "\"",
+                          "4  display 1"}));
+    QCOMPARE(dialog.findChild<QTreeView *>("PV_QTV_Lines")->currentIndex().row(), 3);
 }
 
 void TestPreview::copyAndSaveTheLines()
