@@ -14,9 +14,9 @@
 
 class QComboBox;
 class QDragEnterEvent;
-struct HandOffRequest;
 class QDropEvent;
 class QSignalMapper;
+struct HandOffRequest;
 
 namespace Ui {
 class Dropvane;
