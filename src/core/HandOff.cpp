@@ -15,9 +15,9 @@ namespace {
 const QString noSessionFile = QStringLiteral("NA");
 const QString sessionFilePlaceholder = QStringLiteral("~file~");
 
-HandOffPlan refused(const QString &title, const QString &text, int row = -1)
+// What was worked out up to the refusal stays, so that a preview can list the lines.
+HandOffPlan refused(HandOffPlan plan, const QString &title, const QString &text, int row = -1)
 {
-    HandOffPlan plan;
     plan.outcome = HandOffPlan::Outcome::Refused;
     plan.warning = {title, text, Qt::PlainText, row};
     return plan;
@@ -48,14 +48,6 @@ QString whyNoLines(const ExecutableProfile &profile, const QList<FileSnapshot> &
                                   "every command.");
 }
 
-HandOffWarning allSessionFilesTaken()
-{
-    return {QString(),
-            QStringLiteral("<span style=\"font-size:10pt; color:#aa0000\">Error : Can't create "
-                           "temp Session File <br/></span>"),
-            Qt::RichText, -1};
-}
-
 // Why a program could not be started, as far as the file tells.
 QString startFailureReason(const QString &path)
 {
@@ -83,7 +75,16 @@ HandOffResult start(const HandOffPlan &plan, const QStringList &arguments)
                       Qt::PlainText, -1};
     return result;
 }
-// The text a POSIX shell reads back as this one word.
+} // namespace
+
+HandOffWarning allSessionFilesTaken()
+{
+    return {QString(),
+            QStringLiteral("<span style=\"font-size:10pt; color:#aa0000\">Error : Can't create "
+                           "temp Session File <br/></span>"),
+            Qt::RichText, -1};
+}
+
 QString shellQuoted(const QString &word)
 {
     static const QRegularExpression plain(QStringLiteral("\\A[A-Za-z0-9_@%+=:,./-]+\\z"));
@@ -93,7 +94,16 @@ QString shellQuoted(const QString &word)
     quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
-} // namespace
+
+std::optional<HandOffWarning> hostedProfileRefusal(const QList<ExecutableProfile> &profiles)
+{
+    if (profiles.isEmpty() || profiles.first().name.contains(QLatin1String("Keldra")))
+        return std::nullopt;
+    return HandOffWarning{QStringLiteral("Problem Finding Keldra Settings"),
+                          QStringLiteral("Can't find Keldra setting in the Settings.xml, please "
+                                         "check installation"),
+                          Qt::PlainText, -1};
+}
 
 // Why a profile's session-file extension cannot be used, for the user.
 static QString extensionProblemOf(const ExecutableProfile &profile)
@@ -148,7 +158,7 @@ HandOffPlan planHandOff(const HandOffRequest &request)
     // The Browse item, or nothing: starting "Browse.." from the current folder
     // would run whatever program bears that name there.
     if (plan.way != HandOffWay::StandardOutput && request.executable.isEmpty()) {
-        return refused(QStringLiteral("No Executable Chosen"),
+        return refused(plan, QStringLiteral("No Executable Chosen"),
                        QStringLiteral("No executable is chosen for profile \"%1\". Choose one "
                                       "with Browse.. in its row.")
                            .arg(profile.name));
@@ -156,13 +166,14 @@ HandOffPlan planHandOff(const HandOffRequest &request)
     // A program started on nothing would only be confused; the host expects its
     // empty output, though.
     if (!request.hostedMode && plan.lines.isEmpty())
-        return refused(QStringLiteral("Nothing to Hand Over"), whyNoLines(profile, request.rows));
+        return refused(plan, QStringLiteral("Nothing to Hand Over"),
+                       whyNoLines(profile, request.rows));
 
     if (direct) {
         plan.arguments = profile.arguments + plan.lines;
         const QString tooLong = Platform::argumentsProblem(plan.program, plan.arguments);
         if (!tooLong.isEmpty()) {
-            return refused(QStringLiteral("Too Many Arguments"),
+            return refused(plan, QStringLiteral("Too Many Arguments"),
                            QStringLiteral("The command lines are too long to pass as arguments: ") +
                                tooLong +
                                QStringLiteral(".\nChoose a profile that writes a session file."));
@@ -174,7 +185,7 @@ HandOffPlan planHandOff(const HandOffRequest &request)
     // climb out of it would have an old file elsewhere deleted and overwritten.
     const QString badExtension = extensionProblemOf(profile);
     if (!badExtension.isEmpty()) {
-        return refused(QStringLiteral("Unusable Session File Extension"),
+        return refused(plan, QStringLiteral("Unusable Session File Extension"),
                        badExtension + QStringLiteral(" Correct fileExt in its FILECMD."));
     }
 
@@ -183,7 +194,7 @@ HandOffPlan planHandOff(const HandOffRequest &request)
     const SessionFile::Content content = SessionFile::content(plan.lines);
     if (content.badLine >= 0) {
         const int row = plan.lineRows.at(content.badLine);
-        return refused(QStringLiteral("Can't Hand Over Files"),
+        return refused(plan, QStringLiteral("Can't Hand Over Files"),
                        QStringLiteral("The command line for ") + request.rows.at(row).filePath +
                            QStringLiteral(" can't be passed on: ") + content.problem +
                            QLatin1Char('.'),

@@ -37,7 +37,8 @@ enum class HandOffWay {
     StandardOutput, // printed, for the host; nothing is started
 };
 
-// What OK would do, worked out without touching anything.
+// What OK would do, worked out without touching anything. A refused plan keeps
+// what was worked out before the refusal (the lines, for one).
 struct HandOffPlan
 {
     enum class Outcome {
@@ -68,6 +69,17 @@ QString unusableSessionExtensions(const QList<ExecutableProfile> &profiles);
 
 // Works out what OK does with these rows. It writes, deletes and starts nothing.
 HandOffPlan planHandOff(const HandOffRequest &request);
+
+// Why OK refuses in hosted mode before planning: the host works with the first
+// profile, which must be its own (its name contains "Keldra"). None when it is,
+// or when there are no profiles.
+std::optional<HandOffWarning> hostedProfileRefusal(const QList<ExecutableProfile> &profiles);
+
+// What OK says when every session file name is taken.
+HandOffWarning allSessionFilesTaken();
+
+// The text a POSIX shell reads back as this one word.
+QString shellQuoted(const QString &word);
 
 // How carrying out a plan ended.
 struct HandOffResult

@@ -10,10 +10,12 @@
 #include "FileListKeys.h"
 #include "FileListSummary.h"
 #include "HandOff.h"
+#include "HandOffPreview.h"
 #include "Images.h"
 #include "MappedDrives.h"
 #include "MessageBoxes.h"
 #include "Platform.h"
+#include "PreviewDialogs.h"
 #include "ProcessExit.h"
 #include "ProfileLabel.h"
 #include "RecentExecutables.h"
@@ -101,6 +103,7 @@ Dropvane::Dropvane(QWidget *parent) : QMainWindow(parent), ui(new Ui::Dropvane)
     applyHostedMode();
     setUpKeysAndActions();
     showSettingsStatus();
+    setUpPreview();
     fitToScreenOnFirstShow(this);
 }
 
@@ -915,18 +918,26 @@ QString Dropvane::chosenExecutable() const
     return recentExecutablesOfRow(recentExecutables, currentProfile, profileNames()).value(0);
 }
 
-int Dropvane::AcceptButton()
+// ---- preview: what OK would do, before it happens
+
+// Ctrl+P anywhere in the window, or the menu of OK's button.
+void Dropvane::setUpPreview()
+{
+    auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, SIGNAL(activated()), this, SLOT(showPreview()));
+    auto *action = new QAction(QStringLiteral("Preview..."), ui->BF_QPB_AcceptButton);
+    connect(action, SIGNAL(triggered()), this, SLOT(showPreview()));
+    ui->BF_QPB_AcceptButton->addAction(action);
+    ui->BF_QPB_AcceptButton->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+// What OK goes on: the working profile (the host's is the first), every row,
+// the executable shown.
+HandOffRequest Dropvane::handOffRequest() const
 {
     HandOffRequest request;
     if (hostedMode) {
-        // The host always works with the first profile, which must be its own.
-        if (!profiles.isEmpty() && !profiles.first().name.contains(QLatin1String("Keldra"))) {
-            showWarning(QStringLiteral("Problem Finding Keldra Settings"),
-                        QStringLiteral("Can't find Keldra setting in the Settings.xml, please "
-                                       "check installation"));
-            Seam<ProcessExit>::current().exit(0);
-            return 0;
-        }
         // Without profiles the host gets an empty one: no lines.
         request.profile = profiles.value(0);
     } else if (currentProfile >= 0 && currentProfile < profiles.size()) {
@@ -936,8 +947,31 @@ int Dropvane::AcceptButton()
     request.hostedMode = hostedMode;
     request.executable = chosenExecutable();
     request.sessionDir = sessionDir;
+    return request;
+}
 
-    const HandOffPlan plan = planHandOff(request);
+// Shows what OK would do now; nothing is written, deleted or started.
+int Dropvane::showPreview()
+{
+    const std::optional<HandOffWarning> refusal =
+        hostedMode ? hostedProfileRefusal(profiles) : std::nullopt;
+    Seam<PreviewDialogs>::current().show(
+        this, previewHandOff(handOffRequest(), currentProfileLabel, refusal));
+    return 0;
+}
+
+int Dropvane::AcceptButton()
+{
+    // The host always works with the first profile, which must be its own.
+    if (hostedMode) {
+        if (const std::optional<HandOffWarning> refusal = hostedProfileRefusal(profiles)) {
+            showWarning(refusal->title, refusal->text);
+            Seam<ProcessExit>::current().exit(0);
+            return 0;
+        }
+    }
+
+    const HandOffPlan plan = planHandOff(handOffRequest());
     if (plan.outcome == HandOffPlan::Outcome::Refused)
         ::showWarning(nullptr, plan.warning.title, plan.warning.text, plan.warning.format);
     if (plan.outcome != HandOffPlan::Outcome::Ready)

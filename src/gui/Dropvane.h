@@ -19,6 +19,7 @@ class QToolButton;
 class QDragEnterEvent;
 class QDropEvent;
 class QSignalMapper;
+struct HandOffRequest;
 
 namespace Ui {
 class Dropvane;
@@ -58,6 +59,7 @@ private slots:
     int RemoveRecent();
     int changeCurrentEXE();
     int skipActivated();
+    int showPreview();
 
     // Beyond the named slots: adding and editing files without a drag.
     void addFiles();
@@ -87,6 +89,8 @@ private:
     void setColumnChecks(int column, bool state);
     QList<FileSnapshot> fileSnapshots() const;
     QString chosenExecutable() const;
+    HandOffRequest handOffRequest() const;
+    void setUpPreview();
 
     QStringList profileNames() const;
     QComboBox *executableCombo(int row) const;

@@ -21,6 +21,12 @@ public:
                                              request.filter,
                                              selectedFilter.isEmpty() ? nullptr : &selectedFilter);
     }
+
+    QString getSaveFileName(const SaveFileRequest &request) override
+    {
+        return QFileDialog::getSaveFileName(request.parent, request.caption, request.suggestedPath,
+                                            request.filter);
+    }
 };
 } // namespace
 

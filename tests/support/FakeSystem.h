@@ -1,11 +1,13 @@
 #pragma once
 
-// Stand-ins for the system behind the window's seams: message boxes and file
-// dialogs answer at once, and the core stand-ins record the rest.
+// Stand-ins for the system behind the window's seams: message boxes, file
+// dialogs and the preview answer at once, and the core stand-ins record the rest.
 
 #include "CoreFakes.h"
 #include "FileDialogs.h"
+#include "HandOffPreview.h"
 #include "MessageBoxes.h"
+#include "PreviewDialogs.h"
 
 #include <QQueue>
 
@@ -45,9 +47,28 @@ public:
         const QString answer = answers.isEmpty() ? QString() : answers.dequeue();
         return answer.isEmpty() ? QStringList() : answer.split('|');
     }
+    QString getSaveFileName(const SaveFileRequest &request) override
+    {
+        saveRequests.append(request);
+        return answers.isEmpty() ? QString() : answers.dequeue();
+    }
     QQueue<QString> answers; // empty text answers as a cancelled dialog
     QList<OpenFileRequest> requests;
     QList<OpenFileRequest> manyRequests; // those that asked for several files
+    QList<SaveFileRequest> saveRequests;
+};
+
+// Records what each preview would have shown, and closes it at once.
+class RecordingPreviewDialogs : public PreviewDialogs
+{
+public:
+    void show(QWidget *parent, const HandOffPreview &preview) override
+    {
+        shown.append(preview);
+        parents.append(parent);
+    }
+    QList<HandOffPreview> shown;
+    QList<QWidget *> parents;
 };
 
 // Installs every stand-in for as long as it lives.
@@ -56,8 +77,10 @@ class FakeSystem : public FakeCoreSystem
 public:
     AnsweringMessageBoxes messageBoxes;
     AnsweringFileDialogs fileDialogs;
+    RecordingPreviewDialogs previews;
 
 private:
     ScopedSeam<MessageBoxes> m_messageBoxes{&messageBoxes};
     ScopedSeam<FileDialogs> m_fileDialogs{&fileDialogs};
+    ScopedSeam<PreviewDialogs> m_previews{&previews};
 };
