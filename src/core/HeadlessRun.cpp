@@ -257,12 +257,8 @@ int check(const CommandLine &commandLine, const HeadlessContext &context)
     }
 
     QStringList lines;
-    for (const SettingsIssue &issue : checkSettings(document)) {
-        lines.append(
-            issue.line > 0
-                ? QStringLiteral("%1:%2: %3").arg(path, QString::number(issue.line), issue.text)
-                : QStringLiteral("%1: %2").arg(path, issue.text));
-    }
+    for (const SettingsIssue &issue : checkSettings(document))
+        lines.append(settingsIssueLine(path, issue));
     // The check stops at a fault in the XML; the fault itself is the reader's.
     const Settings settings = parseSettings(document);
     if (!settings.error.isEmpty()) {

@@ -1055,3 +1055,10 @@ QList<SettingsIssue> checkSettings(const QByteArray &document)
     const XmlTree xml = XmlTree::parse(document);
     return Checker(xml).run();
 }
+
+QString settingsIssueLine(const QString &path, const SettingsIssue &issue)
+{
+    return issue.line > 0
+               ? QStringLiteral("%1:%2: %3").arg(path, QString::number(issue.line), issue.text)
+               : QStringLiteral("%1: %2").arg(path, issue.text);
+}

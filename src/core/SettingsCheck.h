@@ -17,3 +17,7 @@ struct SettingsIssue
 // well-formed is checked up to the fault (the fault itself is the reader's to
 // report).
 QList<SettingsIssue> checkSettings(const QByteArray &document);
+
+// One problem as a line, as compilers write theirs: "path:line: text" (or
+// "path: text" when it has no place).
+QString settingsIssueLine(const QString &path, const SettingsIssue &issue);

@@ -23,6 +23,7 @@
 #include "SelectorRows.h"
 #include "Settings.h"
 #include "SettingsLookup.h"
+#include "SettingsStatus.h"
 #include "Version.h"
 #include "WindowFit.h"
 
@@ -30,16 +31,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QLabel>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRadioButton>
@@ -47,8 +44,6 @@
 #include <QShortcut>
 #include <QSignalMapper>
 #include <QStatusBar>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 // The images live in a static library, whose resource registration the linker
 // would otherwise drop; register them before main runs, as a program's own would.
@@ -677,69 +672,29 @@ void Dropvane::removeExcludedRows()
 
 void Dropvane::clearList()
 {
-    keepFileRows({});
+    keepFileRows({}, false);
     // Back to where a list starts: nothing in it, the drop page showing.
-    QGridLayout *grid = ui->MF_QGL_FileList;
-    if (hasPlaceholderRow) {
-        fileListKeys->beginChange();
-        removeLastFileGridItem(grid); // the spacer
-        for (int column = 0; column < FileColumnCount; ++column)
-            removeLastFileGridItem(grid);
-        grid->addItem(new QSpacerItem(10, 10, QSizePolicy::Fixed, QSizePolicy::Expanding),
-                      nextFileRow, 0, 1, 1, Qt::AlignCenter);
-        hasPlaceholderRow = false;
-        fileListKeys->endChange();
-    }
     ui->DVN_SW_MainPage->setCurrentIndex(0);
-    scheduleFileListRefresh();
 }
 
 // Keeps the file rows of the files at the given indices, in their order, and
 // deletes the others. The rows are numbered anew from 1, as if added in that
-// order; the placeholder row stays last.
-void Dropvane::keepFileRows(const QList<int> &kept)
+// order; the placeholder row stays last unless told otherwise.
+void Dropvane::keepFileRows(const QList<int> &kept, bool keepPlaceholder)
 {
-    QGridLayout *grid = ui->MF_QGL_FileList;
     const RowBatch batch(ui->MF_QW_FileListRows);
     fileListKeys->beginChange();
-    // Taken out from the end, where the grid has nothing to shift.
-    QList<QWidget *> cells;
-    while (grid->count() > FileColumnCount) {
-        QLayoutItem *item = grid->takeAt(grid->count() - 1);
-        if (QWidget *widget = item->widget())
-            cells.prepend(widget);
-        delete item;
-    }
-    const auto cell = [&cells](int row, int column) {
-        return cells.at(fileGridIndex(row - 1, column));
-    };
+    const QList<QPushButton *> buttons = keepFileGridRows(ui->MF_QGL_FileList, int(files.size()),
+                                                          hasPlaceholderRow, kept, keepPlaceholder);
+    for (int i = 0; i < buttons.size(); ++i)
+        browseMapper->setMapping(buttons.at(i), i + 1);
     QList<QFileInfo> keptFiles;
-    int row = 1;
-    for (int index : kept) {
-        for (int column = 0; column < FileColumnCount; ++column)
-            grid->addWidget(cell(index + 1, column), row, column);
-        browseMapper->setMapping(cell(index + 1, NameColumn), row);
+    keptFiles.reserve(kept.size());
+    for (int index : kept)
         keptFiles.append(files.at(index));
-        ++row;
-    }
-    for (int index = 0; index < files.size(); ++index) {
-        if (kept.contains(index))
-            continue;
-        for (int column = 0; column < FileColumnCount; ++column) {
-            QWidget *widget = cell(index + 1, column);
-            widget->hide();
-            widget->deleteLater();
-        }
-    }
-    if (hasPlaceholderRow) {
-        for (int column = 0; column < FileColumnCount; ++column)
-            grid->addWidget(cell(int(files.size()) + 1, column), row, column);
-        browseMapper->setMapping(cell(int(files.size()) + 1, NameColumn), row);
-    }
-    grid->addItem(new QSpacerItem(10, 10, QSizePolicy::Fixed, QSizePolicy::Expanding),
-                  hasPlaceholderRow ? row + 1 : row, 0, 1, 1, Qt::AlignCenter);
     files = keptFiles;
-    nextFileRow = row;
+    nextFileRow = int(files.size()) + 1;
+    hasPlaceholderRow = hasPlaceholderRow && keepPlaceholder;
     fileListKeys->endChange();
     scheduleFileListRefresh();
 }
@@ -763,16 +718,7 @@ void Dropvane::refreshFileList()
         rows.append(readFileGridRow(ui->MF_QGL_FileList, i + 1, fileTypeNames, files.at(i), true));
     const FileListSummary summary = summarizeFileList(rows, profile);
     ui->MF_QGB_MainList->setTitle(fileListTitle(summary));
-    for (int i = 0; i < rows.size(); ++i) {
-        auto *type =
-            qobject_cast<QComboBox *>(fileGridWidget(ui->MF_QGL_FileList, i + 1, TypeColumn));
-        if (!type)
-            continue;
-        const bool without = summary.withoutCommands.at(i);
-        markFileGridType(type, without,
-                         without ? withoutCommandsToolTip(profile->name, rows.at(i).typeName)
-                                 : QString());
-    }
+    markFileGridTypes(ui->MF_QGL_FileList, summary, rows, profile ? profile->name : QString());
     // A window that shows grows with the rows added, up to the screen.
     if (rowsAddedSinceRefresh && isVisible())
         growToFit(this);
@@ -844,58 +790,13 @@ void Dropvane::setUpKeysAndActions()
     }
 }
 
-// One line at the bottom: which settings file is in use, and how many problems
-// its check found; a click lists them.
+// One line at the bottom says which settings file is in use, and what its
+// check found.
 void Dropvane::showSettingsStatus()
 {
-    settingsStatus = new QToolButton(this);
-    settingsStatus->setObjectName(QStringLiteral("MF_QTB_SettingsStatus"));
-    settingsStatus->setAutoRaise(true);
-    settingsStatus->setFocusPolicy(Qt::NoFocus);
-    if (settingsPath.isEmpty()) {
-        settingsStatus->setText(tr("No settings file"));
-    } else {
-        const QString name = QFileInfo(settingsPath).fileName();
-        settingsStatus->setText(settingsIssues.isEmpty() ? name
-                                : settingsIssues.size() == 1
-                                    ? tr("%1: 1 problem").arg(name)
-                                    : tr("%1: %2 problems").arg(name).arg(settingsIssues.size()));
-        settingsStatus->setToolTip(
-            tr("Settings in use: %1").arg(QDir::toNativeSeparators(settingsPath)));
-    }
-    connect(settingsStatus, &QToolButton::clicked, this, &Dropvane::showSettingsProblems);
+    settingsStatus = new SettingsStatus(settingsPath, settingsIssues, this);
     statusBar()->addPermanentWidget(settingsStatus);
     statusBar()->setSizeGripEnabled(true);
-}
-
-void Dropvane::showSettingsProblems()
-{
-    if (settingsIssues.isEmpty())
-        return;
-    auto *dialog = new QDialog(this);
-    dialog->setObjectName(QStringLiteral("SettingsProblems"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(tr("Problems in %1").arg(QFileInfo(settingsPath).fileName()));
-    auto *layout = new QVBoxLayout(dialog);
-    auto *text = new QPlainTextEdit(dialog);
-    text->setReadOnly(true);
-    text->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QStringList lines;
-    for (const SettingsIssue &issue : std::as_const(settingsIssues))
-        lines.append(QStringLiteral("%1:%2: %3")
-                         .arg(QDir::toNativeSeparators(settingsPath))
-                         .arg(issue.line)
-                         .arg(issue.text));
-    text->setPlainText(lines.join(QLatin1Char('\n')));
-    layout->addWidget(new QLabel(tr("Dropvane reads these as written; correct them in the "
-                                    "settings file to have them do what you meant."),
-                                 dialog));
-    layout->addWidget(text);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
-    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
-    layout->addWidget(buttons);
-    dialog->resize(720, 320);
-    dialog->show();
 }
 
 // ---- launch

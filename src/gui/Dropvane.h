@@ -15,7 +15,7 @@
 
 class FileListKeys;
 class QComboBox;
-class QToolButton;
+class SettingsStatus;
 class QDragEnterEvent;
 class QDropEvent;
 class QSignalMapper;
@@ -71,7 +71,7 @@ private slots:
 private:
     void setUpKeysAndActions();
     void appendFiles(const QStringList &paths);
-    void keepFileRows(const QList<int> &kept);
+    void keepFileRows(const QList<int> &kept, bool keepPlaceholder = true);
     void scheduleFileListRefresh();
     void refreshFileList();
     const ExecutableProfile *workingProfile() const;
@@ -126,7 +126,7 @@ private:
     // The settings file read, and what its check found.
     QString settingsPath;
     QList<SettingsIssue> settingsIssues;
-    QToolButton *settingsStatus = nullptr;
+    SettingsStatus *settingsStatus = nullptr;
 
     FileListKeys *fileListKeys = nullptr;
     bool fileListRefreshPending = false;

@@ -162,6 +162,62 @@ void enableFileGridRowsByInclude(QGridLayout *grid)
     }
 }
 
+QList<QPushButton *> keepFileGridRows(QGridLayout *grid, int fileRows, bool hasPlaceholder,
+                                      const QList<int> &kept, bool keepPlaceholder)
+{
+    // Taken out from the end, where the grid has nothing to shift.
+    QList<QWidget *> cells;
+    while (grid->count() > FileColumnCount) {
+        QLayoutItem *item = grid->takeAt(grid->count() - 1);
+        if (QWidget *widget = item->widget())
+            cells.prepend(widget);
+        delete item;
+    }
+    const auto cell = [&cells](int position, int column) {
+        return cells.at(fileGridIndex(position, column));
+    };
+    QList<bool> keep(fileRows + (hasPlaceholder ? 1 : 0), false);
+    QList<QPushButton *> buttons;
+    int row = 1;
+    const auto put = [&](int position) {
+        keep[position] = true;
+        for (int column = 0; column < FileColumnCount; ++column)
+            grid->addWidget(cell(position, column), row, column);
+        buttons.append(qobject_cast<QPushButton *>(cell(position, NameColumn)));
+        ++row;
+    };
+    for (int position : kept)
+        put(position);
+    if (hasPlaceholder && keepPlaceholder)
+        put(fileRows);
+    for (int position = 0; position < keep.size(); ++position) {
+        if (keep.at(position))
+            continue;
+        for (int column = 0; column < FileColumnCount; ++column) {
+            QWidget *widget = cell(position, column);
+            widget->hide();
+            widget->deleteLater();
+        }
+    }
+    grid->addItem(new QSpacerItem(10, 10, QSizePolicy::Fixed, QSizePolicy::Expanding), row, 0, 1, 1,
+                  Qt::AlignCenter);
+    return buttons;
+}
+
+void markFileGridTypes(QGridLayout *grid, const FileListSummary &summary,
+                       const QList<FileSnapshot> &rows, const QString &profileName)
+{
+    for (int i = 0; i < rows.size(); ++i) {
+        auto *type = qobject_cast<QComboBox *>(fileGridWidget(grid, i + 1, TypeColumn));
+        if (!type)
+            continue;
+        const bool without = summary.withoutCommands.value(i);
+        markFileGridType(type, without,
+                         without ? withoutCommandsToolTip(profileName, rows.at(i).typeName)
+                                 : QString());
+    }
+}
+
 void markFileGridType(QComboBox *type, bool withoutCommands, const QString &toolTip)
 {
     static const char *const marked = "withoutCommands";

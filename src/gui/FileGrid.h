@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommandAssembly.h"
+#include "FileListSummary.h"
 
 #include <QSize>
 #include <QString>
@@ -105,9 +106,21 @@ void setFileGridColumn(QGridLayout *grid, int column, bool state);
 // disables it when not; the include box itself stays usable.
 void enableFileGridRowsByInclude(QGridLayout *grid);
 
+// Keeps the file rows at the given positions (0-based among the fileRows file
+// rows under the header), in that order, as rows 1, 2 and on; deletes the
+// others, and the placeholder row too unless keepPlaceholder. The placeholder
+// row (when it stays) and the spacer follow. Returns the kept rows' buttons,
+// the placeholder's last, in their new order.
+QList<QPushButton *> keepFileGridRows(QGridLayout *grid, int fileRows, bool hasPlaceholder,
+                                      const QList<int> &kept, bool keepPlaceholder);
+
 // Marks a row's type box when the row's type has no command under the chosen
 // profile (so the file adds no line), with toolTip saying so; unmarks it otherwise.
 void markFileGridType(QComboBox *type, bool withoutCommands, const QString &toolTip);
+
+// Marks every file row's type box as the summary says (see markFileGridType).
+void markFileGridTypes(QGridLayout *grid, const FileListSummary &summary,
+                       const QList<FileSnapshot> &rows, const QString &profileName);
 
 // What a file row says about its file: its switches and the type it shows,
 // read by the type box's position in typeNames.

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "SettingsCheck.h"
+
+#include <QList>
+#include <QToolButton>
+
+// The status line's word on the settings: which file is in use (its name, the
+// whole path in the tooltip) and how many problems its check found; a click
+// lists them, each with its place, in a window of their own that stays while the
+// user works on.
+class SettingsStatus : public QToolButton
+{
+public:
+    SettingsStatus(const QString &settingsPath, const QList<SettingsIssue> &issues,
+                   QWidget *parent);
+
+    void showProblems();
+
+private:
+    QString m_path;
+    QList<SettingsIssue> m_issues;
+};
