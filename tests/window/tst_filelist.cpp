@@ -644,7 +644,15 @@ void TestFileList::readingTheList()
     drop(window, {url("sub"), url("folder.png"), QUrl("https://example.org/x.png"), url("b.txt")});
     QCOMPARE(window.statusBar()->currentMessage(),
              QString("2 folders and 1 item that is no local file passed over"));
-    QTRY_VERIFY(group->title().startsWith("Selected Files : 3, 2 included"));
+    // A name the system encoding cannot carry is refused, with a warning that
+    // shows its bytes; the rest of the drop comes in.
+    drop(window, {QUrl("file:///d/%FF%FE.txt"), url("c.sca")});
+    QCOMPARE(m_system->messageBoxes.shown.size(), 1);
+    QCOMPARE(m_system->messageBoxes.shown.first().title, QString("Can't Add Files"));
+    QVERIFY2(m_system->messageBoxes.shown.first().text.contains("/d/\\xFF\\xFE.txt"),
+             qPrintable(m_system->messageBoxes.shown.first().text));
+    QCOMPARE(m_list->names().mid(3), QStringList({"c.sca", "Browse.."}));
+    QTRY_VERIFY(group->title().startsWith("Selected Files : 4, 3 included"));
 }
 
 void TestFileList::longNamesLeaveEveryColumnInView()

@@ -1,5 +1,6 @@
 #include "Dropvane.h"
 #include "FakeSystem.h"
+#include "Platform.h"
 #include "TestEnvironment.h"
 
 #include <QAbstractItemView>
@@ -93,8 +94,14 @@ void TestMainWindow::imagesLoad()
     FakeSystem system;
     Dropvane window;
 
-    // The icons need the ICO image plugin; the picture is a PNG.
+    // The icons need the ICO image plugin; the picture is a PNG. Where the window
+    // takes the desktop entry's icon, it is square at every size.
     QVERIFY(!window.windowIcon().isNull());
+    if (Platform::usesDesktopIcon()) {
+        for (const QSize &size : window.windowIcon().availableSizes())
+            QCOMPARE(size.width(), size.height());
+        QVERIFY(window.windowIcon().availableSizes().contains(QSize(48, 48)));
+    }
     QVERIFY(!QIcon(":/files/images/unCheck.ico").pixmap(20, 20).isNull());
     QVERIFY(!window.findChild<QLabel *>("MP01_QL_Crest")->pixmap().isNull());
 }
