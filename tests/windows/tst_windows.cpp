@@ -1,22 +1,65 @@
 // What only Windows does, checked against the system itself: the registry's
 // mapped drives, the user's profile folder, starting a program whose path holds
-// blanks, and the icon the shell shows for the program file.
+// blanks, the icon the shell shows for the program file, and Recent.xml held
+// open by another program.
 #include "AppEnvironment.h"
 #include "DriveMap.h"
+#include "Dropvane.h"
+#include "FakeSystem.h"
 #include "MappedDrives.h"
 #include "Platform.h"
 #include "ProcessStarter.h"
+#include "RecentExecutables.h"
+#include "TestEnvironment.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QGridLayout>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <thread>
+
 #include <windows.h>
 
 #include <shlobj.h>
+
+namespace {
+
+// A file held open by another program, as a virus scanner or a backup tool
+// holds one for a moment: it may be read meanwhile, but not replaced.
+class HeldFile
+{
+public:
+    explicit HeldFile(const QString &path)
+    {
+        const QString native = QDir::toNativeSeparators(path);
+        m_handle = CreateFileW(reinterpret_cast<LPCWSTR>(native.utf16()), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+    ~HeldFile() { release(); }
+    HeldFile(const HeldFile &) = delete;
+    HeldFile &operator=(const HeldFile &) = delete;
+
+    bool isHeld() const { return m_handle != INVALID_HANDLE_VALUE; }
+    void release()
+    {
+        if (isHeld())
+            CloseHandle(m_handle);
+        m_handle = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    HANDLE m_handle = INVALID_HANDLE_VALUE;
+};
+
+} // namespace
 
 class TestWindows : public QObject
 {
@@ -28,6 +71,8 @@ private slots:
     void quotedProgramTextReachesTheProgram();
     void programFileCarriesTheIcon();
     void developerSettingsFileIsAPlainPath();
+    void recentXmlHeldForAMomentIsStillSaved();
+    void recentXmlHeldForGoodIsReported();
 };
 
 // Runs reg.exe, as an administrator or a logon script would; empty text when it
@@ -148,5 +193,70 @@ void TestWindows::developerSettingsFileIsAPlainPath()
     QVERIFY(file.endsWith("/src/xml/Setting.xml"));
 }
 
-QTEST_GUILESS_MAIN(TestWindows)
+void TestWindows::recentXmlHeldForAMomentIsStillSaved()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Recent.xml");
+    QVERIFY(writeRecentExecutables(path, {{"01.Keldra", {"C:/tools/old.exe"}}}).saved);
+    RecentExecutablesStore store(path);
+    QCOMPARE(store.load().fault, QString());
+
+    HeldFile held(path);
+    QVERIFY(held.isHeld());
+    std::thread releaser([&held] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        held.release();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    const RecentExecutablesUpdate update =
+        store.apply({RecentChange::Add, "01.Keldra", "C:/tools/new.exe", 0});
+    const qint64 waited = timer.elapsed();
+    releaser.join();
+
+    QVERIFY2(update.saved, qPrintable(update.error));
+    // The save met the other program's hold and waited for it to end.
+    QVERIFY2(waited >= 300, qPrintable(QString("saved after %1 ms").arg(waited)));
+    QCOMPARE(parseRecentExecutables(TestEnvironment::readFile(path)).value("01.Keldra"),
+             QStringList({"C:/tools/new.exe", "C:/tools/old.exe"}));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Recent.xml"});
+}
+
+void TestWindows::recentXmlHeldForGoodIsReported()
+{
+    TestEnvironment environment;
+    environment.useProfiles({"Keldra"});
+    const QByteArray old = TestEnvironment::recentXml({{"01.Keldra", "C:/tools/old.exe"}});
+    environment.writeRecent(old);
+    FakeSystem system;
+    Dropvane window;
+    window.showFileListPage();
+    auto *box = qobject_cast<QComboBox *>(
+        window.findChild<QGridLayout *>("MF_QGL_ExeLists")->itemAtPosition(0, 1)->widget());
+    QVERIFY(box);
+
+    HeldFile held(environment.recentFile());
+    QVERIFY(held.isHeld());
+    system.fileDialogs.answers.enqueue("C:/tools/new.exe");
+    emit box->textActivated(box->itemText(box->count() - 1));
+    held.release();
+
+    // Listed for this run; the file stays as it was, with nothing left beside it.
+    QCOMPARE(box->currentText(), QString("C:/tools/new.exe"));
+    QCOMPARE(environment.readRecent(), old);
+    QCOMPARE(QDir(environment.sessionDir()).entryList(QDir::Files), QStringList{"Recent.xml"});
+    QCOMPARE(system.messageBoxes.shown.size(), 1);
+    const ShownMessage warning = system.messageBoxes.shown.first();
+    QCOMPARE(warning.title, QString("Can't Save Recent XML file"));
+    // The file as Windows writes it, and the system's reason after it.
+    const QString shownFile = QDir::toNativeSeparators(QDir::cleanPath(environment.recentFile()));
+    const QString start = shownFile + " (";
+    const qsizetype at = warning.text.indexOf(start);
+    QVERIFY2(at >= 0, qPrintable(warning.text));
+    const QString reason = warning.text.mid(at + start.size()).section(").", 0, 0);
+    QVERIFY2(!reason.trimmed().isEmpty(), qPrintable(warning.text));
+    qInfo("%s", qPrintable(warning.text));
+}
+
+QTEST_MAIN(TestWindows)
 #include "tst_windows.moc"
