@@ -1,7 +1,7 @@
 // What only Windows does, checked against the system itself: the registry's
 // mapped drives, the user's profile folder, starting a program whose path holds
-// blanks, the icon the shell shows for the program file, and Recent.xml held
-// open by another program.
+// blanks, the icon the shell shows for the program file, Recent.xml held open by
+// another program, and file lists as Windows writes them.
 #include "AppEnvironment.h"
 #include "DriveMap.h"
 #include "Dropvane.h"
@@ -73,6 +73,7 @@ private slots:
     void developerSettingsFileIsAPlainPath();
     void recentXmlHeldForAMomentIsStillSaved();
     void recentXmlHeldForGoodIsReported();
+    void fileListsWithWindowsLineEnds();
 };
 
 // Runs reg.exe, as an administrator or a logon script would; empty text when it
@@ -256,6 +257,30 @@ void TestWindows::recentXmlHeldForGoodIsReported()
     const QString reason = warning.text.mid(at + start.size()).section(").", 0, 0);
     QVERIFY2(!reason.trimmed().isEmpty(), qPrintable(warning.text));
     qInfo("%s", qPrintable(warning.text));
+}
+
+void TestWindows::fileListsWithWindowsLineEnds()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // The program as a script runs it: standard input and output are pipes.
+    const auto print = [&dir](const QStringList &arguments, const QByteArray &input) {
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        process.start(QStringLiteral(DROPVANE_PROGRAM), QStringList{"--print"} + arguments);
+        process.write(input);
+        process.closeWriteChannel();
+        if (!process.waitForFinished(60000) || process.exitCode() != 0)
+            qWarning("%s", process.readAllStandardError().constData());
+        return process.exitCode() == 0 ? process.readAllStandardOutput() : QByteArray();
+    };
+    const QByteArray expected = print({"a.txt", "b c.txt"}, QByteArray());
+    QVERIFY(expected.contains("b c.txt"));
+
+    // Read as the bytes that were sent: a CR before a line feed goes with it.
+    QCOMPARE(print({"--files-from", "-"}, "a.txt\r\nb c.txt\r\n"), expected);
+    TestEnvironment::writeFile(dir.filePath("list.txt"), "a.txt\r\nb c.txt\r\n");
+    QCOMPARE(print({"--files-from", "list.txt"}, QByteArray()), expected);
 }
 
 QTEST_MAIN(TestWindows)
