@@ -378,7 +378,7 @@ void TestHeadless::refusals_data()
     QTest::newRow("the file list cannot be read")
         << QStringList{"--print", "--files-from", "missing.txt"} << QByteArray() << QByteArray()
         << ExitCode::usage << "can't read the file list missing.txt: " + missingFileError();
-    // Windows' 8-bit code page (1252) reads every byte.
+    // Windows' 8-bit code pages, as this Qt reads them, take every byte.
     QStringDecoder systemEncoding(QStringConverter::System);
     systemEncoding.decode(QByteArray("\xff"));
     if (systemEncoding.hasError())

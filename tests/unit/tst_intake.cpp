@@ -27,7 +27,8 @@ void TestIntake::commandLineArguments_data()
     QTest::newRow("--style") << QByteArray("--style") << true << "--style";
     QTest::newRow("a tab is valid, shown escaped") << QByteArray("a\tb") << true << "a\\x09b";
     // The rest are UTF-8 bytes. Windows hands arguments over in UTF-16 (see
-    // tst_windows), and its 8-bit code page decodes every byte.
+    // tst_windows), and its 8-bit code pages, as this Qt reads them, take every
+    // byte.
     if (QFile::encodeName(QString::fromUtf8("ü")) != "\xc3\xbc")
         return;
     QTest::newRow("non-ASCII") << QByteArray("M\xc3\xbcller \xe2\x98\x83.txt") << true

@@ -1,7 +1,8 @@
 // What only Windows does, checked against the system itself: the registry's
 // mapped drives, the user's profile folder, starting a program whose path holds
 // blanks, the icon the shell shows for the program file, Recent.xml held open by
-// another program, and file lists as Windows writes them.
+// another program, file lists as Windows writes them, and names given on the
+// command line.
 #include "AppEnvironment.h"
 #include "DriveMap.h"
 #include "Dropvane.h"
@@ -59,6 +60,26 @@ private:
     HANDLE m_handle = INVALID_HANDLE_VALUE;
 };
 
+struct Run
+{
+    int code = -1;
+    QByteArray output;
+    QByteArray error;
+};
+
+// The program as a script runs it: standard input and output are pipes.
+Run runProgram(const QString &folder, const QStringList &arguments, const QByteArray &input)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral(DROPVANE_PROGRAM), arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000))
+        return Run{};
+    return Run{process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
 } // namespace
 
 class TestWindows : public QObject
@@ -74,6 +95,7 @@ private slots:
     void recentXmlHeldForAMomentIsStillSaved();
     void recentXmlHeldForGoodIsReported();
     void fileListsWithWindowsLineEnds();
+    void argumentsComeFromTheWideCommandLine();
 };
 
 // Runs reg.exe, as an administrator or a logon script would; empty text when it
@@ -263,16 +285,11 @@ void TestWindows::fileListsWithWindowsLineEnds()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    // The program as a script runs it: standard input and output are pipes.
     const auto print = [&dir](const QStringList &arguments, const QByteArray &input) {
-        QProcess process;
-        process.setWorkingDirectory(dir.path());
-        process.start(QStringLiteral(DROPVANE_PROGRAM), QStringList{"--print"} + arguments);
-        process.write(input);
-        process.closeWriteChannel();
-        if (!process.waitForFinished(60000) || process.exitCode() != 0)
-            qWarning("%s", process.readAllStandardError().constData());
-        return process.exitCode() == 0 ? process.readAllStandardOutput() : QByteArray();
+        const Run run = runProgram(dir.path(), QStringList{"--print"} + arguments, input);
+        if (run.code != 0)
+            qWarning("exit code %d: %s", run.code, run.error.constData());
+        return run.code == 0 ? run.output : QByteArray();
     };
     const QByteArray expected = print({"a.txt", "b c.txt"}, QByteArray());
     QVERIFY(expected.contains("b c.txt"));
@@ -281,6 +298,25 @@ void TestWindows::fileListsWithWindowsLineEnds()
     QCOMPARE(print({"--files-from", "-"}, "a.txt\r\nb c.txt\r\n"), expected);
     TestEnvironment::writeFile(dir.filePath("list.txt"), "a.txt\r\nb c.txt\r\n");
     QCOMPARE(print({"--files-from", "list.txt"}, QByteArray()), expected);
+}
+
+void TestWindows::argumentsComeFromTheWideCommandLine()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString umlaut = QString::fromUtf8("Müller.txt");
+    const Run carried = runProgram(dir.path(), {"--print", "--categories=", umlaut}, QByteArray());
+    QCOMPARE(carried.code, 0);
+    QVERIFY2(QString::fromLocal8Bit(carried.output).contains(dir.path() + "/" + umlaut),
+             carried.output.constData());
+
+    // Through the 8-bit argv the snowman would have become "?" and been printed as
+    // such; whole, it is refused, as the lines go out in the 8-bit code page.
+    const Run refused =
+        runProgram(dir.path(), {"--print", "--categories=", QString::fromUtf8("☃.txt")}, {});
+    QCOMPARE(refused.code, 4);
+    QVERIFY2(refused.error.contains("cannot represent"), refused.error.constData());
+    QVERIFY(refused.output.isEmpty());
 }
 
 QTEST_MAIN(TestWindows)
