@@ -4,6 +4,7 @@
 #include "ExitCodes.h"
 #include "FileTypeDetector.h"
 #include "HandOff.h"
+#include "Platform.h"
 #include "ProfileLabel.h"
 #include "RecentExecutables.h"
 #include "RecentRows.h"
@@ -17,7 +18,6 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
-#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -353,8 +353,12 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
 HeadlessContext headlessContextOfThisProcess(const QString &appDir)
 {
     static QFile input;
-    if (!input.isOpen())
-        input.open(stdin, QIODevice::ReadOnly);
+    if (!input.isOpen()) {
+        Platform::readStandardInputAsBytes();
+        // By its descriptor (0): read through the C library's stream, the end of a
+        // pipe counts as a read error on Windows (under Wine at least).
+        input.open(0, QIODevice::ReadOnly);
+    }
     return {settingsSearchOfThisProcess(appDir), sessionFolderOf(userProfileFolder()),
             QDir::currentPath(), &input};
 }
@@ -417,8 +421,12 @@ QStringList namesOfList(const QByteArray &list, bool nullSeparated, QString *err
         if (end < 0)
             end = list.size();
         ++number;
-        if (end > start) {
-            const QByteArrayView bytes = QByteArrayView(list).sliced(start, end - start);
+        // Lines may end in CR LF, as Windows writes them.
+        qsizetype stop = end;
+        if (!nullSeparated && stop > start && list.at(stop - 1) == '\r')
+            --stop;
+        if (stop > start) {
+            const QByteArrayView bytes = QByteArrayView(list).sliced(start, stop - start);
             if (!nullSeparated && bytes.contains('\0')) {
                 *error = QStringLiteral("line %1 holds a NUL byte (a NUL-separated list needs "
                                         "--null)")

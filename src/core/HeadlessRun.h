@@ -39,7 +39,8 @@ int runHeadless(const CommandLine &commandLine, const HeadlessContext &context);
 QList<FileSnapshot> headlessRows(const QStringList &paths, const Settings &settings,
                                  const CategorySwitches &switches, const QString &currentDir);
 
-// The names of a --files-from list: split at line feeds (or NUL bytes), empty
-// ones passed over, each decoded in the system's 8-bit encoding. On a name that
-// the encoding cannot read, error names its place and the result is empty.
+// The names of a --files-from list: split at line feeds (a CR before one goes
+// with it) or at NUL bytes, empty ones passed over, each decoded in the system's
+// 8-bit encoding. On a name that the encoding cannot read, error names its place
+// and the result is empty.
 QStringList namesOfList(const QByteArray &list, bool nullSeparated, QString *error);

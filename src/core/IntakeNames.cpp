@@ -16,7 +16,7 @@ QString escaped(uchar byte)
 }
 } // namespace
 
-QString shownBytes(const QByteArray &bytes)
+QString shownBytes(const QByteArray &bytes, QStringConverter::Encoding encoding)
 {
     QString shown;
     qsizetype i = 0;
@@ -26,7 +26,7 @@ QString shownBytes(const QByteArray &bytes)
         QString piece;
         qsizetype length = 1;
         for (; length <= 4 && i + length <= bytes.size(); ++length) {
-            QStringDecoder decoder(QStringConverter::System, QStringDecoder::Flag::Stateless);
+            QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
             piece = decoder.decode(QByteArrayView(bytes).sliced(i, length));
             if (!decoder.hasError() && !piece.isEmpty())
                 break;
@@ -65,10 +65,13 @@ IntakeName checkDroppedUrl(const QUrl &url)
     const QByteArray bytes =
         QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
     const QString host = url.host();
+    // The bytes are UTF-8 whatever the system's encoding (Windows' is an 8-bit code
+    // page, which would show them as other characters).
     if (!url.isLocalFile())
         name.shown = url.toDisplayString();
     else
-        name.shown = (host.isEmpty() ? QString() : QStringLiteral("//") + host) + shownBytes(bytes);
+        name.shown = (host.isEmpty() ? QString() : QStringLiteral("//") + host) +
+                     shownBytes(bytes, QStringConverter::Utf8);
     if (url.path(QUrl::FullyDecoded).toUtf8() != bytes)
         name.problem = notValid;
     return name;

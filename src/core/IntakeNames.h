@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringConverter>
 
 class QUrl;
 
@@ -32,6 +33,7 @@ IntakeName checkDroppedUrl(const QUrl &url);
 // What the user is told about names that were refused, one a line with why.
 QString refusedNamesReport(const QList<IntakeName> &refused);
 
-// Bytes for a message: valid text as it reads; every other byte, and each ASCII
-// control character, written as \xNN.
-QString shownBytes(const QByteArray &bytes);
+// Bytes for a message: valid text in encoding as it reads; every other byte, and
+// each ASCII control character, written as \xNN.
+QString shownBytes(const QByteArray &bytes,
+                   QStringConverter::Encoding encoding = QStringConverter::System);

@@ -39,6 +39,10 @@ QList<IntakeName> commandLineFiles(int argc, char *argv[]);
 // stream still fails, as it did while it was closed.
 void reopenClosedStandardStreams();
 
+// Has standard input read as the bytes that were sent. (Windows would turn CR LF
+// into LF, and end the input at a Ctrl+Z byte.)
+void readStandardInputAsBytes();
+
 // When the directory entry at path was last modified: for a symbolic link the
 // link's own time, not its target's. Invalid when no entry has that name; a
 // dangling link is an entry.

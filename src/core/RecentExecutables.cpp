@@ -81,6 +81,11 @@ bool hasEntry(const QString &path)
 // instance on Windows from putting its new file in place.
 bool readWhole(const QString &path, QByteArray *bytes, QString *error)
 {
+    // Windows refuses to open a folder as "access denied", which points elsewhere.
+    if (QFileInfo(path).isDir()) {
+        *error = QStringLiteral("It is a folder, not a file.");
+        return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = file.errorString();

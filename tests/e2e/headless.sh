@@ -82,6 +82,13 @@ expect 0 --print --categories "" --files-from "$E2E_TMP/list" --null
     fail "standard output: $(cat "$APP_OUT")"
 e2e_log "ok: --null"
 
+e2e_case "--files-from FILE with CR LF line ends, as Windows writes them"
+printf '%s\r\n' "$files/a.txt" "$files/b c.sca" >"$E2E_TMP/list"
+expect 0 --print --categories "" --files-from "$E2E_TMP/list"
+[[ $(cat "$APP_OUT") == "$(printf '%s\n' "open txt \"$files/a.txt\"" "open scn \"$files/b c.sca\"")" ]] ||
+    fail "standard output: $(cat "$APP_OUT")"
+e2e_log "ok: CR LF"
+
 e2e_case "--dry-run, then --run starts the stand-in on a session file"
 export RECORD_DIR=$E2E_TMP/record-session
 mkdir -p "$RECORD_DIR"

@@ -6,8 +6,10 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QPair>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QtGlobal>
@@ -54,13 +56,13 @@ public:
         env.set("USERPROFILE", QFile::encodeName(profileDir()));
         env.unset("KRT_APPLICATION");
         env.unset("DROPVANE_SETTINGS");
-        // The machine's own configuration folders must not supply settings.
-        env.set("XDG_CONFIG_HOME", QFile::encodeName(userConfigDir()));
-        env.set("XDG_CONFIG_DIRS", QFile::encodeName(systemConfigDir()));
+        useOwnConfigDirs();
     }
 
-    QString userConfigDir() const { return m_root.filePath("config"); }
-    QString systemConfigDir() const { return m_root.filePath("xdg"); }
+    ~TestEnvironment() { removeFromConfigDirs(); }
+
+    QString userConfigDir() const { return configDir(0, "config"); }
+    QString systemConfigDir() const { return configDir(1, "xdg"); }
 
     QString profileDir() const { return m_root.filePath("profile"); }
     QString sessionDir() const { return profileDir() + "/.dvn/"; }
@@ -122,5 +124,46 @@ public:
     ScopedEnvironment env;
 
 private:
+    // Windows names the configuration folders itself, whatever the environment
+    // says: the user's local application data, then ProgramData. Elsewhere they
+    // are this test's own.
+    QString configDir(int index, const char *name) const
+    {
+#ifdef Q_OS_WIN
+        Q_UNUSED(name);
+        return QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation)
+            .value(index);
+#else
+        Q_UNUSED(index);
+        return m_root.filePath(name);
+#endif
+    }
+
+    // The machine's own configuration folders must not supply settings.
+    void useOwnConfigDirs()
+    {
+#ifdef Q_OS_WIN
+        for (const QString &folder : {userConfigDir(), systemConfigDir()}) {
+            if (QFileInfo::exists(folder + "/dropvane/Setting.xml"))
+                qFatal("%s/dropvane/Setting.xml would take part in every test; move it away",
+                       qPrintable(QDir::toNativeSeparators(folder)));
+        }
+#else
+        env.set("XDG_CONFIG_HOME", QFile::encodeName(userConfigDir()));
+        env.set("XDG_CONFIG_DIRS", QFile::encodeName(systemConfigDir()));
+#endif
+    }
+
+    // What a test put into the system's configuration folders goes with it.
+    void removeFromConfigDirs()
+    {
+#ifdef Q_OS_WIN
+        for (const QString &folder : {userConfigDir(), systemConfigDir()}) {
+            QFile::remove(folder + "/dropvane/Setting.xml");
+            QDir(folder).rmdir("dropvane");
+        }
+#endif
+    }
+
     QTemporaryDir m_root;
 };

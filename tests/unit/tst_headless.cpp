@@ -1,12 +1,15 @@
 #include "CoreFakes.h"
 #include "ExitCodes.h"
 #include "HeadlessRun.h"
+#include "Platform.h"
 #include "SessionFile.h"
 #include "TestEnvironment.h"
 
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
+#include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -72,6 +75,27 @@ QStringList shellWords(const QString &text)
     if (inWord)
         words.append(word);
     return words;
+}
+
+// The lines as this system writes them: "W/" stands for the work folder, and on
+// Windows a path without a drive ("/d/a.txt") takes the work folder's.
+QStringList onThisSystem(const QString &workDir, QStringList lines)
+{
+    lines.replaceInStrings("W/", workDir + "/");
+#ifdef Q_OS_WIN
+    static const QRegularExpression rooted("(^| )/(?=[^/])");
+    lines.replaceInStrings(rooted, "\\1" + workDir.left(2) + "/");
+#endif
+    return lines;
+}
+
+// What this system says of a file to read that is not there.
+QString missingFileError()
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath("missing"));
+    file.open(QIODevice::ReadOnly);
+    return file.errorString();
 }
 
 // The per-user folder's files and their bytes.
@@ -181,7 +205,7 @@ void TestHeadless::print()
 
     const QMap<QString, QByteArray> before = folderContent(m_sessionDir);
     QCOMPARE(run(arguments), ExitCode::success);
-    QCOMPARE(m_system->output.lines, lines.replaceInStrings("W/", m_workDir + "/"));
+    QCOMPARE(m_system->output.lines, onThisSystem(m_workDir, lines));
     QCOMPARE(m_system->standardError.text, QString());
     QVERIFY(m_system->starter.starts.isEmpty());
     QCOMPARE(folderContent(m_sessionDir), before);
@@ -194,8 +218,13 @@ void TestHeadless::dryRunSaysWhatRunDoes_data()
     QTest::addColumn<QString>("program");       // "W/" stands for the work folder
     QTest::addColumn<QString>("fileExt");       // the session file's; empty: none
 
-    const QByteArray remembered = TestEnvironment::recentXml(
-        {{"01.Session", "/opt/newest viewer"}, {"01.Session", "/opt/older viewer"}});
+    // Stored as the window stores them: absolute on this system.
+    const auto stored = [](const QString &path) {
+        return QFileInfo(QDir(QDir::tempPath()), path).absoluteFilePath();
+    };
+    const QByteArray remembered =
+        TestEnvironment::recentXml({{"01.Session", stored("/opt/newest viewer")},
+                                    {"01.Session", stored("/opt/older viewer")}});
     QTest::newRow("session file, the executable given")
         << QStringList{"--profile", "Session", "--exe", "/opt/it's here/viewer", "a.txt", "b c.sca"}
         << QByteArray() << "/opt/it's here/viewer"
@@ -251,7 +280,7 @@ void TestHeadless::dryRunSaysWhatRunDoes()
     const QStringList lines = text.mid(names.size());
     QCOMPARE(field(4), QString::number(lines.size()));
     QVERIFY(!lines.isEmpty());
-    QCOMPARE(dryProgram, program.replace("W/", m_workDir + "/"));
+    QCOMPARE(dryProgram, Platform::programText(onThisSystem(m_workDir, {program}).first()));
 
     m_system->output.lines.clear();
     QCOMPARE(run(QStringList{"--run"} + arguments), ExitCode::success);
@@ -348,10 +377,14 @@ void TestHeadless::refusals_data()
         << "can't write to standard output";
     QTest::newRow("the file list cannot be read")
         << QStringList{"--print", "--files-from", "missing.txt"} << QByteArray() << QByteArray()
-        << ExitCode::usage << "can't read the file list missing.txt: No such file or directory";
-    QTest::newRow("a name not in the system encoding")
-        << QStringList{"--print", "--files-from", "-"} << QByteArray() << QByteArray()
-        << ExitCode::usage << "can't read the file list standard input: line 2 is not valid";
+        << ExitCode::usage << "can't read the file list missing.txt: " + missingFileError();
+    // Windows' 8-bit code pages, as this Qt reads them, take every byte.
+    QStringDecoder systemEncoding(QStringConverter::System);
+    systemEncoding.decode(QByteArray("\xff"));
+    if (systemEncoding.hasError())
+        QTest::newRow("a name not in the system encoding")
+            << QStringList{"--print", "--files-from", "-"} << QByteArray() << QByteArray()
+            << ExitCode::usage << "can't read the file list standard input: line 2 is not valid";
     QTest::newRow("a NUL-separated list without --null")
         << QStringList{"--print", "--files-from", "-"} << QByteArray() << QByteArray()
         << ExitCode::usage << "line 1 holds a NUL byte";
@@ -383,7 +416,7 @@ void TestHeadless::refusals()
     const QMap<QString, QByteArray> before = folderContent(m_sessionDir);
 
     QCOMPARE(run(arguments, input), code);
-    QVERIFY2(m_system->standardError.text.contains(message),
+    QVERIFY2(m_system->standardError.text.contains(onThisSystem(m_workDir, {message}).first()),
              qPrintable(m_system->standardError.text));
     QVERIFY(m_system->standardError.text.startsWith("dropvane: "));
     if (code == ExitCode::startFailed) {
@@ -403,7 +436,8 @@ void TestHeadless::check_data()
     QTest::addColumn<QString>("output"); // "S" stands for the settings file's path
     QTest::addColumn<QString>("message");
 
-    const QString sample = DROPVANE_SAMPLE_SETTINGS;
+    // Absolute on this system (on Windows with a drive), as the work folder is elsewhere.
+    const QString sample = QFileInfo(DROPVANE_SAMPLE_SETTINGS).absoluteFilePath();
     QTest::newRow("the sample") << QStringList{"--check", sample} << ExitCode::success << QString()
                                 << QString();
     QTest::newRow("the settings in use, by default")
@@ -418,9 +452,8 @@ void TestHeadless::check_data()
         << "S:3: the file is not well-formed XML (column 4: Opening and ending tag mismatch.); "
            "nothing after this point is read"
         << QString();
-    QTest::newRow("a missing file")
-        << QStringList{"--check", "missing.xml"} << ExitCode::usage << QString()
-        << "can't read missing.xml: No such file or directory";
+    QTest::newRow("a missing file") << QStringList{"--check", "missing.xml"} << ExitCode::usage
+                                    << QString() << "can't read missing.xml: " + missingFileError();
     QTest::newRow("a folder") << QStringList{"--check", "."} << ExitCode::usage << QString()
                               << "can't read .: It is a folder, not a file.";
     QTest::newRow("no settings in use") << QStringList{"--check"} << ExitCode::usage << QString()
@@ -459,26 +492,28 @@ void TestHeadless::filesFromStandardInput()
                  "/d/a.txt\n\n b c.sca \n/d/last.txt"),
              ExitCode::success);
     QCOMPARE(m_system->output.lines,
-             QStringList({"open txt /d/first.txt", "open txt /d/a.txt",
-                          "open scn " + m_workDir + "/ b c.sca ", "open txt /d/last.txt"}));
+             onThisSystem(m_workDir, {"open txt /d/first.txt", "open txt /d/a.txt",
+                                      "open scn W/ b c.sca ", "open txt /d/last.txt"}));
 
     m_system->output.lines.clear();
     QCOMPARE(run({"--print", "--categories", "", "--files-from", "-", "--null"},
                  QByteArray("/d/a\nb.txt\0\0/d/c.sca\0", 20)),
              ExitCode::refused);
-    QVERIFY(m_system->standardError.text.contains("The command line for /d/a\nb.txt"));
+    QVERIFY(m_system->standardError.text.contains(
+        onThisSystem(m_workDir, {"The command line for /d/a\nb.txt"}).first()));
 
     m_system->standardError.text.clear();
     QCOMPARE(run({"--print", "--categories", "", "--files-from", "-", "--null"},
                  QByteArray("/d/a b.txt\0\0/d/c.sca", 21)),
              ExitCode::success);
-    QCOMPARE(m_system->output.lines, QStringList({"open txt /d/a b.txt", "open scn /d/c.sca"}));
+    QCOMPARE(m_system->output.lines,
+             onThisSystem(m_workDir, {"open txt /d/a b.txt", "open scn /d/c.sca"}));
 
     // A list in a file, named relative to the current folder.
     m_system->output.lines.clear();
     TestEnvironment::writeFile(m_workDir + "/list", "/d/x.sca\n");
     QCOMPARE(run({"--print", "--categories=", "--files-from=list"}), ExitCode::success);
-    QCOMPARE(m_system->output.lines, QStringList{"open scn /d/x.sca"});
+    QCOMPARE(m_system->output.lines, onThisSystem(m_workDir, {"open scn /d/x.sca"}));
 }
 
 void TestHeadless::helpAndVersion()

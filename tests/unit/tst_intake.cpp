@@ -1,5 +1,6 @@
 #include "IntakeNames.h"
 
+#include <QFile>
 #include <QTest>
 #include <QUrl>
 
@@ -21,14 +22,19 @@ void TestIntake::commandLineArguments_data()
     QTest::addColumn<QString>("shown");
 
     QTest::newRow("plain") << QByteArray("a.txt") << true << "a.txt";
-    QTest::newRow("non-ASCII") << QByteArray("M\xc3\xbcller \xe2\x98\x83.txt") << true
-                               << QString::fromUtf8("Müller ☃.txt");
     // Names that look like options are names like any other.
     QTest::newRow("-platform") << QByteArray("-platform") << true << "-platform";
     QTest::newRow("--style") << QByteArray("--style") << true << "--style";
+    QTest::newRow("a tab is valid, shown escaped") << QByteArray("a\tb") << true << "a\\x09b";
+    // The rest are UTF-8 bytes. Windows hands arguments over in UTF-16 (see
+    // tst_windows), and its 8-bit code pages, as this Qt reads them, take every
+    // byte.
+    if (QFile::encodeName(QString::fromUtf8("ü")) != "\xc3\xbc")
+        return;
+    QTest::newRow("non-ASCII") << QByteArray("M\xc3\xbcller \xe2\x98\x83.txt") << true
+                               << QString::fromUtf8("Müller ☃.txt");
     QTest::newRow("a replacement character that is really there")
         << QByteArray("\xef\xbf\xbd.txt") << true << QString::fromUtf8("\xef\xbf\xbd.txt");
-    QTest::newRow("a tab is valid, shown escaped") << QByteArray("a\tb") << true << "a\\x09b";
     QTest::newRow("bytes that are no text")
         << QByteArray("\xff\xfe.txt") << false << "\\xFF\\xFE.txt";
     QTest::newRow("a sequence cut short") << QByteArray("caf\xc3") << false << "caf\\xC3";

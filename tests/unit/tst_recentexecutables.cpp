@@ -197,6 +197,11 @@ void TestRecentExecutables::roundTripKeepsUnusualPaths()
     QCOMPARE(loaded, recent);
 
     loaded["01.Keldra"].prepend("/usr/local/bin/ñ");
+#ifdef Q_OS_WIN
+    // Windows replaces no file that is open elsewhere (tst_windows shows what a
+    // save does then).
+    file.close();
+#endif
     QVERIFY(writeRecentExecutables(path, loaded).saved);
     file.close();
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -54,8 +55,11 @@ void TestMainWindow::startsOnTheDropPageInItsMode_data()
     QTest::newRow("standalone") << QByteArray() << QByteArray() << "Dropvane v0.3a[DM]";
     QTest::newRow("hosted") << QByteArray("KRT_APPLICATION") << QByteArray("1")
                             << "Dropvane v0.3a[AM]";
+#ifndef Q_OS_WIN
+    // Windows keeps no variable with an empty value: setting one removes it.
     QTest::newRow("hosted, empty value")
         << QByteArray("KRT_APPLICATION") << QByteArray("") << "Dropvane v0.3a[AM]";
+#endif
     QTest::newRow("other letter case stays standalone")
         << QByteArray("krt_application") << QByteArray("1") << "Dropvane v0.3a[DM]";
 }
@@ -152,7 +156,7 @@ void TestMainWindow::cancelExitsWithTen()
     TestEnvironment environment;
     environment.useProfiles({"Keldra"});
     if (hosted)
-        environment.env.set("KRT_APPLICATION", "");
+        environment.env.set("KRT_APPLICATION", "1");
     FakeSystem system;
     Dropvane window;
     window.showFileListPage();
@@ -372,25 +376,29 @@ void TestMainWindow::longTextsAreCutShortOnScreenOnly()
     QCOMPARE(box->itemData(0, Qt::ToolTipRole).toString(), path);
     QVERIFY(window.findChild<QPushButton *>("BF_QPB_AcceptButton")->isEnabled());
 
-    // The whole labels remain the keys of the store.
+    // The whole labels remain the keys of the store. The window keeps a dialog's
+    // answer made absolute (on Windows with the current drive).
+    const QString b = QFileInfo("/opt/b").absoluteFilePath();
+    const QString k = QFileInfo("/opt/k").absoluteFilePath();
     system.fileDialogs.answers.enqueue("/opt/b");
     box->showPopup();
     QTRY_VERIFY(box->view()->isVisible());
     box->view()->setCurrentIndex(box->model()->index(box->count() - 1, 0));
     QTest::keyClick(box->view(), Qt::Key_Return);
-    QTRY_COMPARE(box->currentText(), QString("/opt/b"));
+    QTRY_COMPARE(box->currentText(), b);
     clickRadio(radio(0));
     system.fileDialogs.answers.enqueue("/opt/k");
     combo(0)->showPopup();
     QTRY_VERIFY(combo(0)->view()->isVisible());
     combo(0)->view()->setCurrentIndex(combo(0)->model()->index(0, 0));
     QTest::keyClick(combo(0)->view(), Qt::Key_Return);
-    QTRY_COMPARE(combo(0)->currentText(), QString("/opt/k"));
+    QTRY_COMPARE(combo(0)->currentText(), k);
     const QByteArray saved = environment.readRecent();
-    QVERIFY2(saved.contains("name=\"02.A&amp;B\" file=\"/opt/b\""), saved.constData());
-    QVERIFY2(
-        saved.contains(("name=\"01." + longName.toHtmlEscaped() + "\" file=\"/opt/k\"").toUtf8()),
-        saved.constData());
+    QVERIFY2(saved.contains(("name=\"02.A&amp;B\" file=\"" + b + "\"").toUtf8()),
+             saved.constData());
+    QVERIFY2(saved.contains(
+                 ("name=\"01." + longName.toHtmlEscaped() + "\" file=\"" + k + "\"").toUtf8()),
+             saved.constData());
 }
 
 void TestMainWindow::settingsStatusLine()

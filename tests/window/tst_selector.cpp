@@ -9,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +19,13 @@
 #include <optional>
 
 namespace {
+
+// A file dialog's answer as the window keeps it: absolute on this system (on
+// Windows a path without a drive takes the current one).
+QString asKept(const QString &answer)
+{
+    return QFileInfo(answer).absoluteFilePath();
+}
 
 // The selector rows of a window, as a user sees them.
 struct Selector
@@ -211,7 +219,8 @@ void TestSelector::pickingFromTheBox_data()
 
     QTest::newRow("browsing adds the executable in front")
         << QStringList{"/opt/old"} << QStringList{"Browse.."} << QStringList{"/opt/new tool"}
-        << QStringList{"/opt/new tool", "/opt/old", "Browse.."} << "/opt/new tool" << true << true;
+        << QStringList{asKept("/opt/new tool"), "/opt/old", "Browse.."} << asKept("/opt/new tool")
+        << true << true;
     const QString absolute = QDir::current().absoluteFilePath("tools/k");
     QTest::newRow("a relative answer is made absolute")
         << QStringList() << QStringList{"Browse.."} << QStringList{"tools/k"}
@@ -220,8 +229,9 @@ void TestSelector::pickingFromTheBox_data()
         << QStringList{"/opt/k"} << QStringList{"Browse.."} << QStringList()
         << QStringList{"/opt/k", "Browse.."} << "Browse.." << false << false;
     QTest::newRow("browsing an executable already listed adds nothing")
-        << QStringList{"/opt/a", "/opt/b"} << QStringList{"Browse.."} << QStringList{"/opt/b"}
-        << QStringList{"/opt/a", "/opt/b", "Browse.."} << "Browse.." << false << false;
+        << QStringList{"/opt/a", asKept("/opt/b")} << QStringList{"Browse.."}
+        << QStringList{"/opt/b"} << QStringList{"/opt/a", asKept("/opt/b"), "Browse.."}
+        << "Browse.." << false << false;
     QTest::newRow("choosing a listed executable enables OK and saves nothing")
         << QStringList{"/opt/a", "/opt/b"} << QStringList{"Browse..", "/opt/b"} << QStringList()
         << QStringList{"/opt/a", "/opt/b", "Browse.."} << "/opt/b" << true << false;
@@ -335,11 +345,12 @@ void TestSelector::restartShowsTheRememberedNewestFirst()
 
     Dropvane restarted;
     const Selector selector(restarted);
-    QCOMPARE(selector.items(0), QStringList({"/opt/second", "/opt/first", "Browse.."}));
-    QCOMPARE(selector.combo(0)->currentText(), QString("/opt/second"));
+    QCOMPARE(selector.items(0),
+             QStringList({asKept("/opt/second"), asKept("/opt/first"), "Browse.."}));
+    QCOMPARE(selector.combo(0)->currentText(), asKept("/opt/second"));
     // Disabled rows are filled too.
-    QCOMPARE(selector.items(1), QStringList({"/opt/other", "Browse.."}));
-    QCOMPARE(selector.combo(1)->currentText(), QString("/opt/other"));
+    QCOMPARE(selector.items(1), QStringList({asKept("/opt/other"), "Browse.."}));
+    QCOMPARE(selector.combo(1)->currentText(), asKept("/opt/other"));
     QVERIFY(selector.ok->isEnabled());
 }
 
@@ -418,20 +429,21 @@ void TestSelector::twoWindowsShareTheStore()
     m_system->fileDialogs.answers.enqueue("/opt/b");
     two.choose(0, "Browse..");
     // The second window's box follows the file: the first one's choice is kept.
-    QCOMPARE(stored(), QStringList({"/opt/b", "/opt/a", "/opt/old"}));
-    QCOMPARE(two.items(0), QStringList({"/opt/b", "/opt/a", "/opt/old", "Browse.."}));
-    QCOMPARE(two.combo(0)->currentText(), QString("/opt/b"));
+    const QString a = asKept("/opt/a"), b = asKept("/opt/b"), c = asKept("/opt/c");
+    QCOMPARE(stored(), QStringList({b, a, "/opt/old"}));
+    QCOMPARE(two.items(0), QStringList({b, a, "/opt/old", "Browse.."}));
+    QCOMPARE(two.combo(0)->currentText(), b);
 
     // A removal in the first window stays removed after the second one saves.
     one.choose(0, "/opt/old");
     QTest::mouseClick(one.remove(0), Qt::LeftButton);
-    QCOMPARE(one.items(0), QStringList({"/opt/b", "/opt/a", "Browse.."}));
+    QCOMPARE(one.items(0), QStringList({b, a, "Browse.."}));
     QCOMPARE(one.combo(0)->currentText(), QString("Browse.."));
     QVERIFY(!one.ok->isEnabled());
     m_system->fileDialogs.answers.enqueue("/opt/c");
     two.choose(0, "Browse..");
-    QCOMPARE(stored(), QStringList({"/opt/c", "/opt/b", "/opt/a"}));
-    QCOMPARE(two.items(0), QStringList({"/opt/c", "/opt/b", "/opt/a", "Browse.."}));
+    QCOMPARE(stored(), QStringList({c, b, a}));
+    QCOMPARE(two.items(0), QStringList({c, b, a, "Browse.."}));
     QVERIFY(m_system->messageBoxes.shown.isEmpty());
 }
 
@@ -511,7 +523,7 @@ void TestSelector::damagedFilesNeverStopTheWindow()
         // Browsing still works, also where the store cannot be written.
         m_system->fileDialogs.answers.enqueue("/opt/new");
         selector.choose(0, "Browse..");
-        QCOMPARE(selector.combo(0)->currentText(), QString("/opt/new"));
+        QCOMPARE(selector.combo(0)->currentText(), asKept("/opt/new"));
         QVERIFY(selector.ok->isEnabled());
     }
     QStringList titles;
@@ -541,10 +553,10 @@ void TestSelector::filesInOtherEncodingsKeepTheirEntries()
     m_system->fileDialogs.answers.enqueue("/opt/neu");
     selector.choose(1, "Browse..");
     QString fault;
-    QCOMPARE(
-        parseRecentExecutables(m_environment->readRecent(), &fault),
-        (RecentExecutableMap{
-            {"02.Größe", {"/opt/neu", "C:/Programme/Müller/k.exe", "C:/Programme/Bär/k.exe"}}}));
+    QCOMPARE(parseRecentExecutables(m_environment->readRecent(), &fault),
+             (RecentExecutableMap{
+                 {"02.Größe",
+                  {asKept("/opt/neu"), "C:/Programme/Müller/k.exe", "C:/Programme/Bär/k.exe"}}}));
     QVERIFY(fault.isEmpty());
     QVERIFY(m_system->messageBoxes.shown.isEmpty());
 }
@@ -583,7 +595,7 @@ void TestSelector::damagedStoreIsKeptBeforeTheFirstSave()
     QCOMPARE(kept.readAll(), damaged);
     kept.close();
     QCOMPARE(parseRecentExecutables(m_environment->readRecent()).value("01.Keldra"),
-             QStringList({"/opt/new", "/opt/a"}));
+             QStringList({asKept("/opt/new"), "/opt/a"}));
 
     // Only the damaged file is kept, not the saves after it.
     QTest::mouseClick(selector.remove(0), Qt::LeftButton);
@@ -602,7 +614,7 @@ void TestSelector::failedSavesAreReported_data()
     // The file is read again before each change.
     QTest::newRow("a folder in the file's place") << "folder"
                                                   << "/opt/new"
-                                                  << "file to open is a directory";
+                                                  << "It is a folder, not a file.";
 #ifdef Q_OS_UNIX
     QTest::newRow("file-size limit") << "size limit"
                                      << "/opt/new"
@@ -636,7 +648,10 @@ void TestSelector::failedSavesAreReported()
         QVERIFY(QDir().mkpath(m_environment->recentFile()));
     }
     if (failure == "none")
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("left out \"/opt/kU\\+D800\""));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("left out \"" +
+                                                QRegularExpression::escape(asKept("/opt/k")) +
+                                                "U\\+D800\""));
     m_system->fileDialogs.answers.enqueue(chosen);
     {
 #ifdef DROPVANE_HAS_FILE_SIZE_LIMIT
@@ -649,7 +664,7 @@ void TestSelector::failedSavesAreReported()
     }
 
     // Listed for this run in any case.
-    QCOMPARE(selector.combo(0)->currentText(), chosen);
+    QCOMPARE(selector.combo(0)->currentText(), asKept(chosen));
     QVERIFY(selector.ok->isEnabled());
     if (failure == "folder")
         QVERIFY(QFileInfo(m_environment->recentFile()).isDir());

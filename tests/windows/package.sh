@@ -99,6 +99,23 @@ app_keys Tab space
 app_expect_exit 10
 e2e_log "ok: $E2E_CASE"
 
+# A program without a console writes to standard output only where it was
+# handed a file or a pipe: a host that reads it, or a redirection.
+e2e_case "--print into a file"
+out=$(wine_output "$top/dropvane.exe" --print a.txt) || fail "--print exited with $?"
+[[ $out == *'a.txt'* ]] || fail "--print wrote: $out"
+e2e_log "ok: $E2E_CASE"
+
+e2e_case "hosted mode: OK writes the lines to standard output"
+app_start KRT_APPLICATION=1 -- "$top/dropvane.exe" a.txt
+app_wait_window
+[[ $(app_title) == "Dropvane v${version}[AM]" ]] || fail "title '$(app_title)'"
+app_keys space
+app_expect_exit 0
+[[ $(tr -d '\r' <"$APP_OUT") == "$out" ]] ||
+    fail "hosted mode wrote: $(cat "$APP_OUT"); --print wrote: $out"
+e2e_log "ok: $E2E_CASE"
+
 wineserver -k
 wineserver -w
 rm -rf "$own_prefix"

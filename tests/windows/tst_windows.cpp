@@ -1,22 +1,86 @@
 // What only Windows does, checked against the system itself: the registry's
 // mapped drives, the user's profile folder, starting a program whose path holds
-// blanks, and the icon the shell shows for the program file.
+// blanks, the icon the shell shows for the program file, Recent.xml held open by
+// another program, file lists as Windows writes them, and names given on the
+// command line.
 #include "AppEnvironment.h"
 #include "DriveMap.h"
+#include "Dropvane.h"
+#include "FakeSystem.h"
 #include "MappedDrives.h"
 #include "Platform.h"
 #include "ProcessStarter.h"
+#include "RecentExecutables.h"
+#include "TestEnvironment.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QGridLayout>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <thread>
+
 #include <windows.h>
 
 #include <shlobj.h>
+
+namespace {
+
+// A file held open by another program, as a virus scanner or a backup tool
+// holds one for a moment: it may be read meanwhile, but not replaced.
+class HeldFile
+{
+public:
+    explicit HeldFile(const QString &path)
+    {
+        const QString native = QDir::toNativeSeparators(path);
+        m_handle = CreateFileW(reinterpret_cast<LPCWSTR>(native.utf16()), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+    ~HeldFile() { release(); }
+    HeldFile(const HeldFile &) = delete;
+    HeldFile &operator=(const HeldFile &) = delete;
+
+    bool isHeld() const { return m_handle != INVALID_HANDLE_VALUE; }
+    void release()
+    {
+        if (isHeld())
+            CloseHandle(m_handle);
+        m_handle = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    HANDLE m_handle = INVALID_HANDLE_VALUE;
+};
+
+struct Run
+{
+    int code = -1;
+    QByteArray output;
+    QByteArray error;
+};
+
+// The program as a script runs it: standard input and output are pipes.
+Run runProgram(const QString &folder, const QStringList &arguments, const QByteArray &input)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral(DROPVANE_PROGRAM), arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000))
+        return Run{};
+    return Run{process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+} // namespace
 
 class TestWindows : public QObject
 {
@@ -28,6 +92,10 @@ private slots:
     void quotedProgramTextReachesTheProgram();
     void programFileCarriesTheIcon();
     void developerSettingsFileIsAPlainPath();
+    void recentXmlHeldForAMomentIsStillSaved();
+    void recentXmlHeldForGoodIsReported();
+    void fileListsWithWindowsLineEnds();
+    void argumentsComeFromTheWideCommandLine();
 };
 
 // Runs reg.exe, as an administrator or a logon script would; empty text when it
@@ -148,5 +216,108 @@ void TestWindows::developerSettingsFileIsAPlainPath()
     QVERIFY(file.endsWith("/src/xml/Setting.xml"));
 }
 
-QTEST_GUILESS_MAIN(TestWindows)
+void TestWindows::recentXmlHeldForAMomentIsStillSaved()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Recent.xml");
+    QVERIFY(writeRecentExecutables(path, {{"01.Keldra", {"C:/tools/old.exe"}}}).saved);
+    RecentExecutablesStore store(path);
+    QCOMPARE(store.load().fault, QString());
+
+    HeldFile held(path);
+    QVERIFY(held.isHeld());
+    std::thread releaser([&held] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        held.release();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    const RecentExecutablesUpdate update =
+        store.apply({RecentChange::Add, "01.Keldra", "C:/tools/new.exe", 0});
+    const qint64 waited = timer.elapsed();
+    releaser.join();
+
+    QVERIFY2(update.saved, qPrintable(update.error));
+    // The save met the other program's hold and waited for it to end.
+    QVERIFY2(waited >= 300, qPrintable(QString("saved after %1 ms").arg(waited)));
+    QCOMPARE(parseRecentExecutables(TestEnvironment::readFile(path)).value("01.Keldra"),
+             QStringList({"C:/tools/new.exe", "C:/tools/old.exe"}));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Recent.xml"});
+}
+
+void TestWindows::recentXmlHeldForGoodIsReported()
+{
+    TestEnvironment environment;
+    environment.useProfiles({"Keldra"});
+    const QByteArray old = TestEnvironment::recentXml({{"01.Keldra", "C:/tools/old.exe"}});
+    environment.writeRecent(old);
+    FakeSystem system;
+    Dropvane window;
+    window.showFileListPage();
+    auto *box = qobject_cast<QComboBox *>(
+        window.findChild<QGridLayout *>("MF_QGL_ExeLists")->itemAtPosition(0, 1)->widget());
+    QVERIFY(box);
+
+    HeldFile held(environment.recentFile());
+    QVERIFY(held.isHeld());
+    system.fileDialogs.answers.enqueue("C:/tools/new.exe");
+    emit box->textActivated(box->itemText(box->count() - 1));
+    held.release();
+
+    // Listed for this run; the file stays as it was, with nothing left beside it.
+    QCOMPARE(box->currentText(), QString("C:/tools/new.exe"));
+    QCOMPARE(environment.readRecent(), old);
+    QCOMPARE(QDir(environment.sessionDir()).entryList(QDir::Files), QStringList{"Recent.xml"});
+    QCOMPARE(system.messageBoxes.shown.size(), 1);
+    const ShownMessage warning = system.messageBoxes.shown.first();
+    QCOMPARE(warning.title, QString("Can't Save Recent XML file"));
+    // The file as Windows writes it, and the system's reason after it.
+    const QString shownFile = QDir::toNativeSeparators(QDir::cleanPath(environment.recentFile()));
+    const QString start = shownFile + " (";
+    const qsizetype at = warning.text.indexOf(start);
+    QVERIFY2(at >= 0, qPrintable(warning.text));
+    const QString reason = warning.text.mid(at + start.size()).section(").", 0, 0);
+    QVERIFY2(!reason.trimmed().isEmpty(), qPrintable(warning.text));
+    qInfo("%s", qPrintable(warning.text));
+}
+
+void TestWindows::fileListsWithWindowsLineEnds()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const auto print = [&dir](const QStringList &arguments, const QByteArray &input) {
+        const Run run = runProgram(dir.path(), QStringList{"--print"} + arguments, input);
+        if (run.code != 0)
+            qWarning("exit code %d: %s", run.code, run.error.constData());
+        return run.code == 0 ? run.output : QByteArray();
+    };
+    const QByteArray expected = print({"a.txt", "b c.txt"}, QByteArray());
+    QVERIFY(expected.contains("b c.txt"));
+
+    // Read as the bytes that were sent: a CR before a line feed goes with it.
+    QCOMPARE(print({"--files-from", "-"}, "a.txt\r\nb c.txt\r\n"), expected);
+    TestEnvironment::writeFile(dir.filePath("list.txt"), "a.txt\r\nb c.txt\r\n");
+    QCOMPARE(print({"--files-from", "list.txt"}, QByteArray()), expected);
+}
+
+void TestWindows::argumentsComeFromTheWideCommandLine()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString umlaut = QString::fromUtf8("Müller.txt");
+    const Run carried = runProgram(dir.path(), {"--print", "--categories=", umlaut}, QByteArray());
+    QCOMPARE(carried.code, 0);
+    QVERIFY2(QString::fromLocal8Bit(carried.output).contains(dir.path() + "/" + umlaut),
+             carried.output.constData());
+
+    // Through the 8-bit argv the snowman would have become "?" and been printed as
+    // such; whole, it is refused, as the lines go out in the 8-bit code page.
+    const Run refused =
+        runProgram(dir.path(), {"--print", "--categories=", QString::fromUtf8("☃.txt")}, {});
+    QCOMPARE(refused.code, 4);
+    QVERIFY2(refused.error.contains("cannot represent"), refused.error.constData());
+    QVERIFY(refused.output.isEmpty());
+}
+
+QTEST_MAIN(TestWindows)
 #include "tst_windows.moc"

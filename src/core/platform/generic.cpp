@@ -89,6 +89,9 @@ void reopenClosedStandardStreams()
     }
 }
 
+// Standard input carries the bytes as they were sent.
+void readStandardInputAsBytes() {}
+
 QDateTime entryModified(const QString &path)
 {
     struct stat status;

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QSettings>
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <shellapi.h>
@@ -73,6 +75,11 @@ QList<IntakeName> commandLineFiles(int, char *[])
 // A program without a console starts without standard streams; the runtime
 // copes with that.
 void reopenClosedStandardStreams() {}
+
+void readStandardInputAsBytes()
+{
+    _setmode(0, _O_BINARY);
+}
 
 QDateTime entryModified(const QString &path)
 {
