@@ -1,8 +1,6 @@
-#include "Dropvane.h"
-#include "FakeSystem.h"
 #include "FileGrid.h"
 #include "Platform.h"
-#include "TestEnvironment.h"
+#include "WindowTest.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -47,7 +45,7 @@ const QString otherViewer = "/opt/tools/another viewer";
 
 } // namespace
 
-class TestLaunch : public QObject
+class TestLaunch : public WindowTest
 {
     Q_OBJECT
 
@@ -68,7 +66,6 @@ private slots:
 
 private:
     // Starts the window with files in the list and an executable shown for both profiles.
-    std::unique_ptr<Dropvane> start(const QStringList &names, bool hosted = false);
     void clickOk(Dropvane &window)
     {
         QMetaObject::invokeMethod(window.findChild<QPushButton *>("BF_QPB_AcceptButton"), "click");
@@ -78,49 +75,22 @@ private:
         return qobject_cast<QCheckBox *>(
             fileGridWidget(window.findChild<QGridLayout *>("MF_QGL_FileList"), row, column));
     }
-    QString file(const QString &name) const { return m_files->filePath(name); }
     QStringList sessionFiles() const
     {
         return QDir(m_environment->sessionDir())
             .entryList({"tmpSesFile*"}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     }
-
-    std::unique_ptr<TestEnvironment> m_environment;
-    std::unique_ptr<QTemporaryDir> m_files;
-    std::unique_ptr<FakeSystem> m_system;
 };
 
 void TestLaunch::init()
 {
-    m_environment = std::make_unique<TestEnvironment>();
-    m_environment->useSettings(launchXml);
-    m_environment->writeRecent(
-        TestEnvironment::recentXml({{"01.Keldra Session", viewer}, {"02.Direct", otherViewer}}));
-    m_files = std::make_unique<QTemporaryDir>();
-    m_system = std::make_unique<FakeSystem>();
+    setUpWorld(launchXml, TestEnvironment::recentXml(
+                              {{"01.Keldra Session", viewer}, {"02.Direct", otherViewer}}));
 }
 
 void TestLaunch::cleanup()
 {
-    m_system.reset();
-    m_files.reset();
-    m_environment.reset();
-}
-
-std::unique_ptr<Dropvane> TestLaunch::start(const QStringList &names, bool hosted)
-{
-    if (hosted)
-        m_environment->env.set("KRT_APPLICATION", "1");
-    auto window = std::make_unique<Dropvane>();
-    if (!names.isEmpty()) {
-        window->showFileListPage();
-        for (const QString &name : names)
-            window->addFileRow(file(name));
-        window->addFileRow("Browse..");
-    }
-    window->show();
-    QCoreApplication::processEvents();
-    return window;
+    tearDownWorld();
 }
 
 void TestLaunch::nothingToHandOver_data()

@@ -1,8 +1,6 @@
-#include "Dropvane.h"
-#include "FakeSystem.h"
 #include "FileGrid.h"
 #include "PreviewDialog.h"
-#include "TestEnvironment.h"
+#include "WindowTest.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -100,7 +98,7 @@ qint64 encodedSize(const QStringList &texts)
 
 } // namespace
 
-class TestPreview : public QObject
+class TestPreview : public WindowTest
 {
     Q_OBJECT
 
@@ -116,13 +114,11 @@ private slots:
     void fiftyThousandLines();
 
 private:
-    std::unique_ptr<Dropvane> start(const QStringList &names, bool hosted = false);
     QCheckBox *check(Dropvane &window, int row, int column)
     {
         return qobject_cast<QCheckBox *>(
             fileGridWidget(window.findChild<QGridLayout *>("MF_QGL_FileList"), row, column));
     }
-    QString file(const QString &name) const { return m_files->filePath(name); }
     // What the window's Ctrl+P shows, through the stand-in.
     HandOffPreview previewOf(const QStringList &names);
     void writeSessionFile(const QString &name, const QDateTime &modified)
@@ -133,45 +129,17 @@ private:
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
     }
-
-    std::unique_ptr<TestEnvironment> m_environment;
-    std::unique_ptr<QTemporaryDir> m_files;
-    std::unique_ptr<FakeSystem> m_system;
 };
 
 void TestPreview::init()
 {
-    m_environment = std::make_unique<TestEnvironment>();
-    m_environment->useSettings(previewXml);
-    m_environment->writeRecent(
-        TestEnvironment::recentXml({{"01.Keldra Session", viewer}, {"02.Direct", otherViewer}}));
-    m_files = std::make_unique<QTemporaryDir>();
-    m_system = std::make_unique<FakeSystem>();
+    setUpWorld(previewXml, TestEnvironment::recentXml(
+                               {{"01.Keldra Session", viewer}, {"02.Direct", otherViewer}}));
 }
 
 void TestPreview::cleanup()
 {
-    m_system.reset();
-    m_files.reset();
-    m_environment.reset();
-}
-
-std::unique_ptr<Dropvane> TestPreview::start(const QStringList &names, bool hosted)
-{
-    if (hosted)
-        m_environment->env.set("KRT_APPLICATION", "1");
-    auto window = std::make_unique<Dropvane>();
-    if (!names.isEmpty()) {
-        window->showFileListPage();
-        for (const QString &name : names)
-            window->addFileRow(file(name));
-        window->addFileRow("Browse..");
-    }
-    window->show();
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window.get()))
-        qFatal("the window did not become active");
-    return window;
+    tearDownWorld();
 }
 
 HandOffPreview TestPreview::previewOf(const QStringList &names)
