@@ -48,7 +48,12 @@ QSize RowsScrollArea::minimumSizeHint() const
 QSize RowsScrollArea::sizeHint() const
 {
     const QWidget *rows = widget();
-    const int lines = 24 * fontMetrics().height();
+    // A row of widgets is taller than a line of text, by how much depends on the
+    // style: with a grid, the cap counts its rows (on average, header included).
+    int rowHeight = fontMetrics().height();
+    if (rows && m_headerGrid && m_headerGrid->rowCount() > 0)
+        rowHeight = qMax(rowHeight, rows->sizeHint().height() / m_headerGrid->rowCount());
+    const int lines = 24 * rowHeight;
     const int height = rows ? qMin(rows->sizeHint().height(), lines) : lines / 3;
     return QSize(rowsWidth(), height + 2 * frameWidth());
 }

@@ -8,7 +8,7 @@ class QGridLayout;
 // A scroll area for rows of widgets that scroll up and down. It is as wide as
 // the rows and a vertical scroll bar beside them, so that no column is cut off or
 // covered (up to most of the screen; past that it scrolls sideways too), and asks
-// for as much height as the rows take, up to a few dozen lines. Unlike a plain
+// for as much height as the rows take, up to a few dozen rows. Unlike a plain
 // scroll area it follows the rows as they are added, instead of keeping the size
 // they had when first asked. The first row of a grid can be kept in view as a
 // header while the other rows scroll under it.

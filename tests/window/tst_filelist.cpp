@@ -698,10 +698,16 @@ void TestFileList::theWindowGrowsWithDroppedRows()
     drop(window, urls);
 
     QTRY_VERIFY(window.height() > before);
-    QVERIFY(window.height() <= window.screen()->availableGeometry().height());
+    const int available = window.screen()->availableGeometry().height();
+    QVERIFY(window.height() <= available);
+    // Fifteen rows show, unless the window already takes the screen's height.
     auto *area = window.findChild<QScrollArea *>("MF_QSA_FileList");
-    QTRY_VERIFY2(area->viewport()->height() >= 15 * m_list->button(1)->height(),
-                 qPrintable(QString("%1 px").arg(area->viewport()->height())));
+    QTRY_VERIFY2(area->viewport()->height() >= 15 * m_list->button(1)->height() ||
+                     window.height() == available,
+                 qPrintable(QString("%1 px of rows in a window of %2 px, on a screen of %3 px")
+                                .arg(area->viewport()->height())
+                                .arg(window.height())
+                                .arg(available)));
 }
 
 void TestFileList::rowsWithoutACommandAreMarked()

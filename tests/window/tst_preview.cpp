@@ -365,7 +365,7 @@ void TestPreview::copyAndSaveTheLines()
     QCOMPARE(m_system->messageBoxes.shown.size(), 1);
     const ShownMessage message = m_system->messageBoxes.shown.first();
     QCOMPARE(message.title, QString("Can't Save Lines"));
-    const QString start = "Can't write : " + nowhere + "\n";
+    const QString start = "Can't write : " + QDir::toNativeSeparators(nowhere) + "\n";
     QVERIFY2(message.text.startsWith(start) && message.text.size() > start.size(),
              qPrintable(message.text));
     QVERIFY(message.hasParent);
