@@ -54,16 +54,16 @@ enum Role : unsigned {
     ArgumentRole = 1u << 10,
 };
 
-struct RoleSpec
+struct RoleAttributes
 {
     Role role;
     const char *label; // how the element is named in messages
     QStringList attributes;
 };
 
-const QList<RoleSpec> &roleSpecs()
+const QList<RoleAttributes> &attributesByRole()
 {
-    static const QList<RoleSpec> specs{
+    static const QList<RoleAttributes> roles{
         {RootRole, "the root element", {}},
         {GeneralRole, "GENERAL", {}},
         {FileTypeRole, "GENERAL/ENTRY", {nameAttribute, extentionAttribute}},
@@ -76,7 +76,7 @@ const QList<RoleSpec> &roleSpecs()
         {CommandsRole, "CMD", {}},
         {ArgumentRole, "CMD/ARG", {lineAttribute}},
     };
-    return specs;
+    return roles;
 }
 
 const QStringList &elementNames()
@@ -362,12 +362,12 @@ private:
     QHash<QString, qint64> m_profileLines;
     QHash<QString, PatternOwner> m_patternOwners; // expression -> its last type
     QHash<QString, QString> m_expressionErrors;   // expression -> why it is invalid
-    struct AttributeSpec
+    struct KnownAttributes
     {
         QString label; // the element as the format names it
         QStringList known;
     };
-    QHash<unsigned, AttributeSpec> m_attributeSpecs; // by roles
+    QHash<unsigned, KnownAttributes> m_knownAttributes; // by roles
 
     QList<Profile> m_profiles; // every EXE, in document order
     QList<int> m_openProfiles;
@@ -526,10 +526,10 @@ void Checker::checkUnread(int element)
 
 void Checker::checkAttributes(int element, unsigned roles)
 {
-    auto spec = m_attributeSpecs.constFind(roles);
-    if (spec == m_attributeSpecs.cend()) {
-        AttributeSpec made;
-        for (const RoleSpec &role : roleSpecs()) {
+    auto attributes = m_knownAttributes.constFind(roles);
+    if (attributes == m_knownAttributes.cend()) {
+        KnownAttributes made;
+        for (const RoleAttributes &role : attributesByRole()) {
             if (!(roles & role.role))
                 continue;
             if (made.label.isEmpty())
@@ -539,9 +539,9 @@ void Checker::checkAttributes(int element, unsigned roles)
                     made.known.append(name);
             }
         }
-        spec = m_attributeSpecs.insert(roles, made);
+        attributes = m_knownAttributes.insert(roles, made);
     }
-    const QStringList &known = spec->known;
+    const QStringList &known = attributes->known;
     const int count = m_xml.attributeCount(element);
     auto present = [&](const QString &name) {
         for (int i = 0; i < count; ++i) {
@@ -577,12 +577,12 @@ void Checker::checkAttributes(int element, unsigned roles)
             meant.append(suggestion);
             hint = didYouMean(suggestion);
         } else if (known.isEmpty()) {
-            hint = QStringLiteral(" (%1 takes no attributes)").arg(spec->label);
+            hint = QStringLiteral(" (%1 takes no attributes)").arg(attributes->label);
         } else {
             QStringList names;
             for (const QString &k : known)
                 names.append(quoted(k));
-            hint = QStringLiteral(" (%1 takes %2)").arg(spec->label, listed(names));
+            hint = QStringLiteral(" (%1 takes %2)").arg(attributes->label, listed(names));
         }
         add(m_xml.attributeLine(element, i),
             QStringLiteral("%1 has attribute %2, which is not read%3")

@@ -451,17 +451,17 @@ void Dropvane::addFileRow(const QString &path)
 
     if (!typeBoxSize.isValid())
         typeBoxSize = measureTypeBox(ui->MF_QW_FileListRows, fileTypeNames);
-    FileGridRowSpec spec{path, QString(), fileTypeNames, -1, typeBoxSize};
+    FileGridRowContent content{path, QString(), fileTypeNames, -1, typeBoxSize};
     const QFileInfo file(path);
     if (placeholder) {
-        spec.typeIndex = int(fileTypeNames.size()) - 1;
-        spec.toolTip = tr("Pick more files to add");
+        content.typeIndex = int(fileTypeNames.size()) - 1;
+        content.toolTip = tr("Pick more files to add");
     } else {
-        spec.buttonText = file.fileName();
-        spec.toolTip = QDir::toNativeSeparators(file.absoluteFilePath());
-        spec.typeIndex = int(fileTypeNames.indexOf(detectFileType(path)));
+        content.buttonText = file.fileName();
+        content.toolTip = QDir::toNativeSeparators(file.absoluteFilePath());
+        content.typeIndex = int(fileTypeNames.indexOf(detectFileType(path)));
     }
-    const FileGridRow row = addFileGridRow(grid, ui->MF_QW_FileListRows, nextFileRow, spec);
+    const FileGridRow row = addFileGridRow(grid, ui->MF_QW_FileListRows, nextFileRow, content);
 
     int mappingId;
     if (placeholder) {

@@ -89,20 +89,21 @@ void showFileGridName(QPushButton *button, const QString &name, const QString &t
     button->setToolTip(toolTip);
 }
 
-FileGridRow addFileGridRow(QGridLayout *grid, QWidget *rows, int row, const FileGridRowSpec &spec)
+FileGridRow addFileGridRow(QGridLayout *grid, QWidget *rows, int row,
+                           const FileGridRowContent &content)
 {
     // Made in the order of the Tab key within a row: the name, the type, then the
     // switches. Rows are reached with the arrow keys (see FileListKeys), so they
     // take the focus only when clicked until one becomes the current row.
     FileGridRow widgets;
     widgets.button = new QPushButton(rows);
-    showFileGridName(widgets.button, spec.buttonText, spec.toolTip);
+    showFileGridName(widgets.button, content.buttonText, content.toolTip);
     widgets.button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 
-    auto *type = new TypeComboBox(spec.typeBoxSize, rows);
-    type->insertItems(0, spec.typeNames);
-    if (spec.typeIndex >= 0)
-        type->setCurrentIndex(spec.typeIndex);
+    auto *type = new TypeComboBox(content.typeBoxSize, rows);
+    type->insertItems(0, content.typeNames);
+    if (content.typeIndex >= 0)
+        type->setCurrentIndex(content.typeIndex);
     type->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     widgets.type = type;
 

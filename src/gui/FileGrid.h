@@ -66,7 +66,7 @@ struct FileGridHeader
 FileGridHeader addFileGridHeader(QGridLayout *grid, QWidget *rows, int row);
 
 // What goes into a new file row.
-struct FileGridRowSpec
+struct FileGridRowContent
 {
     QString buttonText; // shown as written, cut short in the middle when long
     QString toolTip;
@@ -90,7 +90,8 @@ void showFileGridName(QPushButton *button, const QString &name, const QString &t
 
 // Puts a file row into grid row `row`, followed by the spacer. It starts
 // included, with "Dis" and "Fun" on.
-FileGridRow addFileGridRow(QGridLayout *grid, QWidget *rows, int row, const FileGridRowSpec &spec);
+FileGridRow addFileGridRow(QGridLayout *grid, QWidget *rows, int row,
+                           const FileGridRowContent &content);
 
 // The size a type box needs to show every type name, measured once.
 QSize measureTypeBox(QWidget *rows, const QStringList &typeNames);
