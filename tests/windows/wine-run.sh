@@ -35,8 +35,16 @@ fi
 # descriptors they were started with: given ctest's pipe, they would hold the
 # test open until the last Wine program of the run has ended.
 output=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX.out")
-"$wine" "$program" "${options[@]}" "$@" </dev/null >"$output" 2>&1
-status=$?
+# Every program run here writes something once it runs. Once in a few dozen CI
+# runs, Wine ended one within a tenth of a second, failed and silent (never seen
+# when run alone): such a run is told and tried once more.
+for try in 1 2; do
+    "$wine" "$program" "${options[@]}" "$@" </dev/null >"$output" 2>&1
+    status=$?
+    [[ $status -eq 0 || -s $output || ( -n $log && -s $log ) || $try -eq 2 ]] && break
+    echo "wine-run: $(basename "$program") ended with status $status and wrote nothing;" \
+        "starting it again" >&2
+done
 cat "$output"
 rm -f "$output"
 if [[ -n $log ]]; then
