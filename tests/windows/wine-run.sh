@@ -35,9 +35,9 @@ fi
 # descriptors they were started with: given ctest's pipe, they would hold the
 # test open until the last Wine program of the run has ended.
 output=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX.out")
-# Every program run here writes something once it runs. Once in a few dozen CI
-# runs, Wine ended one within a tenth of a second, failed and silent (never seen
-# when run alone): such a run is told and tried once more.
+# Every program run here writes something once it runs. In one full CI run,
+# Wine ended one within a tenth of a second, failed and silent (never seen when
+# run alone): such a run is told and tried once more.
 for try in 1 2; do
     "$wine" "$program" "${options[@]}" "$@" </dev/null >"$output" 2>&1
     status=$?
