@@ -2,6 +2,7 @@
 
 #include "FileGrid.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 namespace {
 // The order of the Tab key within a row.
@@ -19,7 +21,9 @@ constexpr int tabColumns[] = {NameColumn, TypeColumn, IncludeColumn, DisColumn,
 
 FileListKeys::FileListKeys(QGridLayout *grid, QWidget *before, QWidget *after, QObject *parent)
     : QObject(parent), m_grid(grid), m_before(before), m_after(after)
-{}
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
 
 int FileListKeys::rowCount() const
 {
@@ -31,7 +35,7 @@ void FileListKeys::watchRow(int row)
 {
     for (int column = 0; column < FileColumnCount; ++column) {
         if (QWidget *widget = fileGridWidget(m_grid, row, column))
-            widget->installEventFilter(this);
+            m_cells.insert(widget, fileGridIndex(row, column));
     }
     // The first file row rather than the header, once there is one.
     if (m_currentRow < 0 || (m_currentRow == 0 && row == 1))
@@ -44,8 +48,21 @@ void FileListKeys::beginChange()
     makeCurrent(-1);
 }
 
+// After rows were renumbered or removed: the table follows the grid again.
+void FileListKeys::indexCells()
+{
+    m_cells.clear();
+    const int cells = rowCount() * FileColumnCount;
+    m_cells.reserve(cells);
+    for (int index = 0; index < cells; ++index) {
+        if (QWidget *widget = m_grid->itemAt(index)->widget())
+            m_cells.insert(widget, index);
+    }
+}
+
 void FileListKeys::endChange()
 {
+    indexCells();
     const int row = qMin(m_rowBeforeChange, rowCount() - 1);
     m_rowBeforeChange = -1;
     if (row >= 0)
@@ -54,8 +71,9 @@ void FileListKeys::endChange()
 
 bool FileListKeys::locate(const QWidget *widget, int *row, int *column) const
 {
-    const int index = m_grid->indexOf(widget);
-    if (index < 0)
+    const int index = m_cells.value(widget, -1);
+    // A widget deleted with its row may have left its address to a new one elsewhere.
+    if (index < 0 || index >= m_grid->count() || m_grid->itemAt(index)->widget() != widget)
         return false;
     *row = index / FileColumnCount;
     *column = index % FileColumnCount;
@@ -92,6 +110,8 @@ void FileListKeys::makeCurrent(int row)
 
 void FileListKeys::moveFocus(int row, int column)
 {
+    if (row >= rowCount() - 1 && m_makeRows)
+        m_makeRows();
     row = qBound(0, row, rowCount() - 1);
     QWidget *target = fileGridWidget(m_grid, row, column);
     // A greyed cell (an excluded row) or a title: the row's include box is there.
@@ -117,10 +137,15 @@ QScrollArea *FileListKeys::scrollArea(QWidget *widget)
 
 bool FileListKeys::eventFilter(QObject *watched, QEvent *event)
 {
-    auto *widget = qobject_cast<QWidget *>(watched);
+    // Every event of the application passes here: all but two kinds leave at once.
+    if (event->type() != QEvent::FocusIn && event->type() != QEvent::KeyPress)
+        return false;
+    if (!watched->isWidgetType() || !m_grid)
+        return false;
+    auto *widget = static_cast<QWidget *>(watched);
     int row = 0;
     int column = 0;
-    if (!m_grid || !widget || !locate(widget, &row, &column))
+    if (!locate(widget, &row, &column))
         return false;
     if (event->type() == QEvent::FocusIn) {
         makeCurrent(row);
@@ -153,7 +178,7 @@ bool FileListKeys::eventFilter(QObject *watched, QEvent *event)
         moveFocus(0, column);
         return true;
     case Qt::Key_End:
-        moveFocus(rowCount() - 1, column);
+        moveFocus(std::numeric_limits<int>::max(), column);
         return true;
     case Qt::Key_Left:
     case Qt::Key_Right: {

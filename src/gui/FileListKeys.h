@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
+
+#include <functional>
 
 class QGridLayout;
 class QScrollArea;
@@ -12,6 +15,10 @@ class QWidget;
 // columns, Page Up and Page Down by a screenful, Home and End to the first and
 // last row. Every other row takes the focus only when clicked, so that a long
 // list never stands between the user and OK.
+//
+// One filter on the application sees the keys and focus changes of every row:
+// a filter per widget would cost memory per row and see each of its events.
+// Widgets are found by a table from widget to cell, never by walking the grid.
 class FileListKeys : public QObject
 {
 public:
@@ -21,6 +28,9 @@ public:
 
     // Takes the row's widgets in hand; call for every row as it is added.
     void watchRow(int row);
+    // Called before a key moves past the last row there is, so that rows still
+    // to be made can be made first.
+    void setBeforeLeavingRows(std::function<void()> makeRows) { m_makeRows = std::move(makeRows); }
     // Around a change that renumbers or removes rows: the current row lets go of
     // the Tab key first, and afterwards the row at its number (or the last) takes it.
     void beginChange();
@@ -36,9 +46,12 @@ private:
     void moveFocus(int row, int column);
     int rowCount() const;
     bool locate(const QWidget *widget, int *row, int *column) const;
+    void indexCells();
     static QScrollArea *scrollArea(QWidget *widget);
 
-    QPointer<QGridLayout> m_grid; // goes before its widgets when the window closes
+    QPointer<QGridLayout> m_grid;        // goes before its widgets when the window closes
+    QHash<const QWidget *, int> m_cells; // widget -> layout item index
+    std::function<void()> m_makeRows;
     QPointer<QWidget> m_before;
     QPointer<QWidget> m_after;
     int m_currentRow = -1;
