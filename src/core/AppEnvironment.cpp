@@ -8,6 +8,27 @@
 #include <QTemporaryFile>
 #include <QtGlobal>
 
+namespace {
+QStringList &ownVariableList()
+{
+    static QStringList names;
+    return names;
+}
+} // namespace
+
+void setOwnVariable(const char *name, const QByteArray &value)
+{
+    if (qEnvironmentVariableIsSet(name))
+        return;
+    qputenv(name, value);
+    ownVariableList().append(QString::fromLatin1(name));
+}
+
+QStringList ownVariables()
+{
+    return ownVariableList();
+}
+
 bool isHostedMode(const QStringList &environmentNames)
 {
     return environmentNames.contains(hostedModeVariable, Qt::CaseSensitive);

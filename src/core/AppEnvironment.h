@@ -20,3 +20,11 @@ QString sessionFolderOf(const QString &userProfile);
 // and checks that files can be created in it. Empty text when all is well, else
 // the reason why not.
 QString ensureFolder(const QString &path);
+
+// Sets a variable of this process's environment for the toolkit's sake, unless
+// the user set it already. Such a variable is the tool's own: the programs it
+// starts get the environment without it (see ownVariables()).
+void setOwnVariable(const char *name, const QByteArray &value);
+
+// The variables that setOwnVariable() set.
+QStringList ownVariables();

@@ -9,6 +9,7 @@
 #include "FileIntake.h"
 #include "FileListKeys.h"
 #include "FileListSummary.h"
+#include "FileRowBuilder.h"
 #include "HandOff.h"
 #include "HandOffPreview.h"
 #include "Images.h"
@@ -36,6 +37,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QProcessEnvironment>
 #include <QPushButton>
@@ -44,6 +46,8 @@
 #include <QShortcut>
 #include <QSignalMapper>
 #include <QStatusBar>
+
+#include <algorithm>
 
 // The images live in a static library, whose resource registration the linker
 // would otherwise drop; register them before main runs, as a program's own would.
@@ -88,6 +92,13 @@ Dropvane::Dropvane(QWidget *parent) : QMainWindow(parent), ui(new Ui::Dropvane)
     files.clear();
     hasPlaceholderRow = false;
     browseMapper = new QSignalMapper(this);
+    fileRowBuilder = new FileRowBuilder(
+        ui->MF_QW_FileListRows, [this](const QueuedFileRow &row) { makeFileRow(row); }, this);
+    connect(fileRowBuilder, &FileRowBuilder::progressed, this, &Dropvane::showRowsProgress);
+    // A screenful of rows, one text line each at most.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        rowsMadeAtOnce = qMax(rowsMadeAtOnce, screen->availableGeometry().height() /
+                                                  qMax(1, fontMetrics().height()));
     lastDir = appDir;
     setWindowTitle(windowTitleText());
     loadSettings();
@@ -441,7 +452,39 @@ void Dropvane::buildFileListHeader()
 
 void Dropvane::addFileRow(const QString &path)
 {
-    const bool placeholder = path == browseItem;
+    QueuedFileRow row;
+    if (path == browseItem) {
+        row.typeIndex = int(fileTypeNames.size()) - 1;
+    } else {
+        row.path = path;
+        const QFileInfo file(path);
+        files.append(file);
+        lastDir = file.absolutePath();
+        // A type that no entry declares: the box shows its first item.
+        row.typeIndex = qMax(0, int(fileTypeNames.indexOf(detectFileType(path))));
+    }
+    // The counts and the title take in every row at once, made or not.
+    scheduleFileListRefresh();
+    // What fills the first screen is made at once; the other rows follow from the
+    // event loop, after the first paint.
+    if (fileRowBuilder->isEmpty() && nextFileRow - 1 < rowsMadeAtOnce) {
+        makeFileRow(row);
+        return;
+    }
+    // The placeholder row comes back after the last file row: meanwhile its
+    // button would stand for a row that is not there yet.
+    if (hasPlaceholderRow) {
+        removeFileGridPlaceholderRow(ui->MF_QGL_FileList, nextFileRow);
+        hasPlaceholderRow = false;
+    }
+    fileRowBuilder->append(row);
+}
+
+// Puts the widgets of a row into the grid after the rows made before it; a file
+// row's file is the next one of files.
+void Dropvane::makeFileRow(const QueuedFileRow &queued)
+{
+    const bool placeholder = queued.isPlaceholder();
     QGridLayout *grid = ui->MF_QGL_FileList;
     removeLastFileGridItem(grid); // the spacer
     if (hasPlaceholderRow) {
@@ -451,27 +494,34 @@ void Dropvane::addFileRow(const QString &path)
 
     if (!typeBoxSize.isValid())
         typeBoxSize = measureTypeBox(ui->MF_QW_FileListRows, fileTypeNames);
-    FileGridRowContent content{path, QString(), fileTypeNames, -1, typeBoxSize};
-    const QFileInfo file(path);
+    FileGridRowContent content;
+    content.typeNames = fileTypeNames;
+    content.typeIndex = queued.typeIndex;
+    content.typeBoxSize = typeBoxSize;
+    content.include = queued.include;
+    std::copy(std::begin(queued.switches), std::end(queued.switches), content.switches);
     if (placeholder) {
-        content.typeIndex = int(fileTypeNames.size()) - 1;
+        content.buttonText = browseItem;
         content.toolTip = tr("Pick more files to add");
     } else {
+        const QFileInfo &file = files.at(nextFileRow - 1);
         content.buttonText = file.fileName();
         content.toolTip = QDir::toNativeSeparators(file.absoluteFilePath());
-        content.typeIndex = int(fileTypeNames.indexOf(detectFileType(path)));
+        // Marked as it is made, not after it shows (see addFileGridRow).
+        const ExecutableProfile *profile = workingProfile();
+        const QString typeName = fileTypeNames.value(queued.typeIndex);
+        if (profile && !profileHasCommandsFor(*profile, typeName))
+            content.withoutCommands = withoutCommandsToolTip(profile->name, typeName);
     }
+    // A row that waited keeps what was switched meanwhile; the switches are set
+    // before they are connected, so no slot runs.
     const FileGridRow row = addFileGridRow(grid, ui->MF_QW_FileListRows, nextFileRow, content);
 
-    int mappingId;
+    const int mappingId = nextFileRow;
     if (placeholder) {
         hasPlaceholderRow = true;
-        mappingId = int(files.size()) + 1;
     } else {
         hasPlaceholderRow = false;
-        files.append(file);
-        lastDir = file.absolutePath();
-        mappingId = int(files.size());
         ++nextFileRow;
     }
     connect(row.button, SIGNAL(clicked()), browseMapper, SLOT(map()));
@@ -479,8 +529,27 @@ void Dropvane::addFileRow(const QString &path)
     connect(row.include, SIGNAL(clicked()), this, SLOT(skipActivated()));
     connect(row.type, &QComboBox::currentIndexChanged, this, &Dropvane::scheduleFileListRefresh);
     if (fileListKeys)
-        fileListKeys->watchRow(placeholder ? nextFileRow : nextFileRow - 1);
+        fileListKeys->watchRow(mappingId);
     rowsAddedSinceRefresh = true;
+    scheduleFileListRefresh();
+}
+
+// What row i of files says, whether its widgets are made or still waiting.
+FileSnapshot Dropvane::fileSnapshot(int i, bool evenHidden) const
+{
+    const int made = nextFileRow - 1;
+    if (i < made)
+        return readFileGridRow(ui->MF_QGL_FileList, i + 1, fileTypeNames, files.at(i), evenHidden);
+    return queuedFileSnapshot(fileRowBuilder->at(i - made), fileTypeNames, files.at(i));
+}
+
+// While rows are being made, the status line says how far it got.
+void Dropvane::showRowsProgress(int made, int total)
+{
+    if (made < total)
+        statusBar()->showMessage(tr("Adding files: %1 of %2").arg(made).arg(total));
+    else
+        statusBar()->clearMessage();
     scheduleFileListRefresh();
 }
 
@@ -494,6 +563,7 @@ int Dropvane::skipActivated()
 void Dropvane::setColumnChecks(int column, bool state)
 {
     setFileGridColumn(ui->MF_QGL_FileList, column, state);
+    fileRowBuilder->setColumn(column, state);
 }
 
 int Dropvane::chkCol00(bool state)
@@ -616,7 +686,8 @@ int Dropvane::browseFile(int index)
 // Called with no files it still brings the placeholder row back.
 void Dropvane::appendFiles(const QStringList &paths)
 {
-    if (paths.isEmpty() && hasPlaceholderRow)
+    // The placeholder row is there, or waits after the rows still to be made.
+    if (paths.isEmpty() && (hasPlaceholderRow || !fileRowBuilder->isEmpty()))
         return;
     showFileListPage();
     const RowBatch batch(ui->MF_QW_FileListRows);
@@ -660,7 +731,13 @@ void Dropvane::excludeAllRows()
 void Dropvane::removeExcludedRows()
 {
     QList<int> kept;
+    const int made = nextFileRow - 1;
     for (int i = 0; i < files.size(); ++i) {
+        if (i >= made) {
+            if (fileRowBuilder->at(i - made).include)
+                kept.append(i);
+            continue;
+        }
         const auto *include = qobject_cast<const QCheckBox *>(
             fileGridWidget(ui->MF_QGL_FileList, i + 1, IncludeColumn));
         if (include && include->isChecked())
@@ -682,18 +759,37 @@ void Dropvane::clearList()
 // order; the placeholder row stays last unless told otherwise.
 void Dropvane::keepFileRows(const QList<int> &kept, bool keepPlaceholder)
 {
+    // Rows made keep their widgets, and waiting rows wait on, as long as no
+    // waiting row is to come before a made one.
+    int made = nextFileRow - 1;
+    const auto waitingFirst = std::adjacent_find(
+        kept.cbegin(), kept.cend(), [made](int a, int b) { return a >= made && b < made; });
+    if (waitingFirst != kept.cend()) {
+        fileRowBuilder->makeAll();
+        made = nextFileRow - 1;
+    }
+    QList<int> keptMade;
+    QList<int> keptWaiting;
+    for (int index : kept) {
+        if (index < made)
+            keptMade.append(index);
+        else
+            keptWaiting.append(index - made);
+    }
+
     const RowBatch batch(ui->MF_QW_FileListRows);
     fileListKeys->beginChange();
-    const QList<QPushButton *> buttons = keepFileGridRows(ui->MF_QGL_FileList, int(files.size()),
-                                                          hasPlaceholderRow, kept, keepPlaceholder);
+    const QList<QPushButton *> buttons =
+        keepFileGridRows(ui->MF_QGL_FileList, made, hasPlaceholderRow, keptMade, keepPlaceholder);
     for (int i = 0; i < buttons.size(); ++i)
         browseMapper->setMapping(buttons.at(i), i + 1);
+    fileRowBuilder->keep(keptWaiting, keepPlaceholder);
     QList<QFileInfo> keptFiles;
     keptFiles.reserve(kept.size());
     for (int index : kept)
         keptFiles.append(files.at(index));
     files = keptFiles;
-    nextFileRow = int(files.size()) + 1;
+    nextFileRow = int(keptMade.size()) + 1;
     hasPlaceholderRow = hasPlaceholderRow && keepPlaceholder;
     fileListKeys->endChange();
     scheduleFileListRefresh();
@@ -715,10 +811,11 @@ void Dropvane::refreshFileList()
     QList<FileSnapshot> rows;
     rows.reserve(files.size());
     for (int i = 0; i < files.size(); ++i)
-        rows.append(readFileGridRow(ui->MF_QGL_FileList, i + 1, fileTypeNames, files.at(i), true));
+        rows.append(fileSnapshot(i, true));
     const FileListSummary summary = summarizeFileList(rows, profile);
     ui->MF_QGB_MainList->setTitle(fileListTitle(summary));
-    markFileGridTypes(ui->MF_QGL_FileList, summary, rows, profile ? profile->name : QString());
+    markFileGridTypes(ui->MF_QGL_FileList, summary, rows.mid(0, nextFileRow - 1),
+                      profile ? profile->name : QString());
     // A window that shows grows with the rows added, up to the screen.
     if (rowsAddedSinceRefresh && isVisible())
         growToFit(this);
@@ -771,6 +868,7 @@ void Dropvane::setUpKeysAndActions()
     QWidget *after = nullptr;
     after = selectorWidget(ui->MF_QGL_ExeLists, 0, 0);
     fileListKeys = new FileListKeys(ui->MF_QGL_FileList, cancel, after, this);
+    fileListKeys->setBeforeLeavingRows([this] { fileRowBuilder->makeAll(); });
     for (int row = 0; row < nextFileRow + (hasPlaceholderRow ? 1 : 0); ++row)
         fileListKeys->watchRow(row);
 
@@ -806,7 +904,7 @@ QList<FileSnapshot> Dropvane::fileSnapshots() const
     QList<FileSnapshot> snapshots;
     snapshots.reserve(files.size());
     for (int i = 0; i < files.size(); ++i)
-        snapshots.append(readFileGridRow(ui->MF_QGL_FileList, i + 1, fileTypeNames, files.at(i)));
+        snapshots.append(fileSnapshot(i));
     return snapshots;
 }
 

@@ -14,6 +14,8 @@
 #include <QStringList>
 
 class FileListKeys;
+class FileRowBuilder;
+struct QueuedFileRow;
 class QComboBox;
 class SettingsStatus;
 class QDragEnterEvent;
@@ -72,6 +74,9 @@ private:
     void setUpKeysAndActions();
     void appendFiles(const QStringList &paths);
     void keepFileRows(const QList<int> &kept, bool keepPlaceholder = true);
+    void makeFileRow(const QueuedFileRow &queued);
+    FileSnapshot fileSnapshot(int i, bool evenHidden = false) const;
+    void showRowsProgress(int made, int total);
     void scheduleFileListRefresh();
     void refreshFileList();
     const ExecutableProfile *workingProfile() const;
@@ -132,4 +137,6 @@ private:
     bool fileListRefreshPending = false;
     bool rowsAddedSinceRefresh = false;
     QSize typeBoxSize; // of every file row's type box; measured with the first row
+    FileRowBuilder *fileRowBuilder = nullptr; // rows known but not made yet
+    int rowsMadeAtOnce = 24;                  // the rest are made from the event loop
 };

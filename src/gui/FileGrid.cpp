@@ -29,16 +29,21 @@ QWidget *fileGridWidget(const QGridLayout *grid, int row, int column)
     return item ? item->widget() : nullptr;
 }
 
-RowBatch::RowBatch(QWidget *rows) : m_rows(rows), m_wasVisible(rows->isVisible())
+RowBatch::RowBatch(QWidget *rows) : m_rows(rows), m_wasEnabled(rows->layout()->isEnabled())
 {
-    if (m_wasVisible)
-        m_rows->hide();
+    m_rows->layout()->setEnabled(false);
 }
 
 RowBatch::~RowBatch()
 {
-    if (m_wasVisible)
-        m_rows->show();
+    QLayout *layout = m_rows->layout();
+    layout->setEnabled(m_wasEnabled);
+    if (!m_wasEnabled)
+        return;
+    // Before anything paints the new widgets where they were made.
+    layout->invalidate();
+    if (m_rows->isVisible())
+        layout->activate();
 }
 
 FileGridHeader addFileGridHeader(QGridLayout *grid, QWidget *rows, int row)
@@ -107,24 +112,43 @@ FileGridRow addFileGridRow(QGridLayout *grid, QWidget *rows, int row,
     type->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     widgets.type = type;
 
+    if (!content.withoutCommands.isEmpty())
+        markFileGridType(type, true, content.withoutCommands);
+
     widgets.include = new QCheckBox(rows);
-    widgets.include->setChecked(true);
+    widgets.include->setChecked(content.include);
     widgets.cells[IncludeColumn] = widgets.include;
     widgets.cells[NameColumn] = widgets.button;
     widgets.cells[TypeColumn] = type;
     for (int category = 0; category < 4; ++category) {
         auto *box = new QCheckBox(QString::fromLatin1(categoryTexts[category]), rows);
-        box->setChecked(category < 2);
+        box->setChecked(content.switches[category]);
         widgets.cells[DisColumn + category] = box;
     }
+    for (int column = 1; column < FileColumnCount && !content.include; ++column)
+        widgets.cells[column]->setEnabled(false);
+    // Shown here rather than from the event loop, where each would lay the whole
+    // grid out again (see RowBatch).
+    const bool shown = rows->isVisible();
     for (int column = 0; column < FileColumnCount; ++column) {
         widgets.cells[column]->setFocusPolicy(Qt::ClickFocus);
         grid->addWidget(widgets.cells[column], row, column);
+        if (shown)
+            widgets.cells[column]->show();
     }
     setColumnStretches(grid);
     grid->addItem(new QSpacerItem(10, 10, QSizePolicy::Fixed, QSizePolicy::Expanding), row + 1, 0,
                   1, 1, Qt::AlignCenter);
     return widgets;
+}
+
+void removeFileGridPlaceholderRow(QGridLayout *grid, int row)
+{
+    removeLastFileGridItem(grid); // the spacer
+    for (int column = 0; column < FileColumnCount; ++column)
+        removeLastFileGridItem(grid);
+    grid->addItem(new QSpacerItem(10, 10, QSizePolicy::Fixed, QSizePolicy::Expanding), row, 0, 1, 1,
+                  Qt::AlignCenter);
 }
 
 void removeLastFileGridItem(QGridLayout *grid)

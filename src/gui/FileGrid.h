@@ -38,9 +38,10 @@ constexpr int fileGridIndex(int row, int column)
 // The widget in a cell, or null when the grid has no such cell.
 QWidget *fileGridWidget(const QGridLayout *grid, int row, int column);
 
-// Adding widgets to a visible grid shows each one through a queued call that lays
-// the whole grid out again: quadratic in the rows added at once. While the rows'
-// container is hidden, nothing is shown or laid out until the batch is complete.
+// Showing a widget in a visible container lays the container's grid out at once,
+// so rows added one widget at a time cost the square of the rows. A batch turns
+// the grid's layout off while rows are added (their widgets shown at once, in
+// place), and lays the grid out once when it ends.
 class RowBatch
 {
 public:
@@ -51,7 +52,7 @@ public:
 
 private:
     QWidget *m_rows;
-    bool m_wasVisible;
+    bool m_wasEnabled;
 };
 
 // The switches of the header row: column 0 and the four categories.
@@ -73,6 +74,9 @@ struct FileGridRowContent
     QStringList typeNames; // the items of the type box
     int typeIndex = -1;    // the one shown; -1 leaves the box's own choice
     QSize typeBoxSize;     // shared by every type box
+    bool include = true;
+    bool switches[4] = {true, true, false, false}; // Dis, Fun, Vec, Ten
+    QString withoutCommands; // the type box's mark (see markFileGridType); empty: none
 };
 
 // The widgets of a file row that the window connects.
@@ -88,10 +92,17 @@ struct FileGridRow
 // path in the tooltip.
 void showFileGridName(QPushButton *button, const QString &name, const QString &toolTip);
 
-// Puts a file row into grid row `row`, followed by the spacer. It starts
-// included, with "Dis" and "Fun" on.
+// Puts a file row into grid row `row`, followed by the spacer, its switches set
+// and its type marked as the content says (an excluded row greyed). In a visible
+// grid its widgets show at once, in their final state: a change after that
+// would have the window repaint each widget on its own, at a cost that grows
+// with the rows.
 FileGridRow addFileGridRow(QGridLayout *grid, QWidget *rows, int row,
                            const FileGridRowContent &content);
+
+// Takes the placeholder row out of grid row `row`; the spacer follows the rows
+// above it.
+void removeFileGridPlaceholderRow(QGridLayout *grid, int row);
 
 // The size a type box needs to show every type name, measured once.
 QSize measureTypeBox(QWidget *rows, const QStringList &typeNames);

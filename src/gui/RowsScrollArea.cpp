@@ -2,9 +2,29 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+
+namespace {
+// Hides the rows that scroll under the header. It paints its background itself
+// instead of being opaque, so that the toolkit always paints the header's
+// cells over it (see WidgetPainting.h).
+class HeaderBackground : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), palette().brush(backgroundRole()));
+    }
+};
+} // namespace
 
 RowsScrollArea::RowsScrollArea(QWidget *parent) : QScrollArea(parent) {}
 
@@ -62,9 +82,7 @@ void RowsScrollArea::keepFirstRowInView(QGridLayout *grid)
 {
     m_headerGrid = grid;
     if (!m_headerBackground && widget()) {
-        // Hides the rows that scroll under the header.
-        m_headerBackground = new QWidget(widget());
-        m_headerBackground->setAutoFillBackground(true);
+        m_headerBackground = new HeaderBackground(widget());
         m_headerBackground->setBackgroundRole(widget()->backgroundRole());
     }
     placeHeaderLater();
