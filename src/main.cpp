@@ -1,11 +1,13 @@
 #include "CommandLine.h"
 #include "Dropvane.h"
+#include "EndOnClose.h"
 #include "ExitCodes.h"
 #include "HeadlessRun.h"
 #include "IntakeNames.h"
 #include "MessageBoxes.h"
 #include "Platform.h"
 #include "StandardError.h"
+#include "WidgetPainting.h"
 
 #include <QApplication>
 
@@ -52,6 +54,7 @@ int main(int argc, char *argv[])
     // The application object sees the program name alone: it would take file
     // names that look like its options ("-reverse", "--style a.txt") for options.
     // Those options stay available through the environment.
+    skipSiblingSearchWhenPainting();
     static char fallbackName[] = "dropvane";
     int toolkitArgc = 1;
     char *toolkitArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
@@ -59,6 +62,7 @@ int main(int argc, char *argv[])
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("dropvane"));
     Dropvane window;
+    endProcessWhenClosed(&window);
 
     if (!paths.isEmpty()) {
         window.showFileListPage();
