@@ -3,9 +3,11 @@
 
 Starts, in one run and interleaved, a minimal Qt 6 window (the floor) and
 Dropvane with N file arguments, on the offscreen platform, and reports for each
-the time to the first paint of the window with its rows, the time from that paint
-to the process's end (the paintprobe library closes the window as a user would),
-and the peak memory. Medians of the runs:
+the time to the first paint of the window, the time until every row is made
+(Dropvane makes the rows past the first screen after the first paint), the time
+from then to the process's end (the paintprobe library closes the window as a
+user would), and the peak memory; each time also as a ratio to the minimal
+window's first paint or close in the same run. Medians of the runs:
 
   bench/filelist.py [--build BUILD] [--runs 5] [N ...]      (default N: 1000 10000)
 """
@@ -19,10 +21,11 @@ import tempfile
 import time
 
 PROBE_LINE = re.compile(r"paintprobe: shown_ms=(\S+) painted_ms=(\S+)")
+BUILT_LINE = re.compile(r"paintprobe: built_ms=(\S+)")
 
 
 def run(command, env):
-    """First paint (ms), close (ms) and peak memory (MB) of one start."""
+    """First paint (ms), every row made (ms), close (ms) and peak memory (MB) of one start."""
     start_ns = time.monotonic_ns()
     process = subprocess.Popen(command, env=dict(env, PAINTPROBE_T0_NS=str(start_ns)),
                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
@@ -30,12 +33,17 @@ def run(command, env):
     _, status, usage = os.wait4(process.pid, 0)
     end_ns = time.monotonic_ns()
     process.returncode = os.waitstatus_to_exitcode(status)
+    painted = built = None
     for line in stderr.splitlines():
         match = PROBE_LINE.match(line)
         if match:
-            painted = float(match.group(2))
-            return painted, (end_ns - start_ns) / 1e6 - painted, usage.ru_maxrss / 1024
-    sys.exit(f"no paint reported by {command[0]} (exit {process.returncode}):\n{stderr}")
+            painted = built = float(match.group(2))
+        match = BUILT_LINE.match(line)
+        if match:
+            built = float(match.group(1))
+    if painted is None:
+        sys.exit(f"no paint reported by {command[0]} (exit {process.returncode}):\n{stderr}")
+    return painted, built, (end_ns - start_ns) / 1e6 - built, usage.ru_maxrss / 1024
 
 
 def main():
@@ -75,10 +83,14 @@ def main():
             for _ in range(args.runs):
                 for name, command in cases:
                     results[name].append(run(command, env))
+            floor_paint, _, floor_close, _ = (statistics.median(r[k] for r in results[cases[0][0]])
+                                              for k in range(4))
             for name, _ in cases:
-                painted, closed, peak = (statistics.median(r[k] for r in results[name])
-                                         for k in range(3))
-                print(f"  {name:26} first paint {painted:7.0f} ms   close {closed:6.0f} ms"
+                painted, built, closed, peak = (statistics.median(r[k] for r in results[name])
+                                                for k in range(4))
+                print(f"  {name:26} first paint {painted:7.0f} ms ({painted / floor_paint:5.1f}x)"
+                      f"   all rows {built:7.0f} ms ({built / floor_paint:5.1f}x)"
+                      f"   close {closed:6.0f} ms ({closed / max(floor_close, 0.1):5.1f}x)"
                       f"   peak {peak:5.0f} MB")
     return 0
 

@@ -12,6 +12,12 @@
 // (times since PAINTPROBE_T0_NS; the image plugins and whether libjpeg were
 // loaded by then) and closes every window, so the program ends as when the user
 // closes it. PAINTPROBE_KEEP=1 leaves the windows open.
+//
+// A window that makes its rows after the first paint (an object named
+// "fileRowBuilder" whose property "idle" is false) is closed only once it has
+// made them, and a second line tells when:
+//
+//   paintprobe: built_ms=123.4
 
 #include <QApplication>
 #include <QEvent>
@@ -80,6 +86,34 @@ private:
         std::fprintf(stderr, "paintprobe: shown_ms=%.1f painted_ms=%.1f %s\n", m_shownMs, paintedMs,
                      qPrintable(loadedImageLibraries()));
         std::fflush(stderr);
+        if (QObject *builder = rowBuilder(); builder && !builder->property("idle").toBool()) {
+            // Looked at between the builder's slices, as often as they come.
+            auto *poll = new QTimer(this);
+            QObject::connect(poll, &QTimer::timeout, this, [poll, builder] {
+                if (!builder->property("idle").toBool())
+                    return;
+                poll->stop();
+                std::fprintf(stderr, "paintprobe: built_ms=%.1f\n", millisecondsSinceStart());
+                std::fflush(stderr);
+                close();
+            });
+            poll->start(1);
+            return;
+        }
+        close();
+    }
+
+    static QObject *rowBuilder()
+    {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (QObject *builder = window->findChild<QObject *>(QStringLiteral("fileRowBuilder")))
+                return builder;
+        }
+        return nullptr;
+    }
+
+    static void close()
+    {
         if (qEnvironmentVariableIntValue("PAINTPROBE_KEEP") == 0)
             QApplication::closeAllWindows();
     }
