@@ -93,7 +93,8 @@ Dropvane::Dropvane(QWidget *parent) : QMainWindow(parent), ui(new Ui::Dropvane)
     hasPlaceholderRow = false;
     browseMapper = new QSignalMapper(this);
     fileRowBuilder = new FileRowBuilder(
-        ui->MF_QW_FileListRows, [this](const QueuedFileRow &row) { makeFileRow(row); }, this);
+        ui->MF_QW_FileListRows,
+        [this](const QueuedFileRow &row, bool hidden) { makeFileRow(row, hidden); }, this);
     connect(fileRowBuilder, &FileRowBuilder::progressed, this, &Dropvane::showRowsProgress);
     // A screenful of rows, one text line each at most.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -468,7 +469,7 @@ void Dropvane::addFileRow(const QString &path)
     // What fills the first screen is made at once; the other rows follow from the
     // event loop, after the first paint.
     if (fileRowBuilder->isEmpty() && nextFileRow - 1 < rowsMadeAtOnce) {
-        makeFileRow(row);
+        makeFileRow(row, false);
         return;
     }
     // The placeholder row comes back after the last file row: meanwhile its
@@ -480,9 +481,9 @@ void Dropvane::addFileRow(const QString &path)
     fileRowBuilder->append(row);
 }
 
-// Puts the widgets of a row into the grid after the rows made before it; a file
-// row's file is the next one of files.
-void Dropvane::makeFileRow(const QueuedFileRow &queued)
+// Puts the widgets of a row into the grid after the rows made before it, hidden
+// when told; a file row's file is the next one of files.
+void Dropvane::makeFileRow(const QueuedFileRow &queued, bool hidden)
 {
     const bool placeholder = queued.isPlaceholder();
     QGridLayout *grid = ui->MF_QGL_FileList;
@@ -492,12 +493,13 @@ void Dropvane::makeFileRow(const QueuedFileRow &queued)
             removeLastFileGridItem(grid);
     }
 
-    if (!typeBoxSize.isValid())
-        typeBoxSize = measureTypeBox(ui->MF_QW_FileListRows, fileTypeNames);
+    if (!rowSizes.isValid())
+        rowSizes = measureFileGridRow(ui->MF_QW_FileListRows, fileTypeNames);
     FileGridRowContent content;
     content.typeNames = fileTypeNames;
     content.typeIndex = queued.typeIndex;
-    content.typeBoxSize = typeBoxSize;
+    content.sizes = rowSizes;
+    content.hidden = hidden;
     content.include = queued.include;
     std::copy(std::begin(queued.switches), std::end(queued.switches), content.switches);
     if (placeholder) {
@@ -524,32 +526,49 @@ void Dropvane::makeFileRow(const QueuedFileRow &queued)
         hasPlaceholderRow = false;
         ++nextFileRow;
     }
-    connect(row.button, SIGNAL(clicked()), browseMapper, SLOT(map()));
+    // By member, not by signature: the signatures would be parsed for every row.
+    connect(row.button, &QPushButton::clicked, browseMapper, qOverload<>(&QSignalMapper::map));
     browseMapper->setMapping(row.button, mappingId);
-    connect(row.include, SIGNAL(clicked()), this, SLOT(skipActivated()));
+    connect(row.include, &QCheckBox::clicked, this, &Dropvane::skipActivated);
     connect(row.type, &QComboBox::currentIndexChanged, this, &Dropvane::scheduleFileListRefresh);
     if (fileListKeys)
         fileListKeys->watchRow(mappingId);
-    rowsAddedSinceRefresh = true;
-    scheduleFileListRefresh();
+    // Counts and the window's size follow the rows made at once; rows made in
+    // the background come in when they show.
+    if (!hidden) {
+        rowsAddedSinceRefresh = true;
+        scheduleFileListRefresh();
+    }
 }
 
-// What row i of files says, whether its widgets are made or still waiting.
-FileSnapshot Dropvane::fileSnapshot(int i, bool evenHidden) const
+// What row i of files says, whether its widgets are made or still waiting;
+// without its paths unless asked.
+FileSnapshot Dropvane::fileSnapshot(int i, bool withPaths, bool evenHidden) const
 {
     const int made = nextFileRow - 1;
-    if (i < made)
-        return readFileGridRow(ui->MF_QGL_FileList, i + 1, fileTypeNames, files.at(i), evenHidden);
-    return queuedFileSnapshot(fileRowBuilder->at(i - made), fileTypeNames, files.at(i));
+    // Rows made in the background stay hidden until all are made.
+    evenHidden = evenHidden || fileRowBuilder->hasHiddenRows();
+    if (i < made) {
+        return withPaths
+                   ? readFileGridRow(ui->MF_QGL_FileList, i + 1, fileTypeNames, files.at(i),
+                                     evenHidden)
+                   : readFileGridRowSwitches(ui->MF_QGL_FileList, i + 1, fileTypeNames, evenHidden);
+    }
+    return queuedFileSnapshot(fileRowBuilder->at(i - made), fileTypeNames,
+                              withPaths ? &files.at(i) : nullptr);
 }
 
-// While rows are being made, the status line says how far it got.
+// While rows are being made, the status line says how far it got. New rows
+// come marked, and the counts took every row in from the start: only the
+// window's size follows the rows, once they show.
 void Dropvane::showRowsProgress(int made, int total)
 {
-    if (made < total)
+    if (made < total) {
         statusBar()->showMessage(tr("Adding files: %1 of %2").arg(made).arg(total));
-    else
-        statusBar()->clearMessage();
+        return;
+    }
+    statusBar()->clearMessage();
+    rowsAddedSinceRefresh = true;
     scheduleFileListRefresh();
 }
 
@@ -811,7 +830,7 @@ void Dropvane::refreshFileList()
     QList<FileSnapshot> rows;
     rows.reserve(files.size());
     for (int i = 0; i < files.size(); ++i)
-        rows.append(fileSnapshot(i, true));
+        rows.append(fileSnapshot(i, false, true));
     const FileListSummary summary = summarizeFileList(rows, profile);
     ui->MF_QGB_MainList->setTitle(fileListTitle(summary));
     markFileGridTypes(ui->MF_QGL_FileList, summary, rows.mid(0, nextFileRow - 1),
@@ -904,7 +923,7 @@ QList<FileSnapshot> Dropvane::fileSnapshots() const
     QList<FileSnapshot> snapshots;
     snapshots.reserve(files.size());
     for (int i = 0; i < files.size(); ++i)
-        snapshots.append(fileSnapshot(i));
+        snapshots.append(fileSnapshot(i, true));
     return snapshots;
 }
 

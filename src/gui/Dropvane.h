@@ -2,6 +2,7 @@
 
 #include "CommandAssembly.h"
 #include "ExecutableProfile.h"
+#include "FileGrid.h"
 #include "FileTypeDetector.h"
 #include "RecentExecutables.h"
 #include "SettingsCheck.h"
@@ -74,8 +75,8 @@ private:
     void setUpKeysAndActions();
     void appendFiles(const QStringList &paths);
     void keepFileRows(const QList<int> &kept, bool keepPlaceholder = true);
-    void makeFileRow(const QueuedFileRow &queued);
-    FileSnapshot fileSnapshot(int i, bool evenHidden = false) const;
+    void makeFileRow(const QueuedFileRow &queued, bool hidden);
+    FileSnapshot fileSnapshot(int i, bool withPaths, bool evenHidden = false) const;
     void showRowsProgress(int made, int total);
     void scheduleFileListRefresh();
     void refreshFileList();
@@ -136,7 +137,7 @@ private:
     FileListKeys *fileListKeys = nullptr;
     bool fileListRefreshPending = false;
     bool rowsAddedSinceRefresh = false;
-    QSize typeBoxSize; // of every file row's type box; measured with the first row
+    FileGridRowSizes rowSizes; // of every file row's widgets; measured with the first row
     FileRowBuilder *fileRowBuilder = nullptr; // rows known but not made yet
     int rowsMadeAtOnce = 24;                  // the rest are made from the event loop
 };

@@ -1,5 +1,6 @@
 #include "FileGrid.h"
 
+#include "RowCheckBox.h"
 #include "TypeComboBox.h"
 
 #include <QCheckBox>
@@ -12,7 +13,13 @@
 #include <QSpacerItem>
 
 namespace {
-const char *const categoryTexts[] = {"Dis", "Fun", "Vec", "Ten"};
+// Made once: every row's boxes share the texts.
+const QString &categoryText(int category)
+{
+    static const QString texts[] = {QStringLiteral("Dis"), QStringLiteral("Fun"),
+                                    QStringLiteral("Vec"), QStringLiteral("Ten")};
+    return texts[category];
+}
 // Characters of a file name a row shows in full; longer ones are cut short.
 constexpr int shownNameCharacters = 40;
 
@@ -54,7 +61,7 @@ FileGridHeader addFileGridHeader(QGridLayout *grid, QWidget *rows, int row)
     QWidget *widgets[FileColumnCount] = {header.include, new QLabel(QObject::tr("File Name"), rows),
                                          new QLabel(QObject::tr("Type"), rows)};
     for (int category = 0; category < 4; ++category) {
-        auto *box = new QCheckBox(QString::fromLatin1(categoryTexts[category]), rows);
+        auto *box = new QCheckBox(categoryText(category), rows);
         // Dis and Fun start on, Vec and Ten off.
         box->setChecked(category < 2);
         header.categories[category] = box;
@@ -72,12 +79,18 @@ FileGridHeader addFileGridHeader(QGridLayout *grid, QWidget *rows, int row)
     return header;
 }
 
-QSize measureTypeBox(QWidget *rows, const QStringList &typeNames)
+FileGridRowSizes measureFileGridRow(QWidget *rows, const QStringList &typeNames)
 {
-    // As a box holding every type name would measure itself.
-    QComboBox probe(rows);
-    probe.addItems(typeNames);
-    return probe.sizeHint();
+    // As the widgets would measure themselves.
+    FileGridRowSizes sizes;
+    QComboBox type(rows);
+    type.addItems(typeNames);
+    sizes.typeBox = type.sizeHint();
+    sizes.include = QCheckBox(rows).sizeHint();
+    for (int category = 0; category < 4; ++category)
+        sizes.switches =
+            sizes.switches.expandedTo(QCheckBox(categoryText(category), rows).sizeHint());
+    return sizes;
 }
 
 void showFileGridName(QPushButton *button, const QString &name, const QString &toolTip)
@@ -105,7 +118,7 @@ FileGridRow addFileGridRow(QGridLayout *grid, QWidget *rows, int row,
     showFileGridName(widgets.button, content.buttonText, content.toolTip);
     widgets.button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 
-    auto *type = new TypeComboBox(content.typeBoxSize, rows);
+    auto *type = new TypeComboBox(content.sizes.typeBox, rows);
     type->insertItems(0, content.typeNames);
     if (content.typeIndex >= 0)
         type->setCurrentIndex(content.typeIndex);
@@ -115,13 +128,13 @@ FileGridRow addFileGridRow(QGridLayout *grid, QWidget *rows, int row,
     if (!content.withoutCommands.isEmpty())
         markFileGridType(type, true, content.withoutCommands);
 
-    widgets.include = new QCheckBox(rows);
+    widgets.include = new RowCheckBox(QString(), content.sizes.include, rows);
     widgets.include->setChecked(content.include);
     widgets.cells[IncludeColumn] = widgets.include;
     widgets.cells[NameColumn] = widgets.button;
     widgets.cells[TypeColumn] = type;
     for (int category = 0; category < 4; ++category) {
-        auto *box = new QCheckBox(QString::fromLatin1(categoryTexts[category]), rows);
+        auto *box = new RowCheckBox(categoryText(category), content.sizes.switches, rows);
         box->setChecked(content.switches[category]);
         widgets.cells[DisColumn + category] = box;
     }
@@ -129,12 +142,15 @@ FileGridRow addFileGridRow(QGridLayout *grid, QWidget *rows, int row,
         widgets.cells[column]->setEnabled(false);
     // Shown here rather than from the event loop, where each would lay the whole
     // grid out again (see RowBatch).
-    const bool shown = rows->isVisible();
+    const bool shown = rows->isVisible() && !content.hidden;
     for (int column = 0; column < FileColumnCount; ++column) {
-        widgets.cells[column]->setFocusPolicy(Qt::ClickFocus);
-        grid->addWidget(widgets.cells[column], row, column);
+        QWidget *cell = widgets.cells[column];
+        cell->setFocusPolicy(Qt::ClickFocus);
+        if (content.hidden)
+            cell->hide();
+        grid->addWidget(cell, row, column);
         if (shown)
-            widgets.cells[column]->show();
+            cell->show();
     }
     setColumnStretches(grid);
     grid->addItem(new QSpacerItem(10, 10, QSizePolicy::Fixed, QSizePolicy::Expanding), row + 1, 0,
@@ -269,9 +285,16 @@ void markFileGridType(QComboBox *type, bool withoutCommands, const QString &tool
 FileSnapshot readFileGridRow(const QGridLayout *grid, int row, const QStringList &typeNames,
                              const QFileInfo &file, bool evenHidden)
 {
-    FileSnapshot snapshot;
+    FileSnapshot snapshot = readFileGridRowSwitches(grid, row, typeNames, evenHidden);
     snapshot.filePath = file.absoluteFilePath();
     snapshot.folderPath = file.absolutePath();
+    return snapshot;
+}
+
+FileSnapshot readFileGridRowSwitches(const QGridLayout *grid, int row, const QStringList &typeNames,
+                                     bool evenHidden)
+{
+    FileSnapshot snapshot;
     const int columns = grid->columnCount();
     for (int column = 0; column < columns; ++column) {
         QLayoutItem *item = grid->itemAt(fileGridIndex(row, column));

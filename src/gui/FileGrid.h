@@ -66,17 +66,32 @@ struct FileGridHeader
 // grid row `row`, followed by the spacer.
 FileGridHeader addFileGridHeader(QGridLayout *grid, QWidget *rows, int row);
 
+// The sizes of a file row's widgets that every row shares, measured once: a
+// widget measuring its own texts, thousands of times over, would dominate the
+// time to make the rows.
+struct FileGridRowSizes
+{
+    QSize typeBox;  // shows every type name
+    QSize include;  // the include box, without text
+    QSize switches; // the widest of the four category switches
+    bool isValid() const { return typeBox.isValid(); }
+};
+
+// Measures the sizes in the rows' widget, with its font and style.
+FileGridRowSizes measureFileGridRow(QWidget *rows, const QStringList &typeNames);
+
 // What goes into a new file row.
 struct FileGridRowContent
 {
     QString buttonText; // shown as written, cut short in the middle when long
     QString toolTip;
-    QStringList typeNames; // the items of the type box
-    int typeIndex = -1;    // the one shown; -1 leaves the box's own choice
-    QSize typeBoxSize;     // shared by every type box
+    QStringList typeNames;  // the items of the type box
+    int typeIndex = -1;     // the one shown; -1 leaves the box's own choice
+    FileGridRowSizes sizes; // shared by every row
     bool include = true;
     bool switches[4] = {true, true, false, false}; // Dis, Fun, Vec, Ten
     QString withoutCommands; // the type box's mark (see markFileGridType); empty: none
+    bool hidden = false;     // the widgets are made hidden, to be shown later
 };
 
 // The widgets of a file row that the window connects.
@@ -94,18 +109,13 @@ void showFileGridName(QPushButton *button, const QString &name, const QString &t
 
 // Puts a file row into grid row `row`, followed by the spacer, its switches set
 // and its type marked as the content says (an excluded row greyed). In a visible
-// grid its widgets show at once, in their final state: a change after that
-// would have the window repaint each widget on its own, at a cost that grows
-// with the rows.
+// grid its widgets show at once (unless made hidden), in their final state.
 FileGridRow addFileGridRow(QGridLayout *grid, QWidget *rows, int row,
                            const FileGridRowContent &content);
 
 // Takes the placeholder row out of grid row `row`; the spacer follows the rows
 // above it.
 void removeFileGridPlaceholderRow(QGridLayout *grid, int row);
-
-// The size a type box needs to show every type name, measured once.
-QSize measureTypeBox(QWidget *rows, const QStringList &typeNames);
 
 // Takes the grid's last item out. A widget leaves the grid now and is destroyed
 // later: the placeholder row is replaced from within the click on its own button.
@@ -140,3 +150,6 @@ void markFileGridTypes(QGridLayout *grid, const FileListSummary &summary,
 // evenHidden, rows still being laid out are read all the same.
 FileSnapshot readFileGridRow(const QGridLayout *grid, int row, const QStringList &typeNames,
                              const QFileInfo &file, bool evenHidden = false);
+// The same without the file's paths: what counts and marks need.
+FileSnapshot readFileGridRowSwitches(const QGridLayout *grid, int row, const QStringList &typeNames,
+                                     bool evenHidden = false);

@@ -110,7 +110,9 @@ void FileListKeys::makeCurrent(int row)
 
 void FileListKeys::moveFocus(int row, int column)
 {
-    if (row >= rowCount() - 1 && m_makeRows)
+    // Past the rows there are, or onto rows still hidden while others are made.
+    const QWidget *there = fileGridWidget(m_grid, qBound(0, row, rowCount() - 1), column);
+    if (m_makeRows && (row >= rowCount() - 1 || (there && there->isHidden())))
         m_makeRows();
     row = qBound(0, row, rowCount() - 1);
     QWidget *target = fileGridWidget(m_grid, row, column);

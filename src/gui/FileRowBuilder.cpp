@@ -2,8 +2,11 @@
 
 #include "FileGrid.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QTimer>
+#include <QWidget>
 
 namespace {
 // The shortest slice: long enough that a slice's fixed costs do not dominate,
@@ -14,11 +17,13 @@ constexpr qint64 sliceToOther = 2;
 } // namespace
 
 FileSnapshot queuedFileSnapshot(const QueuedFileRow &row, const QStringList &typeNames,
-                                const QFileInfo &file)
+                                const QFileInfo *file)
 {
     FileSnapshot snapshot;
-    snapshot.filePath = file.absoluteFilePath();
-    snapshot.folderPath = file.absolutePath();
+    if (file) {
+        snapshot.filePath = file->absoluteFilePath();
+        snapshot.folderPath = file->absolutePath();
+    }
     snapshot.include = row.include;
     snapshot.typeName = typeNames.value(row.typeIndex);
     snapshot.dis = row.switches[0];
@@ -67,20 +72,44 @@ void FileRowBuilder::keep(const QList<int> &kept, bool keepPlaceholder)
     if (keepPlaceholder && !m_rows.isEmpty() && m_rows.last().isPlaceholder())
         rows.append(m_rows.last());
     m_rows = rows;
-    if (m_rows.isEmpty()) {
-        m_batchMade = 0;
-        emit finished();
-    }
+    if (m_rows.isEmpty())
+        finish();
 }
 
 void FileRowBuilder::makeAll()
 {
-    if (m_rows.isEmpty())
+    if (isEmpty())
         return;
     {
         const RowBatch batch(m_container);
         while (!m_rows.isEmpty())
             makeFirst();
+    }
+    finish();
+}
+
+// Shows the rows made: each widget is shown while the rows' container is hidden,
+// and then the container, which shows them all in one pass.
+void FileRowBuilder::finish()
+{
+    if (m_hidden) {
+        m_hidden = false;
+        QWidget *focus = QApplication::focusWidget();
+        const bool focusInside = focus && m_container->isAncestorOf(focus);
+        const bool wasVisible = m_container->isVisible();
+        if (wasVisible)
+            m_container->hide();
+        const QLayout *grid = m_container->layout();
+        for (int index = 0; index < grid->count(); ++index) {
+            QWidget *widget = grid->itemAt(index)->widget();
+            if (widget && widget->isHidden())
+                widget->show();
+        }
+        if (wasVisible)
+            m_container->show();
+        // Hiding the container gave the focus away.
+        if (focusInside && focus->isVisible())
+            focus->setFocus(Qt::OtherFocusReason);
     }
     emit progressed(m_batchMade, m_batchMade);
     m_batchMade = 0;
@@ -100,7 +129,7 @@ void FileRowBuilder::scheduleSlice()
 void FileRowBuilder::makeSlice()
 {
     if (m_rows.isEmpty())
-        return;
+        return; // made meanwhile
     const qint64 otherMs = m_sinceSlice.elapsed() + m_layoutMs;
     const qint64 budgetMs = qMax(shortestSliceMs, sliceToOther * otherMs);
     QElapsedTimer clock;
@@ -117,13 +146,11 @@ void FileRowBuilder::makeSlice()
     }
     m_layoutMs = clock.elapsed() - makingMs;
 
-    const int waiting = int(m_rows.size());
-    emit progressed(m_batchMade, m_batchMade + waiting);
-    if (waiting == 0) {
-        m_batchMade = 0;
-        emit finished();
+    if (m_rows.isEmpty()) {
+        finish();
         return;
     }
+    emit progressed(m_batchMade, m_batchMade + int(m_rows.size()));
     scheduleSlice();
 }
 
@@ -131,5 +158,6 @@ void FileRowBuilder::makeFirst()
 {
     const QueuedFileRow row = m_rows.takeFirst();
     ++m_batchMade;
-    m_makeRow(row);
+    m_hidden = true;
+    m_makeRow(row, true);
 }

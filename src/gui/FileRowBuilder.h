@@ -24,15 +24,19 @@ struct QueuedFileRow
 
 class QFileInfo;
 
-// What a waiting row says about its file, as a made row's widgets would.
+// What a waiting row says about its file, as a made row's widgets would; without
+// a file, the paths are left out.
 FileSnapshot queuedFileSnapshot(const QueuedFileRow &row, const QStringList &typeNames,
-                                const QFileInfo &file);
+                                const QFileInfo *file);
 
 // Makes the widgets of file rows from the event loop, a slice at a time, so that
 // a window with ten thousand files shows its first screen at once and stays
 // usable while the others are made. The rows wait here, in order, after the rows
-// already made; every slice makes the next ones through makeRow.
+// already made; every slice makes the next ones through makeRow, hidden, and
+// once none is left they all show at once.
 //
+// Showing them one by one would cost the square of the rows: the toolkit looks
+// for the widget under the mouse among all the rows' widgets at each one shown.
 // A slice makes rows for at least twice the time that the rest took since the
 // last one (laying the grown grid out, painting): that work grows with the rows
 // made, and the slices grow with it, so the whole stays linear in the rows.
@@ -43,7 +47,8 @@ class FileRowBuilder : public QObject
     Q_PROPERTY(bool idle READ isEmpty)
 
 public:
-    using MakeRow = std::function<void(const QueuedFileRow &)>;
+    // Makes a row's widgets in the grid, hidden when told.
+    using MakeRow = std::function<void(const QueuedFileRow &, bool hidden)>;
 
     // rows: the widget that holds the grid the rows go into.
     FileRowBuilder(QWidget *rows, MakeRow makeRow, QObject *parent);
@@ -51,7 +56,9 @@ public:
     // Queues a row after the others; the first slice starts from the event loop.
     void append(const QueuedFileRow &row);
 
-    bool isEmpty() const { return m_rows.isEmpty(); }
+    bool isEmpty() const { return m_rows.isEmpty() && !m_hidden; }
+    // Rows made but not shown yet are in the grid (until every row is made).
+    bool hasHiddenRows() const { return m_hidden; }
     int size() const { return int(m_rows.size()); }
     const QueuedFileRow &at(int i) const { return m_rows.at(i); }
 
@@ -66,7 +73,7 @@ public:
     // in that order), and the placeholder row unless told otherwise.
     void keep(const QList<int> &kept, bool keepPlaceholder);
 
-    // Makes every waiting row now.
+    // Makes every waiting row now, and shows the rows.
     void makeAll();
 
 signals:
@@ -79,11 +86,13 @@ private:
     void scheduleSlice();
     void makeSlice();
     void makeFirst();
+    void finish();
 
     QWidget *m_container;
     MakeRow m_makeRow;
     QList<QueuedFileRow> m_rows; // waiting, in order
     int m_batchMade = 0;         // rows made since the queue was last empty
+    bool m_hidden = false;       // rows made and not shown yet
     QTimer m_slice;              // a zero timer: it waits for the window's own events
     QElapsedTimer m_sinceSlice;
     qint64 m_layoutMs = 0; // the last slice's time past making rows: laying the grid out
