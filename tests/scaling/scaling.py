@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""How the cost grows: ten times the work must cost about ten times the time.
+
+Times the built program, in one run and interleaved, at two sizes ten times
+apart, and fails when the larger one costs more than LIMIT times the smaller
+(linear is 10x; the square of the work would be 100x). It compares the program
+with itself on this machine at this moment, never with a fixed time, so a slow
+or busy machine cannot fail it:
+
+  - files named on the command line (1,000 and 10,000), offscreen: the first
+    paint, and the moment every row is made (through the paintprobe library);
+  - --print with 10,000 and 100,000 names on standard input, start to end;
+  - settings with 1,000 and 10,000 profiles, start to first paint.
+
+A run of the larger size that passes LIMIT times the smaller one (with some
+room for a start's fixed costs) is stopped, and the check fails at once.
+
+  scaling.py DROPVANE PAINTPROBE [--runs 3] [--limit 15]
+"""
+import argparse
+import os
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+PAINTED = re.compile(r"paintprobe: shown_ms=\S+ painted_ms=(\S+)")
+BUILT = re.compile(r"paintprobe: built_ms=(\S+)")
+EXTENSIONS = ["png", "txt", "sca", "exr", "bin"]
+
+
+class TooSlow(Exception):
+    pass
+
+
+def names(count):
+    return [f"/data/shots/seq{i // 100}/file{i:05}.{EXTENSIONS[i % 5]}" for i in range(count)]
+
+
+def settings_with_profiles(count):
+    exes = "".join(
+        f'<EXE name="Profile {i}"><FILECMD fileExt="txt"><TYPE interface="Any">'
+        f'<ENTRY tag="open" line="open ~file~"/></TYPE></FILECMD>'
+        f'<CMD><ARG line="~file~"/></CMD></EXE>'
+        for i in range(count))
+    return '<R><GENERAL><ENTRY name="Any" extention="*.*"/></GENERAL>' + exes + "</R>"
+
+
+def run(command, env, timeout, stdin=None):
+    """Milliseconds from the start to the end of the process, and its standard
+    error; TooSlow when it runs past timeout seconds."""
+    start = time.monotonic_ns()
+    env = dict(env, PAINTPROBE_T0_NS=str(start))
+    try:
+        done = subprocess.run(command, env=env, stdin=stdin, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.PIPE, text=True, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        raise TooSlow(f"still running after {timeout:.0f} s")
+    took = (time.monotonic_ns() - start) / 1e6
+    if done.returncode != 0:
+        sys.exit(f"{' '.join(command[:3])} ... failed with {done.returncode}:\n{done.stderr}")
+    return took, done.stderr
+
+
+def probed(stderr, pattern):
+    for line in stderr.splitlines():
+        match = pattern.match(line)
+        if match:
+            return float(match.group(1))
+    sys.exit(f"the paint probe reported nothing:\n{stderr}")
+
+
+def compare(title, measure, sizes, runs, limit):
+    """measure(size, timeout) gives a dict of named times (ms); the larger size
+    may take limit times the smaller, each measure by its median."""
+    small, large = sizes
+    times = {small: [], large: []}
+    for _ in range(runs):
+        times[small].append(measure(small, None))
+        worst = max(max(t.values()) for t in times[small])
+        # Room for the fixed costs of a start, which the small size has too.
+        timeout = limit * worst / 1000 + 10
+        try:
+            times[large].append(measure(large, timeout))
+        except TooSlow as slow:
+            print(f"FAIL {title}: {large} {slow}, more than {limit}x the "
+                  f"{worst:.0f} ms of {small}")
+            return False
+    ok = True
+    for name in times[small][0]:
+        a = statistics.median(t[name] for t in times[small])
+        b = statistics.median(t[name] for t in times[large])
+        ratio = b / a
+        verdict = "ok  " if ratio <= limit else "FAIL"
+        ok = ok and ratio <= limit
+        print(f"{verdict} {title}, {name}: {small}: {a:7.0f} ms, {large}: {b:7.0f} ms, "
+              f"{ratio:5.1f}x (limit {limit}x)")
+    return ok
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("dropvane")
+    parser.add_argument("paintprobe")
+    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--limit", type=float, default=15)
+    args = parser.parse_args()
+
+    with tempfile.TemporaryDirectory() as scratch:
+        runtime = os.path.join(scratch, "runtime")
+        os.mkdir(runtime, 0o700)
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DROPVANE_SETTINGS", "KRT_APPLICATION", "LD_PRELOAD", "DISPLAY",
+                            "WAYLAND_DISPLAY")}
+        env.update(QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime,
+                   USERPROFILE=os.path.join(scratch, "user"))
+        window = dict(env, LD_PRELOAD=os.path.abspath(args.paintprobe))
+
+        def files(count, timeout):
+            _, stderr = run([args.dropvane] + names(count), window, timeout)
+            painted = probed(stderr, PAINTED)
+            # Rows made before the first paint leave no second line.
+            built = probed(stderr, BUILT) if "built_ms" in stderr else painted
+            return {"first paint": painted, "every row made": built}
+
+        lists = {}
+
+        def printed(count, timeout):
+            if count not in lists:
+                lists[count] = os.path.join(scratch, f"names{count}")
+                with open(lists[count], "w") as out:
+                    out.write("\n".join(names(count)) + "\n")
+            with open(lists[count]) as stdin:
+                took, _ = run([args.dropvane, "--print", "--files-from", "-"], env, timeout,
+                              stdin)
+            return {"start to end": took}
+
+        def profiles(count, timeout):
+            path = os.path.join(scratch, f"profiles{count}.xml")
+            if not os.path.exists(path):
+                with open(path, "w") as out:
+                    out.write(settings_with_profiles(count))
+            _, stderr = run([args.dropvane], dict(window, DROPVANE_SETTINGS=path), timeout)
+            return {"first paint": probed(stderr, PAINTED)}
+
+        results = [
+            compare("files on the command line", files, (1000, 10000), args.runs, args.limit),
+            compare("--print", printed, (10000, 100000), args.runs, args.limit),
+            compare("profiles", profiles, (1000, 10000), args.runs, args.limit),
+        ]
+    return 0 if all(results) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
