@@ -4,6 +4,8 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 const QString notValid =
     QStringLiteral("the name is not valid in the system's encoding of file names, so the "
@@ -18,6 +20,14 @@ QString escaped(uchar byte)
 
 QString shownBytes(const QByteArray &bytes, QStringConverter::Encoding encoding)
 {
+    // Most names are text as they are: decoded in one go, they read the same.
+    {
+        QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+        const QString whole = decoder.decode(bytes);
+        const auto control = [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; };
+        if (!decoder.hasError() && std::none_of(whole.cbegin(), whole.cend(), control))
+            return whole;
+    }
     QString shown;
     qsizetype i = 0;
     while (i < bytes.size()) {

@@ -96,6 +96,11 @@ Dropvane::Dropvane(QWidget *parent) : QMainWindow(parent), ui(new Ui::Dropvane)
         ui->MF_QW_FileListRows,
         [this](const QueuedFileRow &row, bool hidden) { makeFileRow(row, hidden); }, this);
     connect(fileRowBuilder, &FileRowBuilder::progressed, this, &Dropvane::showRowsProgress);
+    // The window's size follows the rows once they show.
+    connect(fileRowBuilder, &FileRowBuilder::shown, this, [this] {
+        rowsAddedSinceRefresh = true;
+        scheduleFileListRefresh();
+    });
     // A screenful of rows, one text line each at most.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         rowsMadeAtOnce = qMax(rowsMadeAtOnce, screen->availableGeometry().height() /
@@ -468,8 +473,8 @@ void Dropvane::addFileRow(const QString &path)
     scheduleFileListRefresh();
     // What fills the first screen is made at once; the other rows follow from the
     // event loop, after the first paint.
-    if (fileRowBuilder->isEmpty() && nextFileRow - 1 < rowsMadeAtOnce) {
-        makeFileRow(row, false);
+    if (fileRowBuilder->size() == 0 && nextFileRow - 1 < rowsMadeAtOnce) {
+        fileRowBuilder->makeNow(row);
         return;
     }
     // The placeholder row comes back after the last file row: meanwhile its
@@ -533,8 +538,7 @@ void Dropvane::makeFileRow(const QueuedFileRow &queued, bool hidden)
     connect(row.type, &QComboBox::currentIndexChanged, this, &Dropvane::scheduleFileListRefresh);
     if (fileListKeys)
         fileListKeys->watchRow(mappingId);
-    // Counts and the window's size follow the rows made at once; rows made in
-    // the background come in when they show.
+    // Rows made hidden come in when they show.
     if (!hidden) {
         rowsAddedSinceRefresh = true;
         scheduleFileListRefresh();
@@ -559,17 +563,13 @@ FileSnapshot Dropvane::fileSnapshot(int i, bool withPaths, bool evenHidden) cons
 }
 
 // While rows are being made, the status line says how far it got. New rows
-// come marked, and the counts took every row in from the start: only the
-// window's size follows the rows, once they show.
+// come marked, and the counts took every row in from the start.
 void Dropvane::showRowsProgress(int made, int total)
 {
-    if (made < total) {
+    if (made < total)
         statusBar()->showMessage(tr("Adding files: %1 of %2").arg(made).arg(total));
-        return;
-    }
-    statusBar()->clearMessage();
-    rowsAddedSinceRefresh = true;
-    scheduleFileListRefresh();
+    else
+        statusBar()->clearMessage();
 }
 
 int Dropvane::skipActivated()
@@ -706,13 +706,16 @@ int Dropvane::browseFile(int index)
 void Dropvane::appendFiles(const QStringList &paths)
 {
     // The placeholder row is there, or waits after the rows still to be made.
-    if (paths.isEmpty() && (hasPlaceholderRow || !fileRowBuilder->isEmpty()))
+    if (paths.isEmpty() && (hasPlaceholderRow || fileRowBuilder->size() > 0))
         return;
     showFileListPage();
-    const RowBatch batch(ui->MF_QW_FileListRows);
-    for (const QString &path : paths)
-        addFileRow(path);
-    addFileRow(browseItem);
+    {
+        const RowBatch batch(ui->MF_QW_FileListRows);
+        for (const QString &path : paths)
+            addFileRow(path);
+        addFileRow(browseItem);
+    }
+    fileRowBuilder->showMade();
 }
 
 // ---- adding and editing files without a drag

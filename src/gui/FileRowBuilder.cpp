@@ -48,6 +48,18 @@ void FileRowBuilder::append(const QueuedFileRow &row)
     scheduleSlice();
 }
 
+void FileRowBuilder::makeNow(const QueuedFileRow &row)
+{
+    // Into rows not shown yet (a window before its start), widgets go as they are.
+    const bool hidden = m_container->isVisible();
+    if (hidden && !m_hidden) {
+        m_hidden = true;
+        // Unless the caller shows them sooner, they show once its batch is over.
+        QMetaObject::invokeMethod(this, &FileRowBuilder::showMade, Qt::QueuedConnection);
+    }
+    m_makeRow(row, hidden);
+}
+
 int FileRowBuilder::fileRowCount() const
 {
     return int(m_rows.size()) - (!m_rows.isEmpty() && m_rows.last().isPlaceholder() ? 1 : 0);
@@ -88,9 +100,17 @@ void FileRowBuilder::makeAll()
     finish();
 }
 
-// Shows the rows made: each widget is shown while the rows' container is hidden,
-// and then the container, which shows them all in one pass.
 void FileRowBuilder::finish()
+{
+    showMade();
+    emit progressed(m_batchMade, m_batchMade);
+    m_batchMade = 0;
+    emit finished();
+}
+
+// Each widget is shown while the rows' container is hidden, and then the
+// container, which shows them all in one pass.
+void FileRowBuilder::showMade()
 {
     if (m_hidden) {
         m_hidden = false;
@@ -110,10 +130,8 @@ void FileRowBuilder::finish()
         // Hiding the container gave the focus away.
         if (focusInside && focus->isVisible())
             focus->setFocus(Qt::OtherFocusReason);
+        emit shown();
     }
-    emit progressed(m_batchMade, m_batchMade);
-    m_batchMade = 0;
-    emit finished();
 }
 
 void FileRowBuilder::scheduleSlice()

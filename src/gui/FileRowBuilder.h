@@ -56,9 +56,17 @@ public:
     // Queues a row after the others; the first slice starts from the event loop.
     void append(const QueuedFileRow &row);
 
+    // Makes a row at once, before any that waits: hidden while the rows show,
+    // until showMade().
+    void makeNow(const QueuedFileRow &row);
+    // Shows the rows made so far in one pass.
+    void showMade();
+
+    // No row waits, and every row made shows.
     bool isEmpty() const { return m_rows.isEmpty() && !m_hidden; }
     // Rows made but not shown yet are in the grid (until every row is made).
     bool hasHiddenRows() const { return m_hidden; }
+    // The rows waiting to be made.
     int size() const { return int(m_rows.size()); }
     const QueuedFileRow &at(int i) const { return m_rows.at(i); }
 
@@ -79,8 +87,10 @@ public:
 signals:
     // After a slice: the rows made so far of this batch, and the batch's rows.
     void progressed(int made, int total);
-    // Every waiting row is made.
+    // Every waiting row is made, and shows.
     void finished();
+    // Rows made hidden show now.
+    void shown();
 
 private:
     void scheduleSlice();

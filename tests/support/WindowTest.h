@@ -6,9 +6,11 @@
 
 #include "Dropvane.h"
 #include "FakeSystem.h"
+#include "FileRowBuilder.h"
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,8 +39,10 @@ protected:
     QString file(const QString &name) const { return m_files->filePath(name); }
 
     // The window with the files named and the placeholder row after them, shown
-    // and active (so that its keys work), in hosted mode when asked.
-    std::unique_ptr<Dropvane> start(const QStringList &names, bool hosted = false)
+    // and active (so that its keys work), in hosted mode when asked; every row
+    // made and shown unless told to leave the rows made from the event loop.
+    std::unique_ptr<Dropvane> start(const QStringList &names, bool hosted = false,
+                                    bool allRows = true)
     {
         if (hosted)
             m_environment->env.set("KRT_APPLICATION", "1");
@@ -54,7 +58,21 @@ protected:
         if (!QTest::qWaitForWindowActive(window.get()))
             qFatal("the window did not become active");
         QCoreApplication::processEvents();
+        if (allRows)
+            waitForRows(*window);
         return window;
+    }
+
+    // Until every row of a long list is made and shows.
+    static void waitForRows(Dropvane &window)
+    {
+        const auto *builder = window.findChild<FileRowBuilder *>();
+        QDeadlineTimer deadline(60000);
+        while (builder && !builder->isEmpty() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (builder && !builder->isEmpty())
+            qFatal("the rows were not made within a minute");
+        QCoreApplication::processEvents();
     }
 
     std::unique_ptr<TestEnvironment> m_environment;

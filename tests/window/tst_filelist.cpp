@@ -1,6 +1,7 @@
 #include "Dropvane.h"
 #include "FakeSystem.h"
 #include "FileGrid.h"
+#include "FileRowBuilder.h"
 #include "TestEnvironment.h"
 
 #include <QCheckBox>
@@ -110,6 +111,10 @@ void settle(Dropvane &window)
 {
     QCoreApplication::processEvents();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto *builder = window.findChild<FileRowBuilder *>();
+    QTRY_VERIFY_WITH_TIMEOUT(builder->isEmpty(), 60000);
+    // The rows that showed last are laid out.
+    QCoreApplication::processEvents();
 }
 
 void drop(Dropvane &window, const QList<QUrl> &urls)

@@ -51,14 +51,15 @@ private:
     // The window with every file named, its rows not all made yet.
     std::unique_ptr<Dropvane> startWaiting()
     {
-        auto window = start(names(), true);
+        auto window = start(names(), true, false);
         builder = window->findChild<FileRowBuilder *>();
         grid = window->findChild<QGridLayout *>("MF_QGL_FileList");
         if (!builder || builder->isEmpty())
             qFatal("the rows were all made at once");
         return window;
     }
-    void waitForRows() { QTRY_VERIFY_WITH_TIMEOUT(builder->isEmpty(), 20000); }
+    void waitForRows() { WindowTest::waitForRows(*window()); }
+    Dropvane *window() const { return qobject_cast<Dropvane *>(builder->parent()); }
     int madeRows() const { return (grid->count() - 1) / FileColumnCount - 1; }
     QCheckBox *check(int row, int column) const
     {
