@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Numbered series: two or more files in one folder whose names differ only in
+// one run of decimal digits at the same place (res_0001.vtu ... res_0100.vtu,
+// shot.1001.exr ..., step1.dat ... step12.dat).
+//
+// What counts:
+// - Digits are the ASCII digits 0-9; other scripts' digits are plain text.
+//   Numbers have any length and are compared by their digits, never converted.
+//   "-" before a run is text, not a sign: a-1.dat and a-2.dat are 1 and 2.
+// - A run inside an extension that has letters (.mp4, .c4d) is part of the type
+//   and never varies: a.mp3 and a.mp4 are two files, not a series. An extension
+//   of digits alone (out.001) is a number.
+// - Padding: numbers written with a leading zero are padded to their length,
+//   and a series holds one padding. A series whose numbers all have the same
+//   length is padded to it (1001 ... 1100 is "####"); numbers longer than the
+//   padding join it (f_0999, f_1000, f_10000: "%04d" writes 10000 so). Numbers of
+//   differing lengths with no leading zero are unpadded (width 0).
+// - The same number in two writings (a01.x and a1.x, different files) goes to
+//   two series, one for each padding, each needing two files of its own; so
+//   a01.x and a1.x alone are two single files. A series never holds a number
+//   twice: a path given twice joins once, the repeat stays a file of its own.
+// - Digits varying at two places: the rightmost place that varies decides, as
+//   step and frame numbers come last (cam2_0001.exr ... cam2_0100.exr is one
+//   series on the last run). Files left over try the places further left. So
+//   a1_b1, a1_b2, a2_b1, a2_b2 are the series a1_b# and a2_b#, while a1_b1 and
+//   a2_b2, which differ at both places, are two single files.
+
+// Numbers from first to last, without leading zeros; equal for one number.
+struct NumberRange
+{
+    QString first;
+    QString last;
+    bool operator==(const NumberRange &other) const
+    {
+        return first == other.first && last == other.last;
+    }
+};
+
+// A series, or one file that is no member of any.
+struct FileGroup
+{
+    // Indices into the input: a series' members in number order.
+    QList<int> members;
+    // The digit run of each member as written, parallel to members. A single
+    // file: the last digit run of its name outside a lettered extension, or
+    // one empty string when the name has none.
+    QStringList numbers;
+    // folder + prefix + numbers[i] + suffix is the path of member i.
+    QString folder; // the path up to and including its last "/"
+    QString prefix;
+    QString suffix;
+    // A padded series: the digits of its numbers ("####" for 4). An unpadded
+    // series: 0. A single file: 0.
+    int width = 0;
+    // The numbers between the first and the last that no member has, as
+    // ranges in ascending order, and how many numbers they hold (decimal).
+    QList<NumberRange> missing;
+    QString missingCount = QStringLiteral("0");
+
+    bool isSeries() const { return members.size() > 1; }
+    QString path(int member) const { return folder + prefix + numbers.at(member) + suffix; }
+};
+
+// The files in groups, each path in exactly one, the groups in the order of
+// their first member in the input. Paths use "/" as separator; the folder is
+// the text before the last one, compared exactly. Linear in the number and
+// length of the names (one hash per place a run of digits is at).
+QList<FileGroup> findNumberedSeries(const QStringList &paths);
+
+// The series' name with the digit run written as "#" repeated to the width; an
+// unpadded series' run is one "#" (as "%01d" is "%d": at least one digit).
+// A single file: its name.
+QString groupPatternName(const FileGroup &group);
+
+// What the group's row shows: for a series its pattern name, two spaces, the
+// range of numbers and the count, as "res_####.vtu  1-100 (98 files, 2
+// missing)" (numbers without leading zeros); for a single file its name.
+QString groupRowText(const FileGroup &group);
+
+// Lines for the row's tooltip: the folder, the first and the last file, and
+// for a series with gaps the missing numbers as ranges ("3-7, 12"), the first
+// missingRangesShown of them and then how many more.
+QString groupToolTip(const FileGroup &group);
+constexpr int missingRangesShown = 20;
+
+// What a command template's series placeholders stand for in a group's row. A
+// single file stands for itself: first = last = pattern = its path, count 1,
+// start = end = its number (see FileGroup::numbers), possibly empty.
+struct SeriesValues
+{
+    QString first;   // path of the first file
+    QString last;    // path of the last file
+    QString start;   // number of the first file as written in its name
+    QString end;     // number of the last file as written in its name
+    int count = 0;   // files in the group
+    QString pattern; // path with the digit run as in groupPatternName()
+};
+SeriesValues seriesValues(const FileGroup &group);
+
+// Decimal helpers on digit strings of any length (exposed for the tests).
+// compareNumbers: by value, leading zeros ignored. The others take and give
+// digits without leading zeros ("0" for zero); subtraction needs a >= b.
+int compareNumbers(QStringView a, QStringView b);
+QString addNumbers(QStringView a, QStringView b);
+QString subtractNumbers(QStringView a, QStringView b);
