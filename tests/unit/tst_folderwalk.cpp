@@ -119,7 +119,7 @@ void TestFolderWalk::walk_data()
         << QString()
         << QStringList{"d r/sub/deeper", "d r/sub2",      "f r/b10.dat",    "f r/b9.dat",
                        "f r/a.txt",      "f r/sub/z.dat", "f r/sub/c1.dat", "f r/sub/deeper/x.dat",
-                       "f r/sub2/c.dat", "f r/sub2/c.DAT"}
+                       "f r/sub2/c.dat", "f r/sub2/d.DAT"}
         << QStringList{"r/b9.dat",    "r/b10.dat",          "r/sub/c1.dat",
                        "r/sub/z.dat", "r/sub/deeper/x.dat", "r/sub2/c.dat"}
         << 2 << QStringList();

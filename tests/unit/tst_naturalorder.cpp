@@ -18,6 +18,8 @@ private slots:
     void keysAgreeWithComparison();
     void identicalPathsKeepTheirOrder();
     void userLocaleChangesNothing();
+    void collationText_data();
+    void collationText();
 };
 
 void TestNaturalOrder::sortedPaths_data()
@@ -47,6 +49,11 @@ void TestNaturalOrder::sortedPaths_data()
                        "t18446744073709551615.x", "t9.x"}
         << QStringList{"t9.x", "t18446744073709551615.x", "t18446744073709551616.x",
                        "t100000000000000000000.x"};
+    QTest::newRow("nine digits, then ten")
+        << byName << QStringList{"t1000000000.x", "t999999999.x", "t99.x"}
+        << QStringList{"t99.x", "t999999999.x", "t1000000000.x"};
+    QTest::newRow("punctuation before digits, digits before letters")
+        << byName << QStringList{"ab.x", "a1.x", "a.x"} << QStringList{"a.x", "a1.x", "ab.x"};
     QTest::newRow("name before folder")
         << byName << QStringList{"/b/2.dat", "/a/10.dat", "/c/1.dat"}
         << QStringList{"/c/1.dat", "/b/2.dat", "/a/10.dat"};
@@ -127,6 +134,30 @@ void TestNaturalOrder::userLocaleChangesNothing()
     const QList<int> permutation = naturalOrder({"z.x", "aa.x"});
     QLocale::setDefault(before);
     QCOMPARE(permutation, (QList<int>{1, 0}));
+}
+
+void TestNaturalOrder::collationText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("rewritten");
+
+    QTest::newRow("no digits") << "res.vtu"
+                               << "res.vtu";
+    QTest::newRow("leading zeros") << "res_0042.vtu"
+                                   << "res_1242.vtu";
+    QTest::newRow("zero") << "f000"
+                          << "f110";
+    QTest::newRow("ten digits") << "f1234567890"
+                                << "f2101234567890";
+    QTest::newRow("two runs") << "cam2_0001"
+                              << "cam112_111";
+}
+
+void TestNaturalOrder::collationText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, rewritten);
+    QCOMPARE(::collationText(text), rewritten);
 }
 
 QTEST_GUILESS_MAIN(TestNaturalOrder)
