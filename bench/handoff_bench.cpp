@@ -125,6 +125,11 @@ int main(int argc, char *argv[])
     while (waitpid(-1, nullptr, WNOHANG) > 0) {
     }
 
+    std::fprintf(stderr, "rounds (OK, loop, start, ms):");
+    for (int round = 0; round < rounds; ++round)
+        std::fprintf(stderr, "  %.1f %.1f %.1f", handOffs.at(round) / 1e6, loops.at(round) / 1e6,
+                     starts.at(round) / 1e6);
+    std::fprintf(stderr, "\n");
     const double handOff = medianMs(handOffs);
     const double floor = medianMs(floors);
     std::printf("hand-off of %d files (%lld bytes), median of %d interleaved rounds:\n"

@@ -320,8 +320,15 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
         return refuse(QStringLiteral("Nothing to Hand Over"),
                       QStringLiteral("The file list is empty."));
     }
-    if (print)
-        return writeOut(plan.lines) ? ExitCode::success : ExitCode::outputFailed;
+    // The bytes that planning encoded and checked, not the lines once more.
+    if (print) {
+        StandardOutput &output = Seam<StandardOutput>::current();
+        output.writeBytes(plan.bytes);
+        if (output.error().isEmpty())
+            return ExitCode::success;
+        tell(QStringLiteral("can't write to standard output: ") + output.error());
+        return ExitCode::outputFailed;
+    }
 
     const QString sessionFile = plannedSessionFile(plan);
     if (commandLine.action == CommandLineAction::DryRun) {
