@@ -74,7 +74,18 @@ std::optional<QString> FileTypeDetector::plainText(const QString &key)
 
 bool FileTypeDetector::containsIgnoringCase(QStringView name, QStringView text)
 {
+    if (text.isEmpty())
+        return true;
+    const QChar first = text.front();
+    // Nothing but the character itself matches one that is no letter, so the
+    // places to try are found at once (the dot of an extension, say).
+    const bool letter = first >= QLatin1Char('a') && first <= QLatin1Char('z');
     for (qsizetype start = 0; start + text.size() <= name.size(); ++start) {
+        if (!letter) {
+            start = name.indexOf(first, start);
+            if (start < 0 || start + text.size() > name.size())
+                return false;
+        }
         qsizetype i = 0;
         while (i < text.size() && sameIgnoringCase(name.at(start + i), text.at(i).unicode()))
             ++i;

@@ -11,6 +11,7 @@
 #include <QStringEncoder>
 
 #include <cerrno>
+#include <cstring>
 
 namespace SessionFile {
 
@@ -78,10 +79,18 @@ Folder::Folder(const QString &sessionDir, const QString &fileExt)
 {
     if (!extensionProblem(fileExt).isEmpty())
         return;
+    // Made from one name by changing its digits: cheaper than a thousand arg()s.
+    const QString first = sessionFileName(0, fileExt);
     QStringList names;
     names.reserve(maxFiles);
-    for (int number = 0; number < maxFiles; ++number)
-        names.append(sessionFileName(number, fileExt));
+    for (int number = 0; number < maxFiles; ++number) {
+        QString name = first;
+        // The four digits before ".", fileExt.
+        QChar *digits = name.data() + name.size() - fileExt.size() - 5;
+        for (int place = 3, rest = number; place >= 0; --place, rest /= 10)
+            digits[place] = QLatin1Char(char('0' + rest % 10));
+        names.append(name);
+    }
     const QList<Platform::EntryState> states =
         Platform::folderEntries(folderOfPaths(sessionDir), names);
     m_entries.reserve(maxFiles);
@@ -194,15 +203,33 @@ Content content(const QStringList &lines)
     result.bytes.reserve(total + encoder.requiredSpace(longest));
     for (int i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
-        if (line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r'))) {
-            return {QByteArray(), i, QStringLiteral("it holds a line break")};
-        }
         // Encoded in place, at the end of the buffer.
         const qsizetype start = result.bytes.size();
         result.bytes.resize(start + encoder.requiredSpace(line.size()));
-        const char *end = encoder.appendToBuffer(result.bytes.data() + start, line);
+        char *end = result.bytes.data() + start;
+        QStringView rest(line);
+        if (!readBack) {
+            // UTF-8 writes ASCII as it is: the ASCII start of a line (often all of
+            // it) is copied, then searched for line breaks as bytes.
+            const char16_t *chars = rest.utf16();
+            qsizetype ascii = 0;
+            while (ascii < rest.size() && chars[ascii] < 0x80) {
+                end[ascii] = char(chars[ascii]);
+                ++ascii;
+            }
+            if (std::memchr(end, '\n', size_t(ascii)) || std::memchr(end, '\r', size_t(ascii)))
+                return {QByteArray(), i, QStringLiteral("it holds a line break")};
+            end += ascii;
+            rest = rest.sliced(ascii);
+        }
+        bool lost = false;
+        if (!rest.isEmpty()) {
+            if (rest.contains(QLatin1Char('\n')) || rest.contains(QLatin1Char('\r')))
+                return {QByteArray(), i, QStringLiteral("it holds a line break")};
+            end = encoder.appendToBuffer(end, rest);
+            lost = encoder.hasError();
+        }
         result.bytes.truncate(end - result.bytes.constData());
-        bool lost = encoder.hasError();
         if (readBack && !lost) {
             const QByteArrayView encoded = QByteArrayView(result.bytes).sliced(start);
             decoded.resize(decoder.requiredSpace(encoded.size()));

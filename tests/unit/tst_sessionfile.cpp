@@ -188,6 +188,8 @@ void TestSessionFile::linesThatCannotBeCarried_data()
     QTest::newRow("non-ASCII with a look-alike") << lookalike << !systemBytes(lookalike).isNull();
     QTest::newRow("line feed") << "open /d/a\nb.sca" << false;
     QTest::newRow("carriage return") << "open /d/a\rb.sca" << false;
+    QTest::newRow("line feed after a non-ASCII character")
+        << QString::fromUtf8("open /d/Müller\nb.sca") << false;
     QTest::newRow("unpaired surrogate at the end") << QString("open ") + QChar(0xd800) << false;
     QTest::newRow("unpaired surrogate inside") << QString("a") + QChar(0xdc00) + "b" << false;
 }

@@ -1,8 +1,8 @@
 #include "../Platform.h"
 
 #include <QFile>
-#include <QHash>
 #include <QProcess>
+#include <QSet>
 
 #include <cerrno>
 #include <cstring>
@@ -130,18 +130,17 @@ QList<EntryState> folderEntries(const QString &folder, const QStringList &names)
         return states;
     }
     // Names are bytes here: an entry holds a name when it has the very bytes that
-    // opening the name would use.
-    QHash<QByteArray, qsizetype> numbers;
-    numbers.reserve(names.size());
-    for (qsizetype i = 0; i < names.size(); ++i)
-        numbers.insert(QFile::encodeName(names.at(i)), i);
-    while (const dirent *entry = readdir(listing)) {
-        const auto found = numbers.constFind(
-            QByteArray::fromRawData(entry->d_name, qsizetype(strlen(entry->d_name))));
+    // opening the name would use. The folder holds a few entries, the names are
+    // many: the entries are gathered, and each name looked up among them.
+    QSet<QByteArray> entries;
+    while (const dirent *entry = readdir(listing))
+        entries.insert(QByteArray(entry->d_name));
+    for (qsizetype i = 0; i < names.size() && !entries.isEmpty(); ++i) {
+        const QByteArray name = QFile::encodeName(names.at(i));
         struct stat status;
-        if (found != numbers.cend() &&
-            fstatat(dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0)
-            states[*found] = entryState(status);
+        if (entries.contains(name) &&
+            fstatat(dirfd(listing), name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0)
+            states[i] = entryState(status);
     }
     closedir(listing);
     return states;
