@@ -76,16 +76,14 @@ bool FileTypeDetector::containsIgnoringCase(QStringView name, QStringView text)
 {
     if (text.isEmpty())
         return true;
-    const QChar first = text.front();
-    // Nothing but the character itself matches one that is no letter, so the
-    // places to try are found at once (the dot of an extension, say).
-    const bool letter = first >= QLatin1Char('a') && first <= QLatin1Char('z');
+    const char16_t first = text.front().unicode();
+    // Nothing but the character itself matches one that is no letter (the dot of
+    // an extension, say): a quick test of where the text may start.
+    const bool letter = first >= u'a' && first <= u'z';
+    const char16_t *chars = name.utf16();
     for (qsizetype start = 0; start + text.size() <= name.size(); ++start) {
-        if (!letter) {
-            start = name.indexOf(first, start);
-            if (start < 0 || start + text.size() > name.size())
-                return false;
-        }
+        if (!letter && chars[start] != first)
+            continue;
         qsizetype i = 0;
         while (i < text.size() && sameIgnoringCase(name.at(start + i), text.at(i).unicode()))
             ++i;
