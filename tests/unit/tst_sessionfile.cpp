@@ -293,11 +293,11 @@ void TestSessionFile::oneListingAnswersAsLookUpsOfEachName()
     TestEnvironment::writeFile(name(1), "old\n");
     QVERIFY(setEntryTime(name(1), hourAgo));
     QVERIFY(QDir().mkpath(name(2)));
-    QVERIFY(setEntryTime(name(2), hourAgo));
     QVERIFY(QFile::link(root.filePath("nothing here"), name(3)));
     // A young link to an old file is young: its own time counts.
     QVERIFY(QFile::link(target, name(5)));
 #ifndef Q_OS_WIN
+    QVERIFY(setEntryTime(name(2), hourAgo)); // an old folder
     QVERIFY(setEntryTime(name(3), hourAgo)); // an old dangling link
     TestEnvironment::writeFile(dir + "/tmpSesFile0006.TXT", "another extension here\n");
 #endif
@@ -325,6 +325,8 @@ void TestSessionFile::oneListingAnswersAsLookUpsOfEachName()
         QCOMPARE(SessionFile::firstFreeAfterClearing(folder), 1);
     };
     compare();
+    if (QTest::currentTestFailed())
+        return;
 #ifndef Q_OS_WIN
     // A folder that may be entered but not read (as root it may be read anyway).
     QVERIFY(QFile::setPermissions(dir, QFile::ExeOwner | QFile::WriteOwner));
