@@ -251,15 +251,13 @@ void TestFileTypes::plainKeysAnswerAsTheEngine()
 
 void TestFileTypes::plainKeysFoldCaseAsTheEngineForEveryCharacter()
 {
-    // Every character once, with a line feed after each: where the engine finds a
-    // one-character key in it is what that key matches.
+    // Every character once: where the engine finds a one-character key in it is
+    // what that key matches. (A line feed, which no plain key holds, stands in
+    // for what is taken out below.)
     QString everyCharacter;
-    QList<qsizetype> starts;
     for (char32_t c = 1; c <= 0x10FFFF; ++c) {
-        if (c == '\n' || (c >= 0xD800 && c < 0xE000))
-            continue;
-        starts.append(everyCharacter.size());
-        everyCharacter += QString::fromUcs4(&c, 1) + '\n';
+        if (c != '\n' && (c < 0xD800 || c >= 0xE000))
+            everyCharacter += QString::fromUcs4(&c, 1);
     }
     for (char16_t c = 0x20; c < 0x7F; ++c) {
         const QString key =
@@ -267,25 +265,22 @@ void TestFileTypes::plainKeysFoldCaseAsTheEngineForEveryCharacter()
         const std::optional<QString> text = FileTypeDetector::plainText(key);
         if (!text)
             continue;
-        QRegularExpression expression(key, QRegularExpression::CaseInsensitiveOption);
-        QSet<qsizetype> found;
+        // The characters the engine matches match the plain search too, and with
+        // them taken out, the plain search finds nothing in the rest.
+        const QRegularExpression expression(key, QRegularExpression::CaseInsensitiveOption);
+        QString rest = everyCharacter;
         for (QRegularExpressionMatchIterator it = expression.globalMatch(everyCharacter);
-             it.hasNext();)
-            found.insert(it.next().capturedStart());
-        for (qsizetype i = 0; i < starts.size(); ++i) {
-            const qsizetype start = starts.at(i);
-            const qsizetype size =
-                (i + 1 < starts.size() ? starts.at(i + 1) : everyCharacter.size()) - start - 1;
-            const bool same = FileTypeDetector::containsIgnoringCase(
-                QStringView(everyCharacter).sliced(start, size), *text);
-            if (same != found.contains(start)) {
-                QFAIL(qPrintable(
-                    QString("key \"%1\" and U+%2: the engine says %3")
-                        .arg(key)
-                        .arg(everyCharacter.mid(start, size).toUcs4().value(0), 4, 16, QChar('0'))
-                        .arg(found.contains(start) ? "match" : "no match")));
-            }
+             it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            QVERIFY2(FileTypeDetector::containsIgnoringCase(match.capturedView(), *text),
+                     qPrintable(QString("key \"%1\" and U+%2: the engine matches")
+                                    .arg(key)
+                                    .arg(match.captured().toUcs4().value(0), 4, 16, QChar('0'))));
+            for (qsizetype i = match.capturedStart(); i < match.capturedEnd(); ++i)
+                rest[i] = '\n';
         }
+        QVERIFY2(!FileTypeDetector::containsIgnoringCase(rest, *text),
+                 qPrintable(QString("key \"%1\": a character the engine does not match").arg(key)));
     }
 }
 
