@@ -4,7 +4,7 @@
 Feeds N names on standard input and times, from the start of the process to the
 last line read from its standard output, Dropvane with the sample settings
 against the floor: a plain loop (lines_floor) writing the same lines, started
-the same way. Medians of interleaved runs:
+the same way. Medians of interleaved runs, and their ratio:
 
   bench/headless_print.py [--build BUILD] [--runs 5] [N]      (default N: 100000)
 """
@@ -83,7 +83,7 @@ def main():
         for name, _ in cases:
             print(f"  {name:40} {medians[name]:8.1f} ms {max(peaks[name]):6.0f} MB")
         ratio = medians[cases[1][0]] / medians[cases[0][0]]
-        print(f"  {'ratio':40} {ratio:8.1f}x")
+        print(f"  {'ratio':40} {ratio:8.1f}x (goal: within 2x)")
 
 
 if __name__ == "__main__":

@@ -23,7 +23,75 @@ QString bounded(const QString &key)
     return key.left(end) +
            QStringLiteral("(*LIMIT_MATCH=%1)").arg(FileTypeDetector::matchStepLimit) + key.mid(end);
 }
+
+// A character that means more than itself to the engine.
+bool isSpecial(char16_t c)
+{
+    return QStringView(u"\\^$.|?*+()[]{}").contains(QChar(c));
+}
+
+// Whether a character of the name matches a lowercase ASCII character of a plain
+// key's text when case is ignored. The engine takes two characters beyond ASCII
+// for ASCII letters: the Kelvin sign for "k" and the long s for "s"; no other
+// (not the dotless i, say) ever matches an ASCII character.
+bool sameIgnoringCase(QChar character, char16_t lower)
+{
+    const char16_t c = character.unicode();
+    if (c < 0x80)
+        return (c >= u'A' && c <= u'Z' ? char16_t(c | 0x20) : c) == lower;
+    return (lower == u'k' && c == 0x212A) || (lower == u's' && c == 0x017F);
+}
 } // namespace
+
+std::optional<QString> FileTypeDetector::plainText(const QString &key)
+{
+    QString text;
+    bool textStarted = false;
+    bool textEnded = false; // a wildcard after the text: only wildcards may follow
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const char16_t c = key.at(i).unicode();
+        const char16_t next = i + 1 < key.size() ? key.at(i + 1).unicode() : u'\0';
+        if (c == u'.' && (next == u'*' || next == u'?')) {
+            // Matches nothing as well, so it changes nothing at either end.
+            textEnded = textStarted;
+            ++i;
+            continue;
+        }
+        char16_t literal = c;
+        if (c == u'\\' && next == u'.') {
+            literal = next;
+            ++i;
+        } else if (c < 0x20 || c >= 0x7F || isSpecial(c)) {
+            return std::nullopt;
+        }
+        if (textEnded)
+            return std::nullopt;
+        textStarted = true;
+        text += QChar(literal >= u'A' && literal <= u'Z' ? char16_t(literal | 0x20) : literal);
+    }
+    return text;
+}
+
+bool FileTypeDetector::containsIgnoringCase(QStringView name, QStringView text)
+{
+    if (text.isEmpty())
+        return true;
+    const char16_t first = text.front().unicode();
+    // Nothing but the character itself matches one that is no letter (the dot of
+    // an extension, say): a quick test of where the text may start.
+    const bool letter = first >= u'a' && first <= u'z';
+    const char16_t *chars = name.utf16();
+    for (qsizetype start = 0; start + text.size() <= name.size(); ++start) {
+        if (!letter && chars[start] != first)
+            continue;
+        qsizetype i = 0;
+        while (i < text.size() && sameIgnoringCase(name.at(start + i), text.at(i).unicode()))
+            ++i;
+        if (i == text.size())
+            return true;
+    }
+    return false;
+}
 
 FileTypeDetector::FileTypeDetector(const QMap<QString, QString> &patternToType)
 {
@@ -35,7 +103,7 @@ FileTypeDetector::FileTypeDetector(const QMap<QString, QString> &patternToType)
         if (!expression.isValid())
             continue;
         expression.optimize();
-        m_patterns.append({it.key(), expression, it.value()});
+        m_patterns.append({it.key(), expression, it.value(), plainText(it.key())});
     }
     m_overBound.fill(false, m_patterns.size());
     // When both are declared, the "*.*" type wins, even for names without a dot.
@@ -52,11 +120,22 @@ QString FileTypeDetector::detect(const QString &path) const
 {
     // The last component alone: a separator at the end leaves an empty name.
     const QString name = QFileInfo(path).fileName();
+    // The engine takes no name that is not valid UTF-16 (it answers each search
+    // with an error), and a long name could reach the bound even with a plain key.
+    const bool plainSearch = name.size() <= plainSearchMaxName && QStringView(name).isValidUtf16();
     QString result = noType;
     for (qsizetype i = 0; i < m_patterns.size(); ++i) {
-        const QRegularExpressionMatch match = m_patterns.at(i).expression.match(name);
+        const Pattern &pattern = m_patterns.at(i);
+        if (plainSearch && pattern.plainText) {
+            if (containsIgnoringCase(name, *pattern.plainText)) {
+                result = pattern.typeName;
+                break;
+            }
+            continue;
+        }
+        const QRegularExpressionMatch match = pattern.expression.match(name);
         if (match.hasMatch()) {
-            result = m_patterns.at(i).typeName;
+            result = pattern.typeName;
             break;
         }
         // A search that stopped at the bound (or on another error of the

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Guesses a file's type from its name with the settings file's pattern table
 // (regular expression -> type name). The expressions are compiled once, here, so
 // that adding thousands of rows costs one search per pattern and file, no more.
@@ -34,12 +36,27 @@ public:
     // the bound for some name since this detector was made.
     QStringList patternsOverBound() const;
 
+    // Names up to this long are searched for a plain key's text without the
+    // engine: within it the engine's search of such a key takes about one step
+    // per character, far from the bound, so both answer alike.
+    static constexpr qsizetype plainSearchMaxName = 10000;
+
+    // The text a key searches for when it is a plain one (an extension, say: the
+    // settings make "*.png" into ".*\.png"), lowercase; none for any other key.
+    // A plain key is the text with only "\." escapes, and ".*" or ".?" at
+    // either end at most, which change nothing in a search anywhere in a name.
+    static std::optional<QString> plainText(const QString &key);
+    // Whether name holds text (lowercase ASCII) regardless of case, exactly as the
+    // engine's case-insensitive search finds it.
+    static bool containsIgnoringCase(QStringView name, QStringView text);
+
 private:
     struct Pattern
     {
         QString key;
         QRegularExpression expression;
         QString typeName;
+        std::optional<QString> plainText; // none: the engine searches
     };
     QList<Pattern> m_patterns;       // in ascending key order, catch-alls left out
     mutable QList<bool> m_overBound; // parallel to m_patterns

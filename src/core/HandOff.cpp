@@ -215,15 +215,16 @@ HandOffResult executeHandOff(const HandOffPlan &plan)
     if (plan.way == HandOffWay::Arguments)
         return start(plan, plan.arguments);
 
-    SessionFile::clearOld(plan.sessionDir, plan.fileExt);
-    if (SessionFile::firstFree(plan.sessionDir, plan.fileExt) < 0) {
+    // One listing of the folder serves clearing, the check and the write.
+    SessionFile::Folder folder(plan.sessionDir, plan.fileExt);
+    SessionFile::clearOld(folder);
+    if (SessionFile::firstFree(folder) < 0) {
         result.warning = allSessionFilesTaken();
         return result;
     }
     if (plan.way == HandOffWay::StandardOutput) {
         StandardOutput &output = Seam<StandardOutput>::current();
-        for (const QString &line : plan.lines)
-            output.writeLine(line);
+        output.writeBytes(plan.bytes);
         if (!output.error().isEmpty()) {
             // The host has part of the lines at best: it must not take them for all.
             result.warning = {QStringLiteral("Can't Write Standard Output"),
@@ -238,8 +239,7 @@ HandOffResult executeHandOff(const HandOffPlan &plan)
         return result;
     }
 
-    const SessionFile::Result written =
-        SessionFile::write(plan.sessionDir, plan.fileExt, plan.bytes);
+    const SessionFile::Result written = SessionFile::write(folder, plan.bytes);
     if (written.status == SessionFile::Result::AllNamesTaken) {
         result.warning = allSessionFilesTaken();
         return result;

@@ -36,16 +36,30 @@ int usageError(const QString &error)
     return ExitCode::usage;
 }
 
-// Writes the lines, and tells why when standard output took them not.
-bool writeOut(const QStringList &lines)
+// Whether standard output took what was written; when not, tells why.
+bool wentOut(const StandardOutput &output)
 {
-    StandardOutput &output = Seam<StandardOutput>::current();
-    output.writeLines(lines);
     const QString error = output.error();
     if (error.isEmpty())
         return true;
     tell(QStringLiteral("can't write to standard output: ") + error);
     return false;
+}
+
+// Writes the lines, and tells why when standard output took them not.
+bool writeOut(const QStringList &lines)
+{
+    StandardOutput &output = Seam<StandardOutput>::current();
+    output.writeLines(lines);
+    return wentOut(output);
+}
+
+// The same for lines already encoded, each ended by a line feed.
+bool writeOut(const QByteArray &lines)
+{
+    StandardOutput &output = Seam<StandardOutput>::current();
+    output.writeBytes(lines);
+    return wentOut(output);
 }
 
 // A warning as one message: its title, then its text without markup.
@@ -320,8 +334,9 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
         return refuse(QStringLiteral("Nothing to Hand Over"),
                       QStringLiteral("The file list is empty."));
     }
+    // The bytes that planning encoded and checked, not the lines once more.
     if (print)
-        return writeOut(plan.lines) ? ExitCode::success : ExitCode::outputFailed;
+        return writeOut(plan.bytes) ? ExitCode::success : ExitCode::outputFailed;
 
     const QString sessionFile = plannedSessionFile(plan);
     if (commandLine.action == CommandLineAction::DryRun) {

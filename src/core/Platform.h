@@ -48,6 +48,31 @@ void readStandardInputAsBytes();
 // dangling link is an entry.
 QDateTime entryModified(const QString &path);
 
+// A directory entry as entryModified() sees it: its own time, and whether it is a
+// folder itself (a link to one is no folder).
+struct EntryState
+{
+    QDateTime modified; // invalid: no entry holds the name
+    bool isFolder = false;
+};
+
+// The entries that hold these names (bare names, in the order given) in folder,
+// learnt from one listing of the folder instead of a look-up per name, each name
+// matched as the file system matches names. Where the folder cannot be listed
+// but its entries can be looked up, they are looked up one by one.
+QList<EntryState> folderEntries(const QString &folder, const QStringList &names);
+
+// Whether the encoder of the system's 8-bit encoding reports every character it
+// cannot carry. Where it may put a substitute in its place and report nothing,
+// only reading the bytes back shows the loss.
+bool systemEncoderReportsLosses();
+
+// Starts a program that runs on after the tool has ended, in a session of its
+// own, with the tool's working folder, environment and standard streams, and
+// tells whether it started (a program that cannot be run did not). Nothing waits
+// for it to end.
+bool startDetached(const QString &program, const QStringList &arguments);
+
 // Why the window cannot open here, in one line for the user (no display to
 // show it on); empty when it can, or when the platform cannot tell.
 QString missingDisplay();

@@ -1,6 +1,6 @@
 #include "ProcessStarter.h"
 
-#include <QProcess>
+#include "Platform.h"
 
 namespace {
 class SystemProcessStarter : public ProcessStarter
@@ -8,7 +8,7 @@ class SystemProcessStarter : public ProcessStarter
 public:
     bool startDetached(const QString &program, const QStringList &arguments) override
     {
-        return QProcess::startDetached(program, arguments);
+        return Platform::startDetached(program, arguments);
     }
 };
 } // namespace

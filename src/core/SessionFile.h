@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,38 @@ QString extensionProblem(const QString &fileExt);
 // refuses.
 QString path(const QString &sessionDir, int number, const QString &fileExt);
 
+// The session-file names of one extension in the per-user folder as one listing
+// of the folder found them: which are taken, and since when. A value: nothing
+// here changes when the folder does. For an extension that extensionProblem()
+// refuses it holds no names, and the functions below answer as for a refused
+// extension.
+class Folder
+{
+public:
+    Folder(const QString &sessionDir, const QString &fileExt);
+
+    const QString &sessionDir() const { return m_sessionDir; }
+    const QString &fileExt() const { return m_fileExt; }
+    bool usable() const { return !m_entries.isEmpty(); }
+    // Whether a directory entry holds the name (a dangling link does).
+    bool taken(int number) const;
+    // Whether clearing would remove the entry at that time: it is older than
+    // clearedAfter and no folder.
+    bool clearable(int number, const QDateTime &now) const;
+    // Frees a name whose entry was removed.
+    void removed(int number);
+
+private:
+    struct Entry
+    {
+        QDateTime modified; // invalid: the name is free
+        bool isFolder = false;
+    };
+    QString m_sessionDir;
+    QString m_fileExt;
+    QList<Entry> m_entries; // by number; empty for a refused extension
+};
+
 // Removes the session files of an extension that earlier runs left, once they
 // are older than clearedAfter. Any directory entry counts, a symbolic link too:
 // an old link is removed, its target never. Folders and what cannot be removed
@@ -38,14 +71,21 @@ QString path(const QString &sessionDir, int number, const QString &fileExt);
 // extension that extensionProblem() refuses.
 void clearOld(const QString &sessionDir, const QString &fileExt,
               const QDateTime &now = QDateTime::currentDateTimeUtc());
+// The same for the folder as listed, which then holds what is left. The folder is
+// listed again, under a lock that other instances take to clear too, only when
+// the listing shows something to clear.
+void clearOld(Folder &folder, const QDateTime &now = QDateTime::currentDateTimeUtc());
 
 // The lowest number whose name no directory entry holds (a dangling link holds
 // its name too), or -1 when all are taken or the extension is refused.
 int firstFree(const QString &sessionDir, const QString &fileExt);
+int firstFree(const Folder &folder);
 
 // The number a write would take right after clearOld(), worked out without
 // touching anything (what a preview shows); -1 when none would be free.
 int firstFreeAfterClearing(const QString &sessionDir, const QString &fileExt,
+                           const QDateTime &now = QDateTime::currentDateTimeUtc());
+int firstFreeAfterClearing(const Folder &folder,
                            const QDateTime &now = QDateTime::currentDateTimeUtc());
 
 // The lines, each followed by "\n", in the system's 8-bit encoding, no
@@ -74,5 +114,7 @@ struct Result
 // leaves no file behind and says why, in the system's words. A refused extension
 // fails with its problem and no path.
 Result write(const QString &sessionDir, const QString &fileExt, const QByteArray &content);
+// The same, passing over the names the folder's listing showed taken.
+Result write(const Folder &folder, const QByteArray &content);
 
 } // namespace SessionFile

@@ -36,6 +36,10 @@ public:
         write(bytes);
     }
 
+    // The C stream makes each line feed a CR LF on Windows (it is in text mode),
+    // as for the lines above.
+    void writeBytes(const QByteArray &lines) override { write(lines); }
+
     QString error() const override { return m_error; }
 
 private:

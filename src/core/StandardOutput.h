@@ -2,6 +2,7 @@
 
 #include "Seam.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,9 @@ public:
         for (const QString &text : texts)
             writeLine(text);
     }
+    // Writes lines already encoded in the system's 8-bit encoding, each ended by
+    // a line feed (as SessionFile::content() makes them), and flushes.
+    virtual void writeBytes(const QByteArray &lines) = 0;
     // Why the first write that failed could not go out (a full disk, a closed
     // stream), in the system's words; empty while every line went out.
     virtual QString error() const { return QString(); }

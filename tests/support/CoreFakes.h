@@ -48,6 +48,15 @@ public:
         if (failure.isEmpty())
             lines.append(text);
     }
+    // Taken back apart into lines, so that a test reads them alike.
+    void writeBytes(const QByteArray &bytes) override
+    {
+        QStringList texts = QString::fromLocal8Bit(bytes).split('\n');
+        if (texts.last().isEmpty())
+            texts.removeLast();
+        for (const QString &text : std::as_const(texts))
+            writeLine(text);
+    }
     QString error() const override { return failure; }
     QStringList lines;
     QString failure; // set: every write fails for this reason

@@ -1,6 +1,8 @@
 #include "FileTypeDetector.h"
 #include "Settings.h"
 
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 using PatternTable = QMap<QString, QString>;
@@ -25,6 +27,11 @@ private slots:
     void detect_data();
     void detect();
     void backtrackingPatternsAreBounded();
+    void plainKeys_data();
+    void plainKeys();
+    void plainKeysAnswerAsTheEngine_data();
+    void plainKeysAnswerAsTheEngine();
+    void plainKeysFoldCaseAsTheEngineForEveryCharacter();
 };
 
 void TestFileTypes::detect_data()
@@ -129,6 +136,152 @@ void TestFileTypes::backtrackingPatternsAreBounded()
     QCOMPARE(detector.detect("aaaaaaaab.bin"), QString("Slow"));
     QCOMPARE(detector.detect("notes.txt"), QString("Text"));
     QCOMPARE(detector.patternsOverBound(), QStringList{slow});
+}
+
+void TestFileTypes::plainKeys_data()
+{
+    QTest::addColumn<QString>("pattern"); // as the settings file gives it
+    QTest::addColumn<QString>("text");    // "-" for none: the engine searches
+
+    QTest::newRow("extension") << "*.png"
+                               << ".png";
+    QTest::newRow("capitals") << "*.PNG"
+                              << ".png";
+    QTest::newRow("no star") << "a.b"
+                             << "a.b";
+    QTest::newRow("stars at both ends") << "**x-1_2*"
+                                        << "x-1_2";
+    QTest::newRow("question mark at the end") << "*.tif?"
+                                              << ".tif";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("star inside") << "*.tar*gz"
+                                 << "-";
+    QTest::newRow("question mark inside") << "img?.png"
+                                          << "-";
+    QTest::newRow("quantifier") << "*.c++"
+                                << "-";
+    QTest::newRow("anchored") << "^a*"
+                              << "-";
+    QTest::newRow("class") << "*.[ch]"
+                           << "-";
+    QTest::newRow("non-ASCII") << "*.größe"
+                               << "-";
+    QTest::newRow("other escape") << "*\\d"
+                                  << "-";
+    // The escaped dot repeated: a quantifier, not a wildcard.
+    QTest::newRow("escaped dot and star") << "\\.*"
+                                          << "-";
+}
+
+void TestFileTypes::plainKeys()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, text);
+    const std::optional<QString> plain =
+        FileTypeDetector::plainText(patternToRegularExpression(pattern));
+    QCOMPARE(plain.value_or("-"), text);
+}
+
+namespace {
+// What the engine alone answers for one key: its search, bounded as the detector
+// bounds it.
+QRegularExpressionMatch engineMatch(const QString &key, const QString &name)
+{
+    const QRegularExpression expression(
+        QString("(*LIMIT_MATCH=%1)").arg(FileTypeDetector::matchStepLimit) + key,
+        QRegularExpression::CaseInsensitiveOption);
+    return expression.match(name);
+}
+
+// The patterns of the cases below, each its own type.
+const QStringList plainPatterns{"*.png", "*.KML", "*.sca",    "*.ini", "*.ss",
+                                "*.i",   "*k*",   "*.tar.gz", "*-~1",  ""};
+} // namespace
+
+void TestFileTypes::plainKeysAnswerAsTheEngine_data()
+{
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("plain") << "a.png";
+    QTest::newRow("capitals") << "A.PNG";
+    QTest::newRow("inside the name") << "a.Png.bak";
+    QTest::newRow("cut short") << "a.pn";
+    QTest::newRow("empty") << "";
+    QTest::newRow("Kelvin sign") << QString("b.") + QChar(0x212A) + "ml";
+    QTest::newRow("long s") << QString("c.") + QChar(0x017F) + "CA";
+    QTest::newRow("long s, twice") << QString("d.") + QChar(0x017F) + QChar(0x017F);
+    QTest::newRow("dotless i") << QString("e.") + QChar(0x0131) + "ni";
+    QTest::newRow("dotted capital I") << QString("f.") + QChar(0x0130) + "NI";
+    QTest::newRow("capital I") << "g.INI";
+    QTest::newRow("sharp s") << QString::fromUtf8("h.ß");
+    QTest::newRow("capital sharp s") << QString::fromUtf8("h.ẞ");
+    QTest::newRow("fullwidth letters") << QString::fromUtf8("i.ｐｎｇ");
+    QTest::newRow("Latin-1 letters") << QString::fromUtf8("j.ÍNÌ.ÞNG");
+    QTest::newRow("a pair beyond the BMP") << QString::fromUtf8("k.\U0001F600.TAR.GZ");
+    QTest::newRow("lone surrogate") << QString("l") + QChar(0xD800) + ".png";
+    QTest::newRow("line feed before") << "m\n.png";
+    QTest::newRow("line feed inside") << "n.p\nng";
+    QTest::newRow("tilde and dash") << "o-~1";
+    // The engine's search of a plain key takes a step per character at most: the
+    // longest name the detector searches without it stays far from the bound.
+    QString longest = "g";
+    while (longest.size() < FileTypeDetector::plainSearchMaxName)
+        longest += ".pn";
+    QTest::newRow("longest name searched without the engine") << longest;
+    QTest::newRow("longer, over the bound") << "g" + QString(300000, '.') + "k";
+}
+
+void TestFileTypes::plainKeysAnswerAsTheEngine()
+{
+    QFETCH(QString, name);
+
+    for (const QString &pattern : plainPatterns) {
+        const QString key = patternToRegularExpression(pattern);
+        QVERIFY(FileTypeDetector::plainText(key));
+        const FileTypeDetector detector(PatternTable{{key, "Type"}});
+        const QRegularExpressionMatch match = engineMatch(key, name);
+        if (name.size() <= FileTypeDetector::plainSearchMaxName && name.isValidUtf16())
+            QVERIFY(match.isValid());
+        QCOMPARE(detector.detect("/data/" + name),
+                 match.hasMatch() ? QString("Type") : QString("Automatic"));
+        QCOMPARE(detector.patternsOverBound(), match.isValid() ? QStringList() : QStringList{key});
+    }
+}
+
+void TestFileTypes::plainKeysFoldCaseAsTheEngineForEveryCharacter()
+{
+    // Every character once: where the engine finds a one-character key in it is
+    // what that key matches. (A line feed, which no plain key holds, stands in
+    // for what is taken out below.)
+    QString everyCharacter;
+    for (char32_t c = 1; c <= 0x10FFFF; ++c) {
+        if (c != '\n' && (c < 0xD800 || c >= 0xE000))
+            everyCharacter += QString::fromUcs4(&c, 1);
+    }
+    for (char16_t c = 0x20; c < 0x7F; ++c) {
+        const QString key =
+            c == '.' ? QString("\\.") : QString(QChar(c)); // as the settings escape a dot
+        const std::optional<QString> text = FileTypeDetector::plainText(key);
+        if (!text)
+            continue;
+        // The characters the engine matches match the plain search too, and with
+        // them taken out, the plain search finds nothing in the rest.
+        const QRegularExpression expression(key, QRegularExpression::CaseInsensitiveOption);
+        QString rest = everyCharacter;
+        for (QRegularExpressionMatchIterator it = expression.globalMatch(everyCharacter);
+             it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            QVERIFY2(FileTypeDetector::containsIgnoringCase(match.capturedView(), *text),
+                     qPrintable(QString("key \"%1\" and U+%2: the engine matches")
+                                    .arg(key)
+                                    .arg(match.captured().toUcs4().value(0), 4, 16, QChar('0'))));
+            for (qsizetype i = match.capturedStart(); i < match.capturedEnd(); ++i)
+                rest[i] = '\n';
+        }
+        QVERIFY2(!FileTypeDetector::containsIgnoringCase(rest, *text),
+                 qPrintable(QString("key \"%1\": a character the engine does not match").arg(key)));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestFileTypes)

@@ -1,6 +1,7 @@
 #include "CoreFakes.h"
 #include "HandOff.h"
 #include "Platform.h"
+#include "ProcessStarter.h"
 #include "SessionFile.h"
 #include "TestEnvironment.h"
 
@@ -8,6 +9,13 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <pthread.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 Q_DECLARE_METATYPE(HandOffPlan::Outcome)
 Q_DECLARE_METATYPE(HandOffWay)
@@ -85,6 +93,7 @@ private slots:
     void argumentsWay();
     void standardOutputWay();
     void standardOutputThatFails();
+    void theSystemStartsTheProgramDetached();
 };
 
 void TestHandOff::plan_data()
@@ -394,6 +403,64 @@ void TestHandOff::standardOutputThatFails()
     QCOMPARE(result.warning.text, QString("The command lines could not be written to standard "
                                           "output: No space left on device."));
     QCOMPARE(result.exitCode, 6);
+}
+
+void TestHandOff::theSystemStartsTheProgramDetached()
+{
+#ifdef Q_OS_UNIX
+    QTemporaryDir dir;
+    const QString report = dir.filePath("report");
+    // A stand-in that writes down its arguments, its signal state, and its
+    // process and session, the last when all else is there.
+    const QString script = "out=$1; shift; printf '%s\\0' \"$@\" > \"$out.arguments\"; "
+                           "grep -E '^Sig(Blk|Ign):' /proc/$$/status > \"$out.signals\"; "
+                           "read -r pid name state parent group session rest < /proc/$$/stat; "
+                           "echo \"$$ $session\" > \"$out.part\" && mv \"$out.part\" \"$out\"";
+    const QStringList words{
+        "plain",       "",       "two words", "a \" and a '", QString::fromUtf8("Müller ☃.txt"),
+        "line\nbreak", "$HOME *"};
+
+    // The tool's own signal state does not reach the program: one signal
+    // blocked here, one ignored.
+    sigset_t blocked;
+    sigset_t mask;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &blocked, &mask);
+    struct sigaction ignored = {};
+    struct sigaction handling = {};
+    ignored.sa_handler = SIG_IGN;
+    sigaction(SIGUSR2, &ignored, &handling);
+    const bool started = ProcessStarter::system().startDetached(
+        "/bin/sh", QStringList{"-c", script, "stand-in", report} + words);
+    sigaction(SIGUSR2, &handling, nullptr);
+    pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+
+    QVERIFY(started);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(report), 10000);
+    const QList<QByteArray> ids = TestEnvironment::readFile(report).trimmed().split(' ');
+    const pid_t child = pid_t(ids.value(0).toInt());
+    // Spawned, it is this process's child, which lives on: reaped, so that no
+    // zombie is left behind.
+    waitpid(child, nullptr, 0);
+    // The leader of a session of its own.
+    QCOMPARE(ids.value(1), ids.value(0));
+    QVERIFY(getsid(0) != child);
+    QByteArray arguments;
+    for (const QString &word : words)
+        arguments += QFile::encodeName(word) + '\0';
+    QCOMPARE(TestEnvironment::readFile(report + ".arguments"), arguments);
+    QCOMPARE(TestEnvironment::readFile(report + ".signals"),
+             QByteArray("SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n"));
+
+    // What cannot be run did not start.
+    TestEnvironment::writeFile(dir.filePath("not executable"), "#!/bin/sh\n");
+    QVERIFY(!ProcessStarter::system().startDetached(dir.filePath("not executable"), {}));
+    QVERIFY(!ProcessStarter::system().startDetached(dir.filePath("missing"), {}));
+    QVERIFY(!ProcessStarter::system().startDetached(dir.path(), {}));
+#else
+    QSKIP("the start is QProcess's on Windows");
+#endif
 }
 
 QTEST_APPLESS_MAIN(TestHandOff)

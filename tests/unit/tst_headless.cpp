@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
+
 namespace {
 
 // Two types without a catch-all, so a name of neither is "Automatic"; templates
@@ -117,6 +119,7 @@ private slots:
     void init();
     void print_data();
     void print();
+    void printWritesWhatTheLinesWouldBe();
     void dryRunSaysWhatRunDoes_data();
     void dryRunSaysWhatRunDoes();
     void refusals_data();
@@ -209,6 +212,39 @@ void TestHeadless::print()
     QCOMPARE(m_system->standardError.text, QString());
     QVERIFY(m_system->starter.starts.isEmpty());
     QCOMPARE(folderContent(m_sessionDir), before);
+}
+
+void TestHeadless::printWritesWhatTheLinesWouldBe()
+{
+    const QStringList arguments{"--print", "a.txt", QString::fromUtf8("Müller Grüße.sca"),
+                                "two words.txt"};
+    QCOMPARE(run(arguments), ExitCode::success);
+    const QStringList lines = m_system->output.lines;
+    QCOMPARE(lines.size(), 6);
+
+    // On a real stream, the bytes are those of the lines written one by one.
+    const auto written = [](std::FILE *stream) {
+        std::fflush(stream);
+        std::rewind(stream);
+        QByteArray bytes;
+        char buffer[4096];
+        for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, stream)) > 0;)
+            bytes.append(buffer, qsizetype(got));
+        std::fclose(stream);
+        return bytes;
+    };
+    std::FILE *printed = std::tmpfile();
+    std::FILE *expected = std::tmpfile();
+    QVERIFY(printed && expected);
+    {
+        const auto output = StandardOutput::onStream(printed);
+        const ScopedSeam<StandardOutput> onStream(output.get());
+        QCOMPARE(run(arguments), ExitCode::success);
+        StandardOutput::onStream(expected)->writeLines(lines);
+    }
+    const QByteArray bytes = written(printed);
+    QVERIFY(bytes.contains(QFile::encodeName(QString::fromUtf8("Müller Grüße.sca"))));
+    QCOMPARE(bytes, written(expected));
 }
 
 void TestHeadless::dryRunSaysWhatRunDoes_data()

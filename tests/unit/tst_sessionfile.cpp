@@ -1,4 +1,5 @@
 #include "FileSizeLimit.h"
+#include "Platform.h"
 #include "SessionFile.h"
 #include "TestEnvironment.h"
 
@@ -10,6 +11,9 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
 #endif
 
 namespace {
@@ -24,6 +28,20 @@ bool hasEntry(const QString &path)
 QDateTime minutesFromNow(int minutes)
 {
     return QDateTime::currentDateTimeUtc().addSecs(60 * minutes);
+}
+
+// Sets when the entry itself was last modified, a link's own time for a link.
+bool setEntryTime(const QString &path, const QDateTime &time)
+{
+#ifdef Q_OS_WIN
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) &&
+           file.setFileTime(time, QFileDevice::FileModificationTime);
+#else
+    const timespec times[2] = {{time.toSecsSinceEpoch(), 0}, {time.toSecsSinceEpoch(), 0}};
+    return utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) ==
+           0;
+#endif
 }
 } // namespace
 
@@ -40,6 +58,9 @@ private slots:
     void linesThatCannotBeCarried();
     void clearingAndTheNextName_data();
     void clearingAndTheNextName();
+    void oneListingAnswersAsLookUpsOfEachName();
+    void nothingOldTakesNoLock();
+    void whatChangedSinceTheListing();
     void aNameStillHeldMovesToTheNext();
     void anExistingFileIsNeverOverwritten();
     void allNamesTaken();
@@ -145,6 +166,10 @@ void TestSessionFile::contentIsOneLinePerCommand()
     QCOMPARE(SessionFile::content({"open \"/d/a b.sca\"", "", "Grüße"}).bytes,
              "open \"/d/a b.sca\"\n\n" + greeting + "\n");
     QCOMPARE(SessionFile::content({}).bytes, QByteArray());
+    // Long lines of characters that take more bytes than ASCII, among short ones.
+    const QStringList lines{"a", QString::fromUtf8("ü").repeated(5000), "",
+                            QString::fromUtf8("ß").repeated(20000), "c"};
+    QCOMPARE(SessionFile::content(lines).bytes, systemBytes(lines.join('\n') + '\n'));
 }
 
 void TestSessionFile::linesThatCannotBeCarried_data()
@@ -163,6 +188,8 @@ void TestSessionFile::linesThatCannotBeCarried_data()
     QTest::newRow("non-ASCII with a look-alike") << lookalike << !systemBytes(lookalike).isNull();
     QTest::newRow("line feed") << "open /d/a\nb.sca" << false;
     QTest::newRow("carriage return") << "open /d/a\rb.sca" << false;
+    QTest::newRow("line feed after a non-ASCII character")
+        << QString::fromUtf8("open /d/Müller\nb.sca") << false;
     QTest::newRow("unpaired surrogate at the end") << QString("open ") + QChar(0xd800) << false;
     QTest::newRow("unpaired surrogate inside") << QString("a") + QChar(0xdc00) + "b" << false;
 }
@@ -249,6 +276,107 @@ void TestSessionFile::clearingAndTheNextName()
     QVERIFY(!hasEntry(root.filePath("nothing here")));
     // Clearing leaves no lock behind.
     QVERIFY(!hasEntry(dir + "/tmpSesFile.lock"));
+}
+
+void TestSessionFile::oneListingAnswersAsLookUpsOfEachName()
+{
+    QTemporaryDir root;
+    const QString dir = root.filePath("session");
+    QVERIFY(QDir().mkpath(dir));
+    const QString target = root.filePath("elsewhere.txt");
+    TestEnvironment::writeFile(target, "old\n");
+    const QDateTime hourAgo = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    QVERIFY(setEntryTime(target, hourAgo));
+    const auto name = [&dir](int number) { return SessionFile::path(dir, number, "txt"); };
+
+    TestEnvironment::writeFile(name(0), "young\n");
+    TestEnvironment::writeFile(name(1), "old\n");
+    QVERIFY(setEntryTime(name(1), hourAgo));
+    QVERIFY(QDir().mkpath(name(2)));
+    QVERIFY(QFile::link(root.filePath("nothing here"), name(3)));
+    // A young link to an old file is young: its own time counts.
+    QVERIFY(QFile::link(target, name(5)));
+#ifndef Q_OS_WIN
+    QVERIFY(setEntryTime(name(2), hourAgo)); // an old folder
+    QVERIFY(setEntryTime(name(3), hourAgo)); // an old dangling link
+    TestEnvironment::writeFile(dir + "/tmpSesFile0006.TXT", "another extension here\n");
+#endif
+    TestEnvironment::writeFile(dir + "/tmpSesFile0007.txt.bak", "not a session file\n");
+    TestEnvironment::writeFile(dir + "/tmpSesFile00008.txt", "not a session file\n");
+    TestEnvironment::writeFile(name(999), "the last\n");
+
+    const auto compare = [&]() {
+        const SessionFile::Folder folder(dir, "txt");
+        QVERIFY(folder.usable());
+        for (int number = 0; number < SessionFile::maxFiles; ++number) {
+            const QString path = name(number);
+            const QDateTime modified = Platform::entryModified(path);
+            const QFileInfo entry(path);
+            const bool folderItself = entry.isDir() && !entry.isSymLink();
+            QVERIFY2(folder.taken(number) == modified.isValid(), qPrintable(path));
+            for (int minutes : {0, 9, 11, 90}) {
+                const QDateTime now = minutesFromNow(minutes);
+                const bool old = modified.isValid() && !folderItself &&
+                                 modified.secsTo(now) > 60 * SessionFile::clearedAfter.count();
+                QVERIFY2(folder.clearable(number, now) == old, qPrintable(path));
+            }
+        }
+        QCOMPARE(SessionFile::firstFree(folder), 4);
+        QCOMPARE(SessionFile::firstFreeAfterClearing(folder), 1);
+    };
+    compare();
+    if (QTest::currentTestFailed())
+        return;
+#ifndef Q_OS_WIN
+    // A folder that may be entered but not read (as root it may be read anyway).
+    QVERIFY(QFile::setPermissions(dir, QFile::ExeOwner | QFile::WriteOwner));
+    compare();
+    QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+#endif
+}
+
+void TestSessionFile::nothingOldTakesNoLock()
+{
+    // A lock file that an instance left when it crashed: taking the lock removes
+    // it, as stale, and what takes the lock leaves none behind.
+    QTemporaryDir dir;
+    const QString lock = dir.filePath("tmpSesFile.lock");
+    TestEnvironment::writeFile(lock, "");
+    QVERIFY(setEntryTime(lock, QDateTime::currentDateTimeUtc().addSecs(-3600)));
+    TestEnvironment::writeFile(SessionFile::path(dir.path(), 0, "txt"), "a batch\n");
+
+    SessionFile::Folder folder(dir.path(), "txt");
+    SessionFile::clearOld(folder, minutesFromNow(9));
+    QVERIFY(hasEntry(lock));
+    QVERIFY(folder.taken(0));
+    SessionFile::clearOld(folder, minutesFromNow(11));
+    QVERIFY(!hasEntry(lock));
+    QVERIFY(!folder.taken(0));
+    QVERIFY(!hasEntry(SessionFile::path(dir.path(), 0, "txt")));
+}
+
+void TestSessionFile::whatChangedSinceTheListing()
+{
+    QTemporaryDir dir;
+    const auto name = [&dir](int number) { return SessionFile::path(dir.path(), number, "txt"); };
+    TestEnvironment::writeFile(name(0), "an old batch\n");
+    QVERIFY(setEntryTime(name(0), QDateTime::currentDateTimeUtc().addSecs(-3600)));
+    SessionFile::Folder folder(dir.path(), "txt");
+    QVERIFY(folder.clearable(0, QDateTime::currentDateTimeUtc()));
+
+    // Another instance cleared the old file and wrote its own under the name.
+    QVERIFY(QFile::remove(name(0)));
+    TestEnvironment::writeFile(name(0), "another instance's batch\n");
+    SessionFile::clearOld(folder);
+    QCOMPARE(TestEnvironment::readFile(name(0)), QByteArray("another instance's batch\n"));
+    QCOMPARE(SessionFile::firstFree(folder), 1);
+
+    // And took the next name while this one wrote.
+    TestEnvironment::writeFile(name(1), "another instance's batch\n");
+    const SessionFile::Result result = SessionFile::write(folder, "this batch\n");
+    QCOMPARE(result.status, SessionFile::Result::Written);
+    QCOMPARE(result.path, QFileInfo(name(2)).absoluteFilePath());
+    QCOMPARE(TestEnvironment::readFile(name(1)), QByteArray("another instance's batch\n"));
 }
 
 void TestSessionFile::aNameStillHeldMovesToTheNext()

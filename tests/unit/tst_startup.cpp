@@ -260,6 +260,10 @@ void TestStartup::standardOutputTellsWhyALineWasLost()
         output->writeLine("open /data/a.sca");
         output->writeLine("open /data/b.sca");
         QCOMPARE(output->error(), error);
+        // Lines already encoded, as --print writes them.
+        const auto bytes = StandardOutput::onStream(stream);
+        bytes->writeBytes("open /data/a.sca\nopen /data/b.sca\n");
+        QCOMPARE(bytes->error(), error);
     }
     std::fclose(stream);
 }

@@ -1,12 +1,18 @@
 #include "../Platform.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QSet>
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 extern char **environ;
 
@@ -92,12 +98,100 @@ void reopenClosedStandardStreams()
 // Standard input carries the bytes as they were sent.
 void readStandardInputAsBytes() {}
 
+static EntryState entryState(const struct stat &status)
+{
+    return {QDateTime::fromSecsSinceEpoch(qint64(status.st_mtime), Qt::UTC),
+            S_ISDIR(status.st_mode)};
+}
+
 QDateTime entryModified(const QString &path)
 {
     struct stat status;
     if (path.isEmpty() || lstat(QFile::encodeName(path).constData(), &status) != 0)
         return QDateTime();
-    return QDateTime::fromSecsSinceEpoch(qint64(status.st_mtime), Qt::UTC);
+    return entryState(status).modified;
+}
+
+QList<EntryState> folderEntries(const QString &folder, const QStringList &names)
+{
+    QList<EntryState> states(names.size());
+    DIR *listing = opendir(QFile::encodeName(folder).constData());
+    if (!listing) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return states;
+        // A folder that may be entered but not read, say.
+        const QString prefix =
+            folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            struct stat status;
+            if (lstat(QFile::encodeName(prefix + names.at(i)).constData(), &status) == 0)
+                states[i] = entryState(status);
+        }
+        return states;
+    }
+    // Names are bytes here: an entry holds a name when it has the very bytes that
+    // opening the name would use. The folder holds a few entries, the names are
+    // many: the entries are gathered, and each name looked up among them.
+    QSet<QByteArray> entries;
+    while (const dirent *entry = readdir(listing))
+        entries.insert(QByteArray(entry->d_name));
+    for (qsizetype i = 0; i < names.size() && !entries.isEmpty(); ++i) {
+        const QByteArray name = QFile::encodeName(names.at(i));
+        struct stat status;
+        if (entries.contains(name) &&
+            fstatat(dirfd(listing), name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0)
+            states[i] = entryState(status);
+    }
+    closedir(listing);
+    return states;
+}
+
+// The system encoding is UTF-8 here, which carries every character but a lone
+// surrogate, and its encoder reports that one.
+bool systemEncoderReportsLosses()
+{
+    return true;
+}
+
+bool startDetached(const QString &program, const QStringList &arguments)
+{
+#ifdef POSIX_SPAWN_SETSID
+    // Spawned, not forked: a copy of a large process's address space, even one
+    // made lazily, costs tens of milliseconds. The child is the tool's own until
+    // the tool exits, a moment later; nothing waits for it.
+    QList<QByteArray> words;
+    words.reserve(arguments.size() + 1);
+    words.append(QFile::encodeName(program));
+    for (const QString &argument : arguments)
+        words.append(QFile::encodeName(argument));
+    std::vector<char *> argv;
+    argv.reserve(size_t(words.size()) + 1);
+    for (QByteArray &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    posix_spawnattr_t attributes;
+    if (posix_spawnattr_init(&attributes) != 0)
+        return false;
+    // As a detached start leaves it: its own session, no signal blocked, and
+    // none ignored or handled because the tool does. Every signal: sigfillset()
+    // leaves out the C library's own two, which the spawn would leave ignored.
+    sigset_t none;
+    sigset_t all;
+    sigemptyset(&none);
+    std::memset(&all, 0xff, sizeof all);
+    pid_t child = 0;
+    const bool started =
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK |
+                                                  POSIX_SPAWN_SETSIGDEF) == 0 &&
+        posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
+        posix_spawnattr_setsigdefault(&attributes, &all) == 0 &&
+        posix_spawnp(&child, argv.front(), nullptr, &attributes, argv.data(), environ) == 0;
+    posix_spawnattr_destroy(&attributes);
+    return started;
+#else
+    return QProcess::startDetached(program, arguments);
+#endif
 }
 
 QString missingDisplay()

@@ -1,6 +1,8 @@
 #include "../Platform.h"
 
 #include <QDir>
+#include <QHash>
+#include <QProcess>
 #include <QSettings>
 
 #include <fcntl.h>
@@ -81,21 +83,101 @@ void readStandardInputAsBytes()
     _setmode(0, _O_BINARY);
 }
 
-QDateTime entryModified(const QString &path)
+static QDateTime utcTime(const FILETIME &fileTime)
+{
+    ULARGE_INTEGER time;
+    time.LowPart = fileTime.dwLowDateTime;
+    time.HighPart = fileTime.dwHighDateTime;
+    // 100-nanosecond steps since 1601-01-01.
+    constexpr qint64 epochDifferenceMs = 11644473600000LL;
+    return QDateTime::fromMSecsSinceEpoch(qint64(time.QuadPart / 10000) - epochDifferenceMs,
+                                          Qt::UTC);
+}
+
+// A link (a reparse point) is no folder, even one that points to a folder.
+static bool isFolderItself(DWORD attributes)
+{
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+static EntryState entryState(const QString &path)
 {
     // The attributes of a link itself, not of its target.
     WIN32_FILE_ATTRIBUTE_DATA data;
     const QString native = QDir::toNativeSeparators(path);
     if (path.isEmpty() || !GetFileAttributesExW(reinterpret_cast<LPCWSTR>(native.utf16()),
                                                 GetFileExInfoStandard, &data))
-        return QDateTime();
-    ULARGE_INTEGER time;
-    time.LowPart = data.ftLastWriteTime.dwLowDateTime;
-    time.HighPart = data.ftLastWriteTime.dwHighDateTime;
-    // 100-nanosecond steps since 1601-01-01.
-    constexpr qint64 epochDifferenceMs = 11644473600000LL;
-    return QDateTime::fromMSecsSinceEpoch(qint64(time.QuadPart / 10000) - epochDifferenceMs,
-                                          Qt::UTC);
+        return EntryState();
+    return {utcTime(data.ftLastWriteTime), isFolderItself(data.dwFileAttributes)};
+}
+
+QDateTime entryModified(const QString &path)
+{
+    return entryState(path).modified;
+}
+
+// A name as the file system compares it: regardless of case, and without the dots
+// and blanks that Windows drops from the end of a name it opens.
+static QString comparedName(const QString &name)
+{
+    QString trimmed = name;
+    while (trimmed.endsWith(QLatin1Char('.')) || trimmed.endsWith(QLatin1Char(' ')))
+        trimmed.chop(1);
+    if (trimmed.isEmpty())
+        return trimmed;
+    const auto source = reinterpret_cast<LPCWSTR>(trimmed.utf16());
+    QString upper(trimmed.size(), Qt::Uninitialized);
+    const int mapped = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, source,
+                                     int(trimmed.size()), reinterpret_cast<LPWSTR>(upper.data()),
+                                     int(upper.size()), nullptr, nullptr, 0);
+    return mapped == int(trimmed.size()) ? upper : trimmed.toUpper();
+}
+
+QList<EntryState> folderEntries(const QString &folder, const QStringList &names)
+{
+    QList<EntryState> states(names.size());
+    QString pattern = QDir::toNativeSeparators(folder);
+    if (!pattern.endsWith(QLatin1Char('\\')))
+        pattern += QLatin1Char('\\');
+    const QString prefix = pattern;
+    pattern += QLatin1Char('*');
+    WIN32_FIND_DATAW data;
+    const HANDLE listing =
+        FindFirstFileExW(reinterpret_cast<LPCWSTR>(pattern.utf16()), FindExInfoBasic, &data,
+                         FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (listing == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+            error == ERROR_DIRECTORY)
+            return states;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            states[i] = entryState(prefix + names.at(i));
+        return states;
+    }
+    QHash<QString, qsizetype> numbers;
+    numbers.reserve(names.size());
+    for (qsizetype i = 0; i < names.size(); ++i)
+        numbers.insert(comparedName(names.at(i)), i);
+    do {
+        const auto found = numbers.constFind(comparedName(QString::fromWCharArray(data.cFileName)));
+        // The find data is the entry's own, a link's too, as GetFileAttributesExW gives it.
+        if (found != numbers.cend())
+            states[*found] = {utcTime(data.ftLastWriteTime), isFolderItself(data.dwFileAttributes)};
+    } while (FindNextFileW(listing, &data));
+    FindClose(listing);
+    return states;
+}
+
+bool startDetached(const QString &program, const QStringList &arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
+
+// A code page writes "?" or a look-alike ("a" for an "a" with a macron) for a
+// character it lacks, unreported.
+bool systemEncoderReportsLosses()
+{
+    return false;
 }
 
 // A Windows desktop is always there for a program started from it.
