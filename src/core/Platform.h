@@ -68,10 +68,11 @@ QList<EntryState> folderEntries(const QString &folder, const QStringList &names)
 bool systemEncoderReportsLosses();
 
 // Starts a program that runs on after the tool has ended, in a session of its
-// own, with the tool's working folder, environment and standard streams, and
-// tells whether it started (a program that cannot be run did not). Nothing waits
-// for it to end.
-bool startDetached(const QString &program, const QStringList &arguments);
+// own, with the tool's working folder, environment (but for the variables named
+// in leftOut) and standard streams, and tells whether it started (a program that
+// cannot be run did not). Nothing waits for it to end.
+bool startDetached(const QString &program, const QStringList &arguments,
+                   const QStringList &leftOut = {});
 
 // Why the window cannot open here, in one line for the user (no display to
 // show it on); empty when it can, or when the platform cannot tell.

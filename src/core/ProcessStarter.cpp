@@ -1,5 +1,7 @@
 #include "ProcessStarter.h"
 
+#include "AppEnvironment.h"
+
 #include "Platform.h"
 
 namespace {
@@ -8,7 +10,8 @@ class SystemProcessStarter : public ProcessStarter
 public:
     bool startDetached(const QString &program, const QStringList &arguments) override
     {
-        return Platform::startDetached(program, arguments);
+        // What the tool set for itself is not the program's to inherit.
+        return Platform::startDetached(program, arguments, ownVariables());
     }
 };
 } // namespace

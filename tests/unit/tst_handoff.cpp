@@ -1,3 +1,4 @@
+#include "AppEnvironment.h"
 #include "CoreFakes.h"
 #include "HandOff.h"
 #include "Platform.h"
@@ -413,6 +414,7 @@ void TestHandOff::theSystemStartsTheProgramDetached()
     // A stand-in that writes down its arguments, its signal state, and its
     // process and session, the last when all else is there.
     const QString script = "out=$1; shift; printf '%s\\0' \"$@\" > \"$out.arguments\"; "
+                           "env > \"$out.environment\"; "
                            "grep -E '^Sig(Blk|Ign):' /proc/$$/status > \"$out.signals\"; "
                            "read -r pid name state parent group session rest < /proc/$$/stat; "
                            "echo \"$$ $session\" > \"$out.part\" && mv \"$out.part\" \"$out\"";
@@ -431,6 +433,9 @@ void TestHandOff::theSystemStartsTheProgramDetached()
     struct sigaction handling = {};
     ignored.sa_handler = SIG_IGN;
     sigaction(SIGUSR2, &ignored, &handling);
+    // The environment, but for what the tool set for itself.
+    qputenv("DROPVANE_TEST_USERS_VARIABLE", "kept");
+    setOwnVariable("DROPVANE_TEST_OWN_VARIABLE", "1");
     const bool started = ProcessStarter::system().startDetached(
         "/bin/sh", QStringList{"-c", script, "stand-in", report} + words);
     sigaction(SIGUSR2, &handling, nullptr);
@@ -452,6 +457,9 @@ void TestHandOff::theSystemStartsTheProgramDetached()
     QCOMPARE(TestEnvironment::readFile(report + ".arguments"), arguments);
     QCOMPARE(TestEnvironment::readFile(report + ".signals"),
              QByteArray("SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n"));
+    const QByteArray environment = TestEnvironment::readFile(report + ".environment");
+    QVERIFY(environment.contains("\nDROPVANE_TEST_USERS_VARIABLE=kept\n"));
+    QVERIFY(!environment.contains("DROPVANE_TEST_OWN_VARIABLE"));
 
     // What cannot be run did not start.
     TestEnvironment::writeFile(dir.filePath("not executable"), "#!/bin/sh\n");

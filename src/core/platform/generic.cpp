@@ -153,7 +153,7 @@ bool systemEncoderReportsLosses()
     return true;
 }
 
-bool startDetached(const QString &program, const QStringList &arguments)
+bool startDetached(const QString &program, const QStringList &arguments, const QStringList &leftOut)
 {
 #ifdef POSIX_SPAWN_SETSID
     // Spawned, not forked: a copy of a large process's address space, even one
@@ -169,6 +169,16 @@ bool startDetached(const QString &program, const QStringList &arguments)
     for (QByteArray &word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
+
+    std::vector<char *> environment;
+    for (char **variable = environ; variable && *variable; ++variable) {
+        const QByteArrayView entry(*variable);
+        const qsizetype equals = entry.indexOf('=');
+        const QByteArrayView name = equals < 0 ? entry : entry.first(equals);
+        if (!leftOut.contains(QString::fromLocal8Bit(name)))
+            environment.push_back(*variable);
+    }
+    environment.push_back(nullptr);
 
     posix_spawnattr_t attributes;
     if (posix_spawnattr_init(&attributes) != 0)
@@ -186,11 +196,19 @@ bool startDetached(const QString &program, const QStringList &arguments)
                                                   POSIX_SPAWN_SETSIGDEF) == 0 &&
         posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
         posix_spawnattr_setsigdefault(&attributes, &all) == 0 &&
-        posix_spawnp(&child, argv.front(), nullptr, &attributes, argv.data(), environ) == 0;
+        posix_spawnp(&child, argv.front(), nullptr, &attributes, argv.data(), environment.data()) ==
+            0;
     posix_spawnattr_destroy(&attributes);
     return started;
 #else
-    return QProcess::startDetached(program, arguments);
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : leftOut)
+        environment.remove(name);
+    process.setProcessEnvironment(environment);
+    return process.startDetached();
 #endif
 }
 

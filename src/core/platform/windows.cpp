@@ -168,9 +168,16 @@ QList<EntryState> folderEntries(const QString &folder, const QStringList &names)
     return states;
 }
 
-bool startDetached(const QString &program, const QStringList &arguments)
+bool startDetached(const QString &program, const QStringList &arguments, const QStringList &leftOut)
 {
-    return QProcess::startDetached(program, arguments);
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : leftOut)
+        environment.remove(name);
+    process.setProcessEnvironment(environment);
+    return process.startDetached();
 }
 
 // A code page writes "?" or a look-alike ("a" for an "a" with a macron) for a
