@@ -3,8 +3,8 @@
 // beside the same names against extension patterns alone.
 //
 //   pattern_bench [N ...]        (default: 500 10000)
-#include "FileTypeDetector.h"
-#include "Settings.h"
+#include "settings/FileTypeDetector.h"
+#include "settings/Settings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,13 +1,13 @@
-#include "CommandLine.h"
 #include "Dropvane.h"
 #include "EndOnClose.h"
-#include "ExitCodes.h"
-#include "HeadlessRun.h"
-#include "IntakeNames.h"
 #include "MessageBoxes.h"
-#include "Platform.h"
-#include "StandardError.h"
 #include "WidgetPainting.h"
+#include "headless/CommandLine.h"
+#include "headless/HeadlessRun.h"
+#include "intake/IntakeNames.h"
+#include "system/ExitCodes.h"
+#include "system/Platform.h"
+#include "system/StandardError.h"
 
 #include <QApplication>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "CommandAssembly.h"
-#include "ExecutableProfile.h"
 #include "FileGrid.h"
-#include "FileTypeDetector.h"
-#include "RecentExecutables.h"
-#include "SettingsCheck.h"
+#include "handoff/CommandAssembly.h"
+#include "recent/RecentExecutables.h"
+#include "settings/ExecutableProfile.h"
+#include "settings/FileTypeDetector.h"
+#include "settings/SettingsCheck.h"
 
 #include <QFileInfo>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "EndOnClose.h"
 
-#include "ProcessExit.h"
+#include "system/ProcessExit.h"
 
 #include <QEvent>
 #include <QWidget>

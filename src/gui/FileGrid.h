@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CommandAssembly.h"
-#include "FileListSummary.h"
+#include "handoff/CommandAssembly.h"
+#include "handoff/FileListSummary.h"
 
 #include <QSize>
 #include <QString>

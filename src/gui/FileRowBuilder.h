@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CommandAssembly.h"
+#include "handoff/CommandAssembly.h"
 
 #include <QElapsedTimer>
 #include <QList>

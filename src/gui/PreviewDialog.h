@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HandOffPreview.h"
+#include "handoff/HandOffPreview.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Seam.h"
+#include "system/Seam.h"
 
 struct HandOffPreview;
 class QWidget;

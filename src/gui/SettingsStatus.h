@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SettingsCheck.h"
+#include "settings/SettingsCheck.h"
 
 #include <QList>
 #include <QToolButton>

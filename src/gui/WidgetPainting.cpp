@@ -1,6 +1,6 @@
 #include "WidgetPainting.h"
 
-#include "AppEnvironment.h"
+#include "system/AppEnvironment.h"
 
 void skipSiblingSearchWhenPainting()
 {

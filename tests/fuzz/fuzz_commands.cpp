@@ -7,9 +7,9 @@
 // In the row byte, bit 0 leaves the file out, bits 1 to 4 switch on "Dis",
 // "Fun", "Vec" and "Ten", bit 5 reads the name as UTF-16 (so that unpaired
 // surrogates come in too), and the rest picks the type among the declared ones.
-#include "CommandAssembly.h"
-#include "SessionFile.h"
-#include "Settings.h"
+#include "handoff/CommandAssembly.h"
+#include "handoff/SessionFile.h"
+#include "settings/Settings.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the recent-executables reader, and checks that what
 // it read survives being written and read again.
-#include "RecentExecutables.h"
+#include "recent/RecentExecutables.h"
 
 #include <cstddef>
 #include <cstdint>

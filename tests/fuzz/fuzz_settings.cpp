@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the settings reader: it must never crash or hang.
-#include "Settings.h"
+#include "settings/Settings.h"
 
 #include <cstddef>
 #include <cstdint>

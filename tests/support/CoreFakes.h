@@ -4,11 +4,11 @@
 // starts are recorded, standard output and standard error are captured, mapped
 // drives are given.
 
-#include "MappedDrives.h"
-#include "ProcessExit.h"
-#include "ProcessStarter.h"
-#include "StandardError.h"
-#include "StandardOutput.h"
+#include "system/MappedDrives.h"
+#include "system/ProcessExit.h"
+#include "system/ProcessStarter.h"
+#include "system/StandardError.h"
+#include "system/StandardOutput.h"
 
 #include <QList>
 #include <QPair>

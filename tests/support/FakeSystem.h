@@ -5,9 +5,9 @@
 
 #include "CoreFakes.h"
 #include "FileDialogs.h"
-#include "HandOffPreview.h"
 #include "MessageBoxes.h"
 #include "PreviewDialogs.h"
+#include "handoff/HandOffPreview.h"
 
 #include <QQueue>
 

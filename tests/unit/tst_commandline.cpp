@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "headless/CommandLine.h"
 
 #include <QTest>
 

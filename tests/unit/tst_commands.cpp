@@ -1,4 +1,4 @@
-#include "CommandAssembly.h"
+#include "handoff/CommandAssembly.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "FileIntake.h"
 #include "TestEnvironment.h"
+#include "intake/FileIntake.h"
 
 #include <QDir>
 #include <QTemporaryDir>

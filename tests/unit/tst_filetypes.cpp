@@ -1,5 +1,5 @@
-#include "FileTypeDetector.h"
-#include "Settings.h"
+#include "settings/FileTypeDetector.h"
+#include "settings/Settings.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,10 +1,10 @@
-#include "AppEnvironment.h"
 #include "CoreFakes.h"
-#include "HandOff.h"
-#include "Platform.h"
-#include "ProcessStarter.h"
-#include "SessionFile.h"
 #include "TestEnvironment.h"
+#include "handoff/HandOff.h"
+#include "handoff/SessionFile.h"
+#include "system/AppEnvironment.h"
+#include "system/Platform.h"
+#include "system/ProcessStarter.h"
 
 #include <QDateTime>
 #include <QDir>

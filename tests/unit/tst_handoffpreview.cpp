@@ -1,6 +1,6 @@
-#include "HandOffPreview.h"
-#include "SessionFile.h"
 #include "TestEnvironment.h"
+#include "handoff/HandOffPreview.h"
+#include "handoff/SessionFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>

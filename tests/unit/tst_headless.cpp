@@ -1,9 +1,9 @@
 #include "CoreFakes.h"
-#include "ExitCodes.h"
-#include "HeadlessRun.h"
-#include "Platform.h"
-#include "SessionFile.h"
 #include "TestEnvironment.h"
+#include "handoff/SessionFile.h"
+#include "headless/HeadlessRun.h"
+#include "system/ExitCodes.h"
+#include "system/Platform.h"
 
 #include <QBuffer>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "IntakeNames.h"
+#include "intake/IntakeNames.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "Encodings.h"
 #include "FileSizeLimit.h"
-#include "RecentExecutables.h"
 #include "TestEnvironment.h"
+#include "recent/RecentExecutables.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "RecentRows.h"
+#include "recent/RecentRows.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "FileSizeLimit.h"
-#include "Platform.h"
-#include "SessionFile.h"
 #include "TestEnvironment.h"
+#include "handoff/SessionFile.h"
+#include "system/Platform.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "Encodings.h"
-#include "Settings.h"
-#include "SettingsLookup.h"
+#include "settings/Settings.h"
+#include "settings/SettingsLookup.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "Encodings.h"
-#include "SettingsCheck.h"
-#include "XmlTree.h"
+#include "settings/SettingsCheck.h"
+#include "xml/XmlTree.h"
 
 #include <QFile>
 #include <QTest>

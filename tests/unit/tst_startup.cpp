@@ -1,8 +1,8 @@
-#include "AppEnvironment.h"
-#include "DriveMap.h"
-#include "Platform.h"
-#include "ProfileLabel.h"
-#include "StandardOutput.h"
+#include "intake/DriveMap.h"
+#include "recent/ProfileLabel.h"
+#include "system/AppEnvironment.h"
+#include "system/Platform.h"
+#include "system/StandardOutput.h"
 
 #include <QDir>
 #include <QFile>

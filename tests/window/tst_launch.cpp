@@ -1,6 +1,6 @@
 #include "FileGrid.h"
-#include "Platform.h"
 #include "WindowTest.h"
+#include "system/Platform.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "Dropvane.h"
 #include "FakeSystem.h"
-#include "Platform.h"
 #include "TestEnvironment.h"
+#include "system/Platform.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

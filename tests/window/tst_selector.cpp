@@ -2,9 +2,9 @@
 #include "Encodings.h"
 #include "FakeSystem.h"
 #include "FileSizeLimit.h"
-#include "Platform.h"
-#include "RecentExecutables.h"
 #include "TestEnvironment.h"
+#include "recent/RecentExecutables.h"
+#include "system/Platform.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

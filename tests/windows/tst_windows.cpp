@@ -3,15 +3,15 @@
 // blanks, the icon the shell shows for the program file, Recent.xml held open by
 // another program, file lists as Windows writes them, and names given on the
 // command line.
-#include "AppEnvironment.h"
-#include "DriveMap.h"
 #include "Dropvane.h"
 #include "FakeSystem.h"
-#include "MappedDrives.h"
-#include "Platform.h"
-#include "ProcessStarter.h"
-#include "RecentExecutables.h"
 #include "TestEnvironment.h"
+#include "intake/DriveMap.h"
+#include "recent/RecentExecutables.h"
+#include "system/AppEnvironment.h"
+#include "system/MappedDrives.h"
+#include "system/Platform.h"
+#include "system/ProcessStarter.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

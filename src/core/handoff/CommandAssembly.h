@@ -1,0 +1,36 @@
+#pragma once
+
+#include "settings/ExecutableProfile.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What one row of the file list says about its file when OK is pressed.
+struct FileSnapshot
+{
+    bool include = true;
+    QString typeName;
+    bool dis = false;
+    bool fun = false;
+    bool vec = false;
+    bool ten = false;
+    QString filePath;   // absolute, "/" separators
+    QString folderPath; // absolute, "/" separators
+};
+
+// The command lines for a batch of files under a profile: files in order, each
+// included file's templates in ascending tag order, numbered by the file's
+// position from 0. A template whose tag contains a category keyword ("dis",
+// "fun", "vec", "ten", the first found deciding alone) yields its line only when
+// the file has that category switched on. In each template "~int~" goes in
+// first, so the interface text, itself a template from the settings, may hold
+// placeholders; "~file~", "~dir~" and "~num~" follow in this order, but text that
+// a replacement brought in is data: a file named "shot~num~.exr" keeps its name.
+// When sources is given, it receives the file index of each line.
+QStringList assembleCommandLines(const ExecutableProfile &profile, const QList<FileSnapshot> &files,
+                                 QList<int> *sources = nullptr);
+
+// Whether files of a type give any line under the profile: it has templates for
+// the type. (The switches of a file may still leave all of them out.)
+bool profileHasCommandsFor(const ExecutableProfile &profile, const QString &typeName);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "handoff/CommandAssembly.h"
+#include "settings/ExecutableProfile.h"
+
+#include <QList>
+#include <QString>
+
+// What the file list amounts to under a profile, for the user to read before OK.
+struct FileListSummary
+{
+    int rows = 0;
+    int included = 0;
+    int includedWithoutLines = 0; // included rows whose type has no command
+    // Per row: the profile has no command for the row's type, so it adds no line
+    // whatever its switches say.
+    QList<bool> withoutCommands;
+};
+
+// profile may be null (no profile chosen): then no row is said to lack commands.
+FileListSummary summarizeFileList(const QList<FileSnapshot> &rows,
+                                  const ExecutableProfile *profile);
+
+// The file list's title: "Selected Files :" and the counts, e.g.
+// "Selected Files : 40, 38 included, 2 without a command".
+QString fileListTitle(const FileListSummary &summary);
+
+// The tooltip of a row whose type has no command under the profile.
+QString withoutCommandsToolTip(const QString &profileName, const QString &typeName);
+
+// What a drop passed over, for the status line; empty when nothing was.
+QString passedOverText(int folders, int notLocal);

@@ -1,0 +1,289 @@
+#include "HandOff.h"
+
+#include "handoff/SessionFile.h"
+#include "system/ExitCodes.h"
+#include "system/Platform.h"
+#include "system/ProcessStarter.h"
+#include "system/StandardOutput.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+// The extension that hands the lines over as arguments instead of a file.
+const QString noSessionFile = QStringLiteral("NA");
+const QString sessionFilePlaceholder = QStringLiteral("~file~");
+
+// What was worked out up to the refusal stays, so that a preview can list the lines.
+HandOffPlan refused(HandOffPlan plan, const QString &title, const QString &text, int row = -1)
+{
+    plan.outcome = HandOffPlan::Outcome::Refused;
+    plan.warning = {title, text, Qt::PlainText, row};
+    return plan;
+}
+
+// Why the included rows gave no line at all, for the user.
+QString whyNoLines(const ExecutableProfile &profile, const QList<FileSnapshot> &rows)
+{
+    QStringList withoutCommands;
+    bool anyIncluded = false;
+    for (const FileSnapshot &row : rows) {
+        if (!row.include)
+            continue;
+        anyIncluded = true;
+        if (!profileHasCommandsFor(profile, row.typeName) &&
+            !withoutCommands.contains(row.typeName))
+            withoutCommands.append(row.typeName);
+    }
+    const QString start =
+        QStringLiteral("Profile \"%1\" gives no command line for this list: ").arg(profile.name);
+    if (!anyIncluded)
+        return start + QStringLiteral("no file is included.");
+    if (!withoutCommands.isEmpty()) {
+        return start + QStringLiteral("it has no command for the type of the included files (%1).")
+                           .arg(withoutCommands.join(QStringLiteral(", ")));
+    }
+    return start + QStringLiteral("the included files' Dis, Fun, Vec and Ten switches leave out "
+                                  "every command.");
+}
+
+// Why a program could not be started, as far as the file tells.
+QString startFailureReason(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return QStringLiteral("There is no such file.");
+    if (file.isDir())
+        return QStringLiteral("It is a folder.");
+    if (!file.isExecutable())
+        return QStringLiteral("The file is not executable.");
+    return QStringLiteral("The system did not start it.");
+}
+
+HandOffResult start(const HandOffPlan &plan, const QStringList &arguments)
+{
+    HandOffResult result;
+    result.startTried = true;
+    if (Seam<ProcessStarter>::current().startDetached(plan.program, arguments)) {
+        result.status = HandOffResult::Status::Started;
+        return result;
+    }
+    result.warning = {QStringLiteral("Can't Start Executable"),
+                      QStringLiteral("Can't start : ") + plan.executable + QLatin1Char('\n') +
+                          startFailureReason(plan.executable),
+                      Qt::PlainText, -1};
+    return result;
+}
+} // namespace
+
+HandOffWarning allSessionFilesTaken()
+{
+    return {QString(),
+            QStringLiteral("<span style=\"font-size:10pt; color:#aa0000\">Error : Can't create "
+                           "temp Session File <br/></span>"),
+            Qt::RichText, -1};
+}
+
+QString shellQuoted(const QString &word)
+{
+    static const QRegularExpression plain(QStringLiteral("\\A[A-Za-z0-9_@%+=:,./-]+\\z"));
+    if (plain.match(word).hasMatch())
+        return word;
+    QString quoted = word;
+    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+std::optional<HandOffWarning> hostedProfileRefusal(const QList<ExecutableProfile> &profiles)
+{
+    if (profiles.isEmpty() || profiles.first().name.contains(QLatin1String("Keldra")))
+        return std::nullopt;
+    return HandOffWarning{QStringLiteral("Problem Finding Keldra Settings"),
+                          QStringLiteral("Can't find Keldra setting in the Settings.xml, please "
+                                         "check installation"),
+                          Qt::PlainText, -1};
+}
+
+// Why a profile's session-file extension cannot be used, for the user.
+static QString extensionProblemOf(const ExecutableProfile &profile)
+{
+    const QString problem = SessionFile::extensionProblem(profile.fileExt);
+    if (problem.isEmpty())
+        return problem;
+    return QStringLiteral("Profile \"%1\": the session file extension \"%2\" cannot be used: "
+                          "%3.")
+        .arg(profile.name, profile.fileExt, problem);
+}
+
+QString unusableSessionExtensions(const QList<ExecutableProfile> &profiles)
+{
+    QStringList problems;
+    for (const ExecutableProfile &profile : profiles) {
+        if (profile.fileExt == noSessionFile)
+            continue;
+        const QString problem = extensionProblemOf(profile);
+        if (!problem.isEmpty())
+            problems.append(problem);
+    }
+    return problems.join(QLatin1Char('\n'));
+}
+
+QStringList HandOffPlan::argumentsFor(const QString &sessionFile) const
+{
+    QStringList withFile = arguments;
+    withFile.replaceInStrings(sessionFilePlaceholder, sessionFile);
+    return withFile;
+}
+
+HandOffPlan planHandOff(const HandOffRequest &request)
+{
+    if (!request.profile || request.rows.isEmpty())
+        return HandOffPlan();
+    const ExecutableProfile &profile = *request.profile;
+
+    HandOffPlan plan;
+    plan.outcome = HandOffPlan::Outcome::Ready;
+    plan.lines = assembleCommandLines(profile, request.rows, &plan.lineRows);
+    plan.fileExt = profile.fileExt;
+    const bool direct = profile.fileExt == noSessionFile;
+    plan.way = direct               ? HandOffWay::Arguments
+               : request.hostedMode ? HandOffWay::StandardOutput
+                                    : HandOffWay::SessionFile;
+    if (plan.way != HandOffWay::StandardOutput) {
+        plan.executable = QFileInfo(request.executable).absoluteFilePath();
+        plan.program = Platform::programText(plan.executable);
+    }
+
+    // The Browse item, or nothing: starting "Browse.." from the current folder
+    // would run whatever program bears that name there.
+    if (plan.way != HandOffWay::StandardOutput && request.executable.isEmpty()) {
+        return refused(plan, QStringLiteral("No Executable Chosen"),
+                       QStringLiteral("No executable is chosen for profile \"%1\". Choose one "
+                                      "with Browse.. in its row.")
+                           .arg(profile.name));
+    }
+    // A program started on nothing would only be confused; the host expects its
+    // empty output, though.
+    if (!request.hostedMode && plan.lines.isEmpty())
+        return refused(plan, QStringLiteral("Nothing to Hand Over"),
+                       whyNoLines(profile, request.rows));
+
+    if (direct) {
+        plan.arguments = profile.arguments + plan.lines;
+        const QString tooLong = Platform::argumentsProblem(plan.program, plan.arguments);
+        if (!tooLong.isEmpty()) {
+            return refused(plan, QStringLiteral("Too Many Arguments"),
+                           QStringLiteral("The command lines are too long to pass as arguments: ") +
+                               tooLong +
+                               QStringLiteral(".\nChoose a profile that writes a session file."));
+        }
+        return plan;
+    }
+
+    // The extension is part of a file name in the per-user folder: one that could
+    // climb out of it would have an old file elsewhere deleted and overwritten.
+    const QString badExtension = extensionProblemOf(profile);
+    if (!badExtension.isEmpty()) {
+        return refused(plan, QStringLiteral("Unusable Session File Extension"),
+                       badExtension + QStringLiteral(" Correct fileExt in its FILECMD."));
+    }
+
+    // One command per line: a line that would not come out as one is refused, with
+    // the file it came from, before anything is written or started.
+    const SessionFile::Content content = SessionFile::content(plan.lines);
+    if (content.badLine >= 0) {
+        const int row = plan.lineRows.at(content.badLine);
+        return refused(plan, QStringLiteral("Can't Hand Over Files"),
+                       QStringLiteral("The command line for ") + request.rows.at(row).filePath +
+                           QStringLiteral(" can't be passed on: ") + content.problem +
+                           QLatin1Char('.'),
+                       row);
+    }
+    plan.bytes = content.bytes;
+    plan.sessionDir = request.sessionDir;
+    if (plan.way == HandOffWay::SessionFile)
+        plan.arguments = profile.arguments;
+    return plan;
+}
+
+HandOffResult executeHandOff(const HandOffPlan &plan)
+{
+    HandOffResult result;
+    if (plan.outcome != HandOffPlan::Outcome::Ready)
+        return result;
+    if (plan.way == HandOffWay::Arguments)
+        return start(plan, plan.arguments);
+
+    // One listing of the folder serves clearing, the check and the write.
+    SessionFile::Folder folder(plan.sessionDir, plan.fileExt);
+    SessionFile::clearOld(folder);
+    if (SessionFile::firstFree(folder) < 0) {
+        result.warning = allSessionFilesTaken();
+        return result;
+    }
+    if (plan.way == HandOffWay::StandardOutput) {
+        StandardOutput &output = Seam<StandardOutput>::current();
+        output.writeBytes(plan.bytes);
+        if (!output.error().isEmpty()) {
+            // The host has part of the lines at best: it must not take them for all.
+            result.warning = {QStringLiteral("Can't Write Standard Output"),
+                              QStringLiteral("The command lines could not be written to standard "
+                                             "output: ") +
+                                  output.error() + QLatin1Char('.'),
+                              Qt::PlainText, -1};
+            result.exitCode = ExitCode::outputFailed;
+            return result;
+        }
+        result.status = HandOffResult::Status::Printed;
+        return result;
+    }
+
+    const SessionFile::Result written = SessionFile::write(folder, plan.bytes);
+    if (written.status == SessionFile::Result::AllNamesTaken) {
+        result.warning = allSessionFilesTaken();
+        return result;
+    }
+    if (written.status == SessionFile::Result::Failed) {
+        result.warning = {QStringLiteral("Can't Write Session File"),
+                          QStringLiteral("Can't write : ") + written.path + QLatin1Char('\n') +
+                              written.error,
+                          Qt::PlainText, -1};
+        return result;
+    }
+    result = start(plan, plan.argumentsFor(written.path));
+    result.sessionFile = written.path;
+    return result;
+}
+
+QString plannedSessionFile(const HandOffPlan &plan)
+{
+    if (plan.outcome != HandOffPlan::Outcome::Ready || plan.way != HandOffWay::SessionFile)
+        return QString();
+    const int number = SessionFile::firstFreeAfterClearing(plan.sessionDir, plan.fileExt);
+    return number < 0 ? QString()
+                      : QFileInfo(SessionFile::path(plan.sessionDir, number, plan.fileExt))
+                            .absoluteFilePath();
+}
+
+QStringList handOffPlanText(const HandOffPlan &plan, const QString &sessionFile)
+{
+    const bool direct = plan.way == HandOffWay::Arguments;
+    QStringList arguments;
+    for (const QString &argument : direct ? plan.arguments : plan.argumentsFor(sessionFile))
+        arguments.append(shellQuoted(argument));
+
+    QStringList text;
+    text.reserve(plan.lines.size() + 6);
+    text.append(QStringLiteral("way: ") +
+                (direct ? QStringLiteral("arguments") : QStringLiteral("session file")));
+    text.append(QStringLiteral("program: ") + plan.program);
+    text.append(QStringLiteral("arguments: ") + arguments.join(QLatin1Char(' ')));
+    text.append(QStringLiteral("session file: ") + (direct ? QStringLiteral("none")
+                                                    : sessionFile.isEmpty()
+                                                        ? QStringLiteral("none free")
+                                                        : sessionFile));
+    text.append(QStringLiteral("lines: ") + QString::number(plan.lines.size()));
+    text.append(plan.lines);
+    return text;
+}

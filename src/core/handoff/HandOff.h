@@ -1,0 +1,113 @@
+#pragma once
+
+#include "handoff/CommandAssembly.h"
+#include "settings/ExecutableProfile.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <optional>
+
+// A warning for the user: what went wrong, and the row it concerns when there is one.
+struct HandOffWarning
+{
+    QString title;
+    QString text;
+    Qt::TextFormat format = Qt::PlainText;
+    int row = -1; // index into the rows of the request; -1: none
+};
+
+// What OK has to go on.
+struct HandOffRequest
+{
+    std::optional<ExecutableProfile> profile; // the working profile; none without profiles
+    QList<FileSnapshot> rows;                 // every file of the list, in list order
+    bool hostedMode = false;
+    QString executable; // the chosen executable; empty when none is chosen
+    QString sessionDir; // the per-user folder
+};
+
+// How the lines reach the executable.
+enum class HandOffWay {
+    SessionFile,    // written to a session file that the arguments name
+    Arguments,      // one argument per line ("NA")
+    StandardOutput, // printed, for the host; nothing is started
+};
+
+// What OK would do, worked out without touching anything. A refused plan keeps
+// what was worked out before the refusal (the lines, for one).
+struct HandOffPlan
+{
+    enum class Outcome {
+        Nothing, // an empty list, or no profile: OK does nothing at all
+        Refused, // warning says why
+        Ready,
+    };
+    Outcome outcome = Outcome::Nothing;
+    HandOffWarning warning; // when refused
+
+    HandOffWay way = HandOffWay::SessionFile;
+    QString executable;    // made absolute; empty for standard output
+    QString program;       // the program text handed to the system
+    QStringList arguments; // for the session-file way, "~file~" still stands for the file
+    QString sessionDir;    // the session-file way (and standard output, whose old files go)
+    QString fileExt;
+    QStringList lines;
+    QList<int> lineRows; // the row each line came from
+    QByteArray bytes;    // the session file's or standard output's bytes
+
+    // The arguments the program gets when the session file is at sessionFile.
+    QStringList argumentsFor(const QString &sessionFile) const;
+};
+
+// The profiles whose session-file extension could name a file outside the
+// per-user folder, each with why, one a line; empty when there are none.
+QString unusableSessionExtensions(const QList<ExecutableProfile> &profiles);
+
+// Works out what OK does with these rows. It writes, deletes and starts nothing.
+HandOffPlan planHandOff(const HandOffRequest &request);
+
+// Why OK refuses in hosted mode before planning: the host works with the first
+// profile, which must be its own (its name contains "Keldra"). None when it is,
+// or when there are no profiles.
+std::optional<HandOffWarning> hostedProfileRefusal(const QList<ExecutableProfile> &profiles);
+
+// What OK says when every session file name is taken.
+HandOffWarning allSessionFilesTaken();
+
+// The text a POSIX shell reads back as this one word.
+QString shellQuoted(const QString &word);
+
+// How carrying out a plan ended.
+struct HandOffResult
+{
+    enum class Status { Started, Printed, Failed };
+    Status status = Status::Failed;
+    HandOffWarning warning;  // when it failed
+    QString sessionFile;     // the file written, when there is one
+    bool startTried = false; // the program's start was tried (and, when failed, failed)
+    // When it failed past mending (the lines went to standard output only in
+    // part): the code the process ends with once the user is told; else -1.
+    int exitCode = -1;
+};
+
+// Carries out a ready plan through the seams to the system: clears old session
+// files, takes a free name, writes, then starts the program or prints the lines.
+// Ending the process is left to the caller.
+HandOffResult executeHandOff(const HandOffPlan &plan);
+
+// The session file carrying out the plan would write, worked out without
+// touching anything: the old files of its extension go first, so it is the lowest
+// number whose file is missing or could be removed (the folder's permission is
+// what tells; a file held open on Windows is only found by trying). Empty for a
+// plan that writes no session file.
+QString plannedSessionFile(const HandOffPlan &plan);
+
+// A ready plan as text for the user, one entry a line: the way, the program, its
+// arguments as the system gets them (shell-quoted where needed, the session
+// file's path in place of "~file~"), the session file, the number of lines, then
+// the lines.
+QStringList handOffPlanText(const HandOffPlan &plan, const QString &sessionFile);

@@ -1,0 +1,185 @@
+#include "HandOffPreview.h"
+
+#include "handoff/SessionFile.h"
+
+#include <QFile>
+#include <QStringEncoder>
+
+#include <algorithm>
+
+namespace {
+void groupLines(HandOffPreview &preview, const HandOffRequest &request, const QList<int> &lineRows)
+{
+    for (int line = 0; line < lineRows.size(); ++line) {
+        const int row = lineRows.at(line);
+        if (preview.groups.isEmpty() || preview.groups.last().row != row) {
+            preview.groups.append(
+                {row,
+                 row >= 0 && row < request.rows.size() ? request.rows.at(row).filePath : QString(),
+                 line, 0});
+        }
+        ++preview.groups.last().lineCount;
+    }
+}
+
+qint64 argumentBytes(const QStringList &arguments)
+{
+    qint64 bytes = 0;
+    for (const QString &argument : arguments)
+        bytes += QFile::encodeName(argument).size();
+    return bytes;
+}
+
+} // namespace
+
+HandOffPreview previewHandOff(const HandOffRequest &request, const QString &profileLabel,
+                              const std::optional<HandOffWarning> &refusal)
+{
+    HandOffPreview preview;
+    preview.profileLabel = profileLabel;
+    preview.rows = int(request.rows.size());
+    for (const FileSnapshot &row : request.rows)
+        preview.rowsIncluded += row.include ? 1 : 0;
+    if (refusal) {
+        preview.outcome = HandOffPlan::Outcome::Refused;
+        preview.warning = *refusal;
+        return preview;
+    }
+
+    const HandOffPlan plan = planHandOff(request);
+    preview.lines = plan.lines;
+    groupLines(preview, request, plan.lineRows);
+    if (plan.outcome == HandOffPlan::Outcome::Nothing) {
+        preview.warning = {
+            QStringLiteral("Nothing to Hand Over"),
+            request.profile ? QStringLiteral("The file list is empty: OK does nothing.")
+                            : QStringLiteral("The settings declare no profile: OK does nothing."),
+            Qt::PlainText, -1};
+        return preview;
+    }
+    preview.outcome = plan.outcome;
+    preview.warning = plan.warning;
+    if (plan.outcome != HandOffPlan::Outcome::Ready)
+        return preview;
+
+    // OK takes a session file name for the host too (its old files go first), and
+    // says so when every name is taken.
+    bool nameFree = true;
+    if (plan.way == HandOffWay::SessionFile) {
+        preview.sessionFile = plannedSessionFile(plan);
+        nameFree = !preview.sessionFile.isEmpty();
+    } else if (plan.way == HandOffWay::StandardOutput) {
+        nameFree = SessionFile::firstFreeAfterClearing(plan.sessionDir, plan.fileExt) >= 0;
+    }
+    if (!nameFree) {
+        preview.outcome = HandOffPlan::Outcome::Refused;
+        preview.warning = allSessionFilesTaken();
+        return preview;
+    }
+
+    preview.way = plan.way;
+    preview.program = plan.program;
+    switch (plan.way) {
+    case HandOffWay::SessionFile:
+        preview.arguments = plan.argumentsFor(preview.sessionFile);
+        preview.ownArguments = int(preview.arguments.size());
+        preview.bytes = plan.bytes.size();
+        break;
+    case HandOffWay::Arguments:
+        preview.arguments = plan.arguments;
+        preview.ownArguments = int(plan.arguments.size() - plan.lines.size());
+        preview.bytes = argumentBytes(plan.lines);
+        break;
+    case HandOffWay::StandardOutput:
+        preview.bytes = plan.bytes.size();
+        break;
+    }
+    return preview;
+}
+
+QString handOffWayText(HandOffWay way)
+{
+    switch (way) {
+    case HandOffWay::SessionFile:
+        return QStringLiteral("Session file: the lines go into a file that the arguments name");
+    case HandOffWay::Arguments:
+        return QStringLiteral("Arguments (NA): each line is one argument, after the profile's own");
+    case HandOffWay::StandardOutput:
+        return QStringLiteral("Standard output: the lines are printed for the host; nothing is "
+                              "started");
+    }
+    return QString();
+}
+
+QString previewCountsText(const HandOffPreview &preview)
+{
+    QString text =
+        QStringLiteral("%1 %2, %3 included; %4 %5")
+            .arg(preview.rows)
+            .arg(preview.rows == 1 ? QStringLiteral("row") : QStringLiteral("rows"))
+            .arg(preview.rowsIncluded)
+            .arg(preview.lines.size())
+            .arg(preview.lines.size() == 1 ? QStringLiteral("line") : QStringLiteral("lines"));
+    if (preview.outcome == HandOffPlan::Outcome::Ready) {
+        text += QStringLiteral(", %1 %2")
+                    .arg(preview.bytes)
+                    .arg(preview.bytes == 1 ? QStringLiteral("byte") : QStringLiteral("bytes"));
+    }
+    return text;
+}
+
+QString previewArgumentsText(const HandOffPreview &preview)
+{
+    QStringList quoted;
+    for (int i = 0; i < preview.ownArguments && i < preview.arguments.size(); ++i)
+        quoted.append(shellQuoted(preview.arguments.at(i)));
+    return quoted.join(QLatin1Char(' '));
+}
+
+QString visibleText(const QString &text)
+{
+    const auto isControl = [](QChar character) {
+        return character.unicode() < 0x20 || character.unicode() == 0x7f;
+    };
+    if (std::none_of(text.cbegin(), text.cend(), isControl))
+        return text;
+    QString shown;
+    shown.reserve(text.size() + 8);
+    for (const QChar character : text) {
+        if (!isControl(character)) {
+            shown += character;
+            continue;
+        }
+        // Marked with brackets that no file name is likely to hold; the system's
+        // fonts seldom draw the control pictures.
+        const char16_t code = character.unicode();
+        shown += QChar(0x27e8);
+        shown += code == '\n'   ? QStringLiteral("LF")
+                 : code == '\r' ? QStringLiteral("CR")
+                 : code == '\t'
+                     ? QStringLiteral("TAB")
+                     : QStringLiteral("%1").arg(int(code), 2, 16, QLatin1Char('0')).toUpper();
+        shown += QChar(0x27e9);
+    }
+    return shown;
+}
+
+QString linesText(const QStringList &lines)
+{
+    qsizetype size = 0;
+    for (const QString &line : lines)
+        size += line.size() + 1;
+    QString text;
+    text.reserve(size);
+    for (const QString &line : lines) {
+        text += line;
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+QByteArray linesFileContent(const QStringList &lines)
+{
+    QStringEncoder encoder(QStringConverter::System);
+    return encoder.encode(linesText(lines));
+}

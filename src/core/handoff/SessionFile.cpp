@@ -1,0 +1,289 @@
+#include "SessionFile.h"
+
+#include "system/FileError.h"
+#include "system/Platform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <cerrno>
+#include <cstring>
+
+namespace SessionFile {
+
+namespace {
+// Clearing is done under this lock, so that two instances never judge and remove
+// one entry at the same time: between one's look at an old file and its removal,
+// the other could remove that file and create its own fresh one under the name.
+QString clearingLockPath(const QString &sessionDir)
+{
+    return QDir::fromNativeSeparators(sessionDir) + QStringLiteral("/tmpSesFile.lock");
+}
+
+constexpr int clearingLockTimeoutMs = 2000;
+
+// The folder as the session files' paths begin, ending in "/". Joined to the
+// name, not cleaned: the name is one component and stays in the folder.
+QString folderOfPaths(const QString &sessionDir)
+{
+    QString folder = QDir::fromNativeSeparators(sessionDir);
+    while (folder.endsWith(QLatin1String("//")))
+        folder.chop(1);
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+// The name of a session file, without its folder.
+QString sessionFileName(int number, const QString &fileExt)
+{
+    return QStringLiteral("tmpSesFile%1.").arg(number, 4, 10, QLatin1Char('0')) + fileExt;
+}
+
+// Any entry, a dangling symbolic link included.
+bool isTaken(const QString &name)
+{
+    return Platform::entryModified(name).isValid();
+}
+} // namespace
+
+QString extensionProblem(const QString &fileExt)
+{
+    for (const QChar c : fileExt) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
+            return QStringLiteral("it holds \"%1\", a folder separator").arg(c);
+        if (c.category() == QChar::Other_Control) {
+            return QStringLiteral("it holds a control character (U+%1)")
+                .arg(
+                    QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+        }
+    }
+    if (fileExt.contains(QLatin1String("..")))
+        return QStringLiteral("it holds \"..\", which names the folder above");
+    return QString();
+}
+
+QString path(const QString &sessionDir, int number, const QString &fileExt)
+{
+    if (!extensionProblem(fileExt).isEmpty())
+        return QString();
+    return folderOfPaths(sessionDir) + sessionFileName(number, fileExt);
+}
+
+Folder::Folder(const QString &sessionDir, const QString &fileExt)
+    : m_sessionDir(sessionDir), m_fileExt(fileExt)
+{
+    if (!extensionProblem(fileExt).isEmpty())
+        return;
+    // Made from one name by changing its digits: cheaper than a thousand arg()s.
+    const QString first = sessionFileName(0, fileExt);
+    QStringList names;
+    names.reserve(maxFiles);
+    for (int number = 0; number < maxFiles; ++number) {
+        QString name = first;
+        // The four digits before ".", fileExt.
+        QChar *digits = name.data() + name.size() - fileExt.size() - 5;
+        for (int place = 3, rest = number; place >= 0; --place, rest /= 10)
+            digits[place] = QLatin1Char(char('0' + rest % 10));
+        names.append(name);
+    }
+    const QList<Platform::EntryState> states =
+        Platform::folderEntries(folderOfPaths(sessionDir), names);
+    m_entries.reserve(maxFiles);
+    for (const Platform::EntryState &state : states)
+        m_entries.append({state.modified, state.isFolder});
+}
+
+bool Folder::taken(int number) const
+{
+    return number >= 0 && number < m_entries.size() && m_entries.at(number).modified.isValid();
+}
+
+bool Folder::clearable(int number, const QDateTime &now) const
+{
+    if (!taken(number) || m_entries.at(number).isFolder)
+        return false;
+    // A time in the future (a clock set back) counts as young.
+    return m_entries.at(number).modified.secsTo(now) > std::chrono::seconds(clearedAfter).count();
+}
+
+void Folder::removed(int number)
+{
+    if (taken(number))
+        m_entries[number] = Entry();
+}
+
+void clearOld(Folder &folder, const QDateTime &now)
+{
+    bool anyOld = false;
+    for (int number = 0; number < maxFiles && !anyOld; ++number)
+        anyOld = folder.clearable(number, now);
+    // Nothing to clear: no lock, and no write to the disk that taking it costs.
+    if (!anyOld)
+        return;
+    QLockFile lock(clearingLockPath(folder.sessionDir()));
+    // Without the lock nothing is cleared: the names stay taken and the new file
+    // takes the next free one.
+    if (!lock.tryLock(clearingLockTimeoutMs))
+        return;
+    // Judged again under the lock: since the listing, another instance may have
+    // cleared a name and taken it with its own fresh file.
+    folder = Folder(folder.sessionDir(), folder.fileExt());
+    for (int number = 0; number < maxFiles; ++number) {
+        // A link itself, not its target.
+        if (folder.clearable(number, now) &&
+            QFile::remove(path(folder.sessionDir(), number, folder.fileExt())))
+            folder.removed(number);
+    }
+}
+
+void clearOld(const QString &sessionDir, const QString &fileExt, const QDateTime &now)
+{
+    Folder folder(sessionDir, fileExt);
+    clearOld(folder, now);
+}
+
+int firstFree(const Folder &folder)
+{
+    for (int number = 0; folder.usable() && number < maxFiles; ++number) {
+        if (!folder.taken(number))
+            return number;
+    }
+    return -1;
+}
+
+int firstFree(const QString &sessionDir, const QString &fileExt)
+{
+    return firstFree(Folder(sessionDir, fileExt));
+}
+
+int firstFreeAfterClearing(const Folder &folder, const QDateTime &now)
+{
+    if (!folder.usable())
+        return -1;
+    // Clearing removes entries from the folder: only where it may write there.
+    const QFileInfo info(folder.sessionDir());
+    const bool clearable = !info.exists() || info.isWritable();
+    for (int number = 0; number < maxFiles; ++number) {
+        if (!folder.taken(number) || (clearable && folder.clearable(number, now)))
+            return number;
+    }
+    return -1;
+}
+
+int firstFreeAfterClearing(const QString &sessionDir, const QString &fileExt, const QDateTime &now)
+{
+    return firstFreeAfterClearing(Folder(sessionDir, fileExt), now);
+}
+
+Content content(const QStringList &lines)
+{
+    // Stateless: a high surrogate at the end of a line is an error, not half of a
+    // pair that the next line completes.
+    QStringEncoder encoder(QStringConverter::System, QStringConverter::Flag::Stateless);
+    // Windows' code pages put "?" or a look-alike in place of a character they
+    // lack and report nothing: only reading the bytes back shows it.
+    const bool readBack = !Platform::systemEncoderReportsLosses();
+    QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::Stateless);
+    QString decoded; // reused from line to line
+
+    // Room for ASCII lines as they are, and for the encoder's worst case of the
+    // longest: the buffer then grows only for other characters.
+    qsizetype total = 0;
+    qsizetype longest = 0;
+    for (const QString &line : lines) {
+        total += line.size() + 1;
+        longest = qMax(longest, line.size());
+    }
+    Content result;
+    result.bytes.reserve(total + encoder.requiredSpace(longest));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        // Encoded in place, at the end of the buffer.
+        const qsizetype start = result.bytes.size();
+        result.bytes.resize(start + encoder.requiredSpace(line.size()));
+        char *end = result.bytes.data() + start;
+        QStringView rest(line);
+        if (!readBack) {
+            // UTF-8 writes ASCII as it is: the ASCII start of a line (often all of
+            // it) is copied, then searched for line breaks as bytes.
+            const char16_t *chars = rest.utf16();
+            qsizetype ascii = 0;
+            while (ascii < rest.size() && chars[ascii] < 0x80) {
+                end[ascii] = char(chars[ascii]);
+                ++ascii;
+            }
+            if (std::memchr(end, '\n', size_t(ascii)) || std::memchr(end, '\r', size_t(ascii)))
+                return {QByteArray(), i, QStringLiteral("it holds a line break")};
+            end += ascii;
+            rest = rest.sliced(ascii);
+        }
+        bool lost = false;
+        if (!rest.isEmpty()) {
+            if (rest.contains(QLatin1Char('\n')) || rest.contains(QLatin1Char('\r')))
+                return {QByteArray(), i, QStringLiteral("it holds a line break")};
+            end = encoder.appendToBuffer(end, rest);
+            lost = encoder.hasError();
+        }
+        result.bytes.truncate(end - result.bytes.constData());
+        if (readBack && !lost) {
+            const QByteArrayView encoded = QByteArrayView(result.bytes).sliced(start);
+            decoded.resize(decoder.requiredSpace(encoded.size()));
+            const QChar *decodedEnd = decoder.appendToBuffer(decoded.data(), encoded);
+            lost = QStringView(decoded.constData(), decodedEnd) != line;
+        }
+        if (lost) {
+            return {
+                QByteArray(), i,
+                QStringLiteral("it holds characters that the system encoding cannot represent")};
+        }
+        result.bytes += '\n';
+    }
+    return result;
+}
+
+Result write(const Folder &folder, const QByteArray &content)
+{
+    const QString problem = extensionProblem(folder.fileExt());
+    if (!problem.isEmpty())
+        return {Result::Failed, QString(), problem};
+    for (int number = firstFree(folder); number >= 0 && number < maxFiles; ++number) {
+        if (folder.taken(number))
+            continue;
+        const QString name = path(folder.sessionDir(), number, folder.fileExt());
+        QFile file(name);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            // Taken since the listing (by another instance of the tool), or held
+            // by a link, which is never followed.
+            if (isTaken(name))
+                continue;
+            return {Result::Failed, name, file.errorString()};
+        }
+        errno = 0;
+        if (file.write(content) != content.size() || !file.flush()) {
+            const QString error = writeFailure(file, errno);
+            file.close();
+            file.remove();
+            return {Result::Failed, name, error};
+        }
+        file.close();
+        if (file.error() != QFileDevice::NoError) {
+            const QString error = file.errorString();
+            file.remove();
+            return {Result::Failed, name, error};
+        }
+        return {Result::Written, QFileInfo(name).absoluteFilePath(), QString()};
+    }
+    return {Result::AllNamesTaken, QString(), QString()};
+}
+
+Result write(const QString &sessionDir, const QString &fileExt, const QByteArray &content)
+{
+    return write(Folder(sessionDir, fileExt), content);
+}
+
+} // namespace SessionFile

@@ -1,0 +1,343 @@
+#include "CommandLine.h"
+
+#include "system/ExitCodes.h"
+#include "system/Version.h"
+
+namespace {
+
+enum class Option {
+    Print,
+    DryRun,
+    Run,
+    Check,
+    Help,
+    Version,
+    Profile,
+    Exe,
+    Categories,
+    FilesFrom,
+    Null,
+};
+
+struct OptionName
+{
+    const char *name;
+    Option option;
+    bool takesValue;
+};
+
+const OptionName options[] = {
+    {"--print", Option::Print, false},
+    {"--dry-run", Option::DryRun, false},
+    {"--run", Option::Run, false},
+    {"--check", Option::Check, false},
+    {"--help", Option::Help, false},
+    {"--version", Option::Version, false},
+    {"--profile", Option::Profile, true},
+    {"--exe", Option::Exe, true},
+    {"--categories", Option::Categories, true},
+    {"--files-from", Option::FilesFrom, true},
+    {"--null", Option::Null, false},
+};
+
+const OptionName *findOption(const QString &name)
+{
+    for (const OptionName &option : options) {
+        if (name == QLatin1String(option.name))
+            return &option;
+    }
+    return nullptr;
+}
+
+// "--name" of "--name=value".
+QString optionName(const QString &argument)
+{
+    const qsizetype equals = argument.indexOf(QLatin1Char('='));
+    return equals < 0 ? argument : argument.left(equals);
+}
+
+CommandLine only(CommandLineAction action)
+{
+    CommandLine commandLine;
+    commandLine.action = action;
+    return commandLine;
+}
+
+CommandLine usageError(const QString &error)
+{
+    CommandLine commandLine = only(CommandLineAction::UsageError);
+    commandLine.error = error;
+    return commandLine;
+}
+
+QString actionName(CommandLineAction action)
+{
+    switch (action) {
+    case CommandLineAction::Print:
+        return QStringLiteral("--print");
+    case CommandLineAction::DryRun:
+        return QStringLiteral("--dry-run");
+    case CommandLineAction::Run:
+        return QStringLiteral("--run");
+    case CommandLineAction::Check:
+        return QStringLiteral("--check");
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+std::optional<CategorySwitches> parseCategories(const QString &list, QString *error)
+{
+    CategorySwitches switches{false, false, false, false};
+    for (const QString &item : list.split(QLatin1Char(','))) {
+        const QString name = item.trimmed().toLower();
+        if (name.isEmpty())
+            continue;
+        if (name == QLatin1String("dis")) {
+            switches.dis = true;
+        } else if (name == QLatin1String("fun")) {
+            switches.fun = true;
+        } else if (name == QLatin1String("vec")) {
+            switches.vec = true;
+        } else if (name == QLatin1String("ten")) {
+            switches.ten = true;
+        } else {
+            if (error) {
+                *error = QStringLiteral("unknown category '%1' in --categories (the categories "
+                                        "are dis, fun, vec and ten)")
+                             .arg(item.trimmed());
+            }
+            return std::nullopt;
+        }
+    }
+    return switches;
+}
+
+CommandLine parseCommandLine(const QStringList &arguments)
+{
+    CommandLine commandLine;
+    if (arguments.isEmpty() || !arguments.first().startsWith(QLatin1String("--")) ||
+        !findOption(optionName(arguments.first()))) {
+        commandLine.files = arguments;
+        return commandLine;
+    }
+
+    QStringList operands;
+    QString checkValue;
+    QString categories;
+    bool categoriesGiven = false;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (optionsEnded || !argument.startsWith(QLatin1Char('-')) ||
+            argument == QLatin1String("-")) {
+            operands.append(argument);
+            continue;
+        }
+        if (argument == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        const QString name = optionName(argument);
+        const OptionName *option =
+            argument.startsWith(QLatin1String("--")) ? findOption(name) : nullptr;
+        if (!option)
+            return usageError(QStringLiteral("unknown option '%1'").arg(name));
+
+        const bool valueInline = name.size() < argument.size();
+        QString value;
+        if (valueInline) {
+            value = argument.mid(name.size() + 1);
+            // --check=SETTINGS names the file; the other flags take nothing.
+            if (!option->takesValue && option->option != Option::Check)
+                return usageError(QStringLiteral("option '%1' takes no value").arg(name));
+        } else if (option->takesValue) {
+            if (i + 1 >= arguments.size())
+                return usageError(QStringLiteral("option '%1' needs a value").arg(name));
+            value = arguments.at(++i);
+        }
+
+        CommandLineAction action = CommandLineAction::OpenFiles;
+        switch (option->option) {
+        case Option::Help:
+            return only(CommandLineAction::ShowHelp);
+        case Option::Version:
+            return only(CommandLineAction::ShowVersion);
+        case Option::Print:
+            action = CommandLineAction::Print;
+            break;
+        case Option::DryRun:
+            action = CommandLineAction::DryRun;
+            break;
+        case Option::Run:
+            action = CommandLineAction::Run;
+            break;
+        case Option::Check:
+            action = CommandLineAction::Check;
+            if (valueInline) {
+                if (value.isEmpty())
+                    return usageError(QStringLiteral("option '--check=' needs a file name"));
+                checkValue = value;
+            }
+            break;
+        case Option::Profile:
+            commandLine.profile = value;
+            break;
+        case Option::Exe:
+            if (value.isEmpty())
+                return usageError(QStringLiteral("option '--exe' needs a program's path"));
+            commandLine.executable = value;
+            break;
+        case Option::Categories:
+            categories = value;
+            categoriesGiven = true;
+            break;
+        case Option::FilesFrom:
+            if (value.isEmpty())
+                return usageError(QStringLiteral("option '--files-from' needs a file name"));
+            commandLine.filesFrom = value;
+            break;
+        case Option::Null:
+            commandLine.nullSeparated = true;
+            break;
+        }
+        if (action != CommandLineAction::OpenFiles) {
+            if (commandLine.action != CommandLineAction::OpenFiles &&
+                commandLine.action != action) {
+                return usageError(QStringLiteral("%1 and %2 cannot be used together")
+                                      .arg(actionName(commandLine.action), actionName(action)));
+            }
+            commandLine.action = action;
+        }
+    }
+
+    const QString action = actionName(commandLine.action);
+    if (commandLine.action == CommandLineAction::OpenFiles) {
+        return usageError(
+            QStringLiteral("nothing to do: give --print, --dry-run, --run or --check"));
+    }
+
+    if (commandLine.action == CommandLineAction::Check) {
+        const auto notWithCheck = [](const char *option) {
+            return usageError(QStringLiteral("%1 cannot be used with --check").arg(option));
+        };
+        if (!commandLine.profile.isNull())
+            return notWithCheck("--profile");
+        if (!commandLine.executable.isNull())
+            return notWithCheck("--exe");
+        if (categoriesGiven)
+            return notWithCheck("--categories");
+        if (!commandLine.filesFrom.isNull())
+            return notWithCheck("--files-from");
+        if (commandLine.nullSeparated)
+            return notWithCheck("--null");
+        if (!checkValue.isEmpty())
+            operands.prepend(checkValue);
+        if (operands.size() > 1)
+            return usageError(QStringLiteral("--check takes one settings file at most"));
+        commandLine.settingsFile = operands.value(0);
+        return commandLine;
+    }
+
+    if (commandLine.action == CommandLineAction::Print && !commandLine.executable.isNull())
+        return usageError(
+            QStringLiteral("--exe cannot be used with --print, which starts nothing"));
+    if (commandLine.action != CommandLineAction::Print && commandLine.profile.isNull())
+        return usageError(QStringLiteral("%1 needs --profile").arg(action));
+    if (commandLine.nullSeparated && commandLine.filesFrom.isNull())
+        return usageError(QStringLiteral("--null needs --files-from"));
+    if (operands.isEmpty() && commandLine.filesFrom.isNull())
+        return usageError(QStringLiteral("%1 needs files, named or with --files-from").arg(action));
+    if (categoriesGiven) {
+        QString error;
+        const std::optional<CategorySwitches> switches = parseCategories(categories, &error);
+        if (!switches)
+            return usageError(error);
+        commandLine.categories = *switches;
+    }
+    commandLine.files = operands;
+    return commandLine;
+}
+
+QString usageText(const QStringList &settingsPlaces)
+{
+    QString places;
+    for (const QString &place : settingsPlaces)
+        places += QStringLiteral("  ") + place + QLatin1Char('\n');
+    if (places.isEmpty())
+        places = QStringLiteral("  (none)\n");
+
+    return QStringLiteral(
+               "Usage: dropvane [FILE]...\n"
+               "       dropvane --print [--profile P] [OPTION]... [--] FILE...\n"
+               "       dropvane --dry-run --profile P [--exe PATH] [OPTION]... [--] FILE...\n"
+               "       dropvane --run --profile P [--exe PATH] [OPTION]... [--] FILE...\n"
+               "       dropvane --check [SETTINGS]\n"
+               "       dropvane --help | --version\n"
+               "\n"
+               "Hands a batch of files to a program of your choice in one go. Each FILE\n"
+               "becomes a row of the file list; more can be dropped onto the window.\n"
+               "\n"
+               "Without a window (no display needed):\n"
+               "  --print             print the command lines, one per line, as hosted mode\n"
+               "                      prints them; nothing is written, deleted or started\n"
+               "  --dry-run           show what --run would do: the way, the program, its\n"
+               "                      arguments, the session file, the number of lines and\n"
+               "                      the lines; nothing is written, deleted or started\n"
+               "  --run               hand the files over as OK does: write a session file and\n"
+               "                      start the program on it, or, for an NA profile, start\n"
+               "                      it with the lines as arguments (the standard-output way\n"
+               "                      of hosted mode is --print)\n"
+               "  --check [SETTINGS]  report the mistakes in a settings file (by default the\n"
+               "                      one in use), one a line as \"path:line: text\"\n"
+               "\n"
+               "  --profile P         the profile: its name, or its number in the selector\n"
+               "                      (for --print the first one when not given)\n"
+               "  --exe PATH          the program to start; by default the newest one\n"
+               "                      remembered for the profile\n"
+               "  --categories LIST   the switches of every file: any of dis, fun, vec and ten,\n"
+               "                      separated by commas (default: dis,fun)\n"
+               "  --files-from FILE   more file names from FILE, one a line (\"-\": standard\n"
+               "                      input), after the FILE arguments; empty lines are\n"
+               "                      passed over\n"
+               "  --null              the names in the --files-from list end in a NUL byte\n"
+               "                      instead of a line feed\n"
+               "  --                  end of the options: every later argument is a file\n"
+               "  --help              show this help and exit\n"
+               "  --version           show the version and exit\n"
+               "\n"
+               "These options count only when the first argument is one of them; otherwise\n"
+               "every argument is a file name for the window (give a file called --print\n"
+               "as ./--print), also one that looks like an option of the toolkit: set\n"
+               "those in the environment instead (QT_QPA_PLATFORM, QT_SCALE_FACTOR and the\n"
+               "like). A value follows its option as the next argument or after \"=\"\n"
+               "(--profile=2). File types are guessed from the names as in the window.\n"
+               "\n"
+               "Settings: the first of these files that can be read ($DROPVANE_SETTINGS\n"
+               "first, when set):\n") +
+           places +
+           QStringLiteral(
+               "\n"
+               "Exit status:\n"
+               "  0   the window was closed, the files were handed over or printed, or\n"
+               "      --check found nothing\n"
+               "  1   --check found problems; the window cannot open for want of a display\n"
+               "      (neither DISPLAY nor WAYLAND_DISPLAY is set); or this text could not\n"
+               "      be written\n"
+               "  2   wrong usage, or a --files-from list or the file to --check cannot\n"
+               "      be read\n"
+               "  3   no settings file could be used, or it has no such profile\n"
+               "  4   the hand-off was refused, for the reasons OK refuses it (nothing to\n"
+               "      hand over, no program, a line that cannot be passed on, the session\n"
+               "      file cannot be written)\n"
+               "  5   the program could not be started\n"
+               "  6   the lines could not be written to standard output\n"
+               "  10  Cancel was pressed\n");
+}
+
+QString versionText()
+{
+    return QStringLiteral("Dropvane ") + dropvaneVersion;
+}

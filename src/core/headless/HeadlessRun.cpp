@@ -1,0 +1,463 @@
+#include "HeadlessRun.h"
+
+#include "handoff/HandOff.h"
+#include "recent/ProfileLabel.h"
+#include "recent/RecentExecutables.h"
+#include "recent/RecentRows.h"
+#include "settings/FileTypeDetector.h"
+#include "settings/SettingsCheck.h"
+#include "system/AppEnvironment.h"
+#include "system/ExitCodes.h"
+#include "system/Platform.h"
+#include "system/StandardError.h"
+#include "system/StandardOutput.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <optional>
+#include <utility>
+
+namespace {
+
+// A message on standard error, after the program's name.
+void tell(const QString &text)
+{
+    Seam<StandardError>::current().write(QStringLiteral("dropvane: ") + text + QLatin1Char('\n'));
+}
+
+int usageError(const QString &error)
+{
+    Seam<StandardError>::current().write(
+        QStringLiteral("dropvane: %1\nTry 'dropvane --help' for more information.\n").arg(error));
+    return ExitCode::usage;
+}
+
+// Whether standard output took what was written; when not, tells why.
+bool wentOut(const StandardOutput &output)
+{
+    const QString error = output.error();
+    if (error.isEmpty())
+        return true;
+    tell(QStringLiteral("can't write to standard output: ") + error);
+    return false;
+}
+
+// Writes the lines, and tells why when standard output took them not.
+bool writeOut(const QStringList &lines)
+{
+    StandardOutput &output = Seam<StandardOutput>::current();
+    output.writeLines(lines);
+    return wentOut(output);
+}
+
+// The same for lines already encoded, each ended by a line feed.
+bool writeOut(const QByteArray &lines)
+{
+    StandardOutput &output = Seam<StandardOutput>::current();
+    output.writeBytes(lines);
+    return wentOut(output);
+}
+
+// A warning as one message: its title, then its text without markup.
+QString warningText(const HandOffWarning &warning)
+{
+    QString text = warning.text;
+    if (warning.format == Qt::RichText) {
+        static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+        text.remove(tag);
+        text.replace(QLatin1String("&lt;"), QLatin1String("<"))
+            .replace(QLatin1String("&gt;"), QLatin1String(">"))
+            .replace(QLatin1String("&quot;"), QLatin1String("\""))
+            .replace(QLatin1String("&amp;"), QLatin1String("&"));
+        text = text.trimmed();
+    }
+    return warning.title.isEmpty() ? text : warning.title + QStringLiteral(": ") + text;
+}
+
+int refuse(const HandOffWarning &warning)
+{
+    tell(warningText(warning));
+    return ExitCode::refused;
+}
+
+int refuse(const QString &title, const QString &text)
+{
+    return refuse(HandOffWarning{title, text, Qt::PlainText, -1});
+}
+
+// The file's bytes, or why they could not be read.
+bool readFile(const QString &path, QByteArray *bytes, QString *error)
+{
+    if (QFileInfo(path).isDir()) {
+        *error = QStringLiteral("It is a folder, not a file.");
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    *bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+struct LoadedSettings
+{
+    Settings settings;
+    QString path;
+};
+
+// The settings as the window finds them; a lookup that read another file than
+// the first worth reading is told, as the window warns of it. Null (with the
+// reason told) when there is none to go on.
+std::optional<LoadedSettings> loadSettings(const HeadlessContext &context)
+{
+    const SettingsLookup lookup = lookUpSettings(context.settingsSearch);
+    if (lookup.source.path.isEmpty()) {
+        tell(QStringLiteral("no settings file could be read.\n") + lookup.report);
+        return std::nullopt;
+    }
+    if (!lookup.report.isEmpty())
+        tell(QStringLiteral("warning: ") + lookup.report);
+    LoadedSettings loaded{parseSettings(lookup.source.content), lookup.source.path};
+    // The window shows what was read before a fault and lets the user look; a
+    // run without one would hand over a batch of half the settings unseen.
+    if (!loaded.settings.error.isEmpty()) {
+        tell(QStringLiteral("%1:%2: the settings file is not well-formed (column %3: %4); "
+                            "mend it first (dropvane --check lists its mistakes)")
+                 .arg(lookup.source.path, QString::number(loaded.settings.errorLine),
+                      QString::number(loaded.settings.errorColumn), loaded.settings.error));
+        return std::nullopt;
+    }
+    return loaded;
+}
+
+// The profile a run names: an exact name first, then a number in the selector.
+// -1 when none fits.
+int profileIndex(const QList<ExecutableProfile> &profiles, const QString &wanted)
+{
+    if (wanted.isNull())
+        return profiles.isEmpty() ? -1 : 0;
+    for (int i = 0; i < profiles.size(); ++i) {
+        if (profiles.at(i).name == wanted)
+            return i;
+    }
+    static const QRegularExpression digits(QStringLiteral("\\A[0-9]+\\z"));
+    if (!digits.match(wanted).hasMatch())
+        return -1;
+    bool ok = false;
+    const int number = wanted.toInt(&ok);
+    return ok && number >= 1 && number <= profiles.size() ? number - 1 : -1;
+}
+
+QString profileList(const QList<ExecutableProfile> &profiles)
+{
+    QStringList labels;
+    for (int i = 0; i < profiles.size(); ++i)
+        labels.append(QLatin1Char('"') + profileLabel(i, profiles.at(i).name) + QLatin1Char('"'));
+    return labels.isEmpty()
+               ? QStringLiteral("it declares none")
+               : QStringLiteral("its profiles are ") + labels.join(QStringLiteral(", "));
+}
+
+// The files of a run: the arguments, then the --files-from list.
+bool filesOfRun(const CommandLine &commandLine, const HeadlessContext &context, QStringList *files)
+{
+    *files = commandLine.files;
+    if (commandLine.filesFrom.isNull())
+        return true;
+    QByteArray list;
+    QString error;
+    const bool fromInput = commandLine.filesFrom == QLatin1String("-");
+    const QString shown = fromInput ? QStringLiteral("standard input") : commandLine.filesFrom;
+    if (fromInput) {
+        if (context.standardInput) {
+            list = context.standardInput->readAll();
+            const auto *file = qobject_cast<const QFileDevice *>(context.standardInput);
+            if (file && file->error() != QFileDevice::NoError)
+                error = file->errorString();
+        }
+    } else {
+        readFile(QDir(context.currentDir).absoluteFilePath(commandLine.filesFrom), &list, &error);
+    }
+    if (error.isEmpty()) {
+        const QStringList names = namesOfList(list, commandLine.nullSeparated, &error);
+        if (error.isEmpty()) {
+            if (files->isEmpty())
+                *files = names;
+            else
+                *files += names;
+            return true;
+        }
+    }
+    tell(QStringLiteral("can't read the file list %1: %2").arg(shown, error));
+    return false;
+}
+
+// Recent.xml read and closed at once; a run never creates or writes it.
+int newestExecutable(const HeadlessContext &context, const Settings &settings, int profile,
+                     QString *executable)
+{
+    const QString path = QDir(context.sessionDir).filePath(QStringLiteral("Recent.xml"));
+    RecentExecutableMap recent;
+    if (QFileInfo::exists(path)) {
+        QByteArray document;
+        QString fault;
+        if (readFile(path, &document, &fault)) {
+            recent = parseRecentExecutables(document, &fault);
+            if (document.trimmed().isEmpty())
+                fault.clear();
+        }
+        // What was lost may be the profile's own entry, and a row filled from
+        // another key would start another program.
+        if (!fault.isEmpty()) {
+            return refuse(QStringLiteral("Damaged Recent XML file"),
+                          QStringLiteral("%1 could not be read in full (%2). Name the program "
+                                         "with --exe.")
+                              .arg(QDir::toNativeSeparators(path), fault));
+        }
+    }
+    QStringList names;
+    for (const ExecutableProfile &each : settings.profiles)
+        names.append(each.name);
+    *executable = recentExecutablesOfRow(recent, profile, names).value(0);
+    if (executable->isEmpty()) {
+        return refuse(QStringLiteral("No Executable Chosen"),
+                      QStringLiteral("No executable is remembered for profile \"%1\". Name one "
+                                     "with --exe.")
+                          .arg(settings.profiles.at(profile).name));
+    }
+    return ExitCode::success;
+}
+
+int showText(const QString &text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    Seam<StandardOutput>::current().writeLines(lines);
+    return Seam<StandardOutput>::current().error().isEmpty() ? ExitCode::success
+                                                             : ExitCode::helpNotWritten;
+}
+
+int check(const CommandLine &commandLine, const HeadlessContext &context)
+{
+    QString path = commandLine.settingsFile;
+    QByteArray document;
+    if (path.isEmpty()) {
+        const SettingsLookup lookup = lookUpSettings(context.settingsSearch);
+        if (lookup.source.path.isEmpty()) {
+            tell(QStringLiteral("no settings file could be read.\n") + lookup.report);
+            return ExitCode::usage;
+        }
+        if (!lookup.report.isEmpty())
+            tell(QStringLiteral("warning: ") + lookup.report);
+        path = lookup.source.path;
+        document = lookup.source.content;
+    } else {
+        QString error;
+        if (!readFile(QDir(context.currentDir).absoluteFilePath(path), &document, &error)) {
+            tell(QStringLiteral("can't read %1: %2").arg(path, error));
+            return ExitCode::usage;
+        }
+    }
+
+    QStringList lines;
+    for (const SettingsIssue &issue : checkSettings(document))
+        lines.append(settingsIssueLine(path, issue));
+    // The check stops at a fault in the XML; the fault itself is the reader's.
+    const Settings settings = parseSettings(document);
+    if (!settings.error.isEmpty()) {
+        lines.append(QStringLiteral("%1:%2: the file is not well-formed XML (column %3: %4); "
+                                    "nothing after this point is read")
+                         .arg(path, QString::number(settings.errorLine),
+                              QString::number(settings.errorColumn), settings.error));
+    }
+    if (!writeOut(lines))
+        return ExitCode::outputFailed;
+    return lines.isEmpty() ? ExitCode::success : ExitCode::problemsFound;
+}
+
+int handOff(const CommandLine &commandLine, const HeadlessContext &context)
+{
+    const std::optional<LoadedSettings> loaded = loadSettings(context);
+    if (!loaded)
+        return ExitCode::settingsNotFound;
+    const Settings &settings = loaded->settings;
+    const int profile = profileIndex(settings.profiles, commandLine.profile);
+    if (profile < 0) {
+        tell(commandLine.profile.isNull()
+                 ? QStringLiteral("%1 declares no profile").arg(loaded->path)
+                 : QStringLiteral("no profile \"%1\" in %2; %3")
+                       .arg(commandLine.profile, loaded->path, profileList(settings.profiles)));
+        return ExitCode::settingsNotFound;
+    }
+
+    QStringList files;
+    if (!filesOfRun(commandLine, context, &files))
+        return ExitCode::usage;
+    HandOffRequest request;
+    request.rows = headlessRows(files, settings, commandLine.categories, context.currentDir);
+    // Freed before the lines are made, which then reuse its memory.
+    files = QStringList();
+    request.profile = settings.profiles.at(profile);
+    request.sessionDir = context.sessionDir;
+    const bool print = commandLine.action == CommandLineAction::Print;
+    if (print) {
+        // Printed as hosted mode prints them, whatever the profile's own way.
+        request.hostedMode = true;
+        if (request.profile->fileExt == QLatin1String("NA"))
+            request.profile->fileExt.clear();
+    } else if (!commandLine.executable.isNull()) {
+        request.executable =
+            QFileInfo(QDir(context.currentDir), commandLine.executable).absoluteFilePath();
+    } else {
+        const int found = newestExecutable(context, settings, profile, &request.executable);
+        if (found != ExitCode::success)
+            return found;
+    }
+
+    const HandOffPlan plan = planHandOff(request);
+    if (plan.outcome == HandOffPlan::Outcome::Refused)
+        return refuse(plan.warning);
+    if (plan.outcome == HandOffPlan::Outcome::Nothing) {
+        if (print)
+            return ExitCode::success;
+        return refuse(QStringLiteral("Nothing to Hand Over"),
+                      QStringLiteral("The file list is empty."));
+    }
+    // The bytes that planning encoded and checked, not the lines once more.
+    if (print)
+        return writeOut(plan.bytes) ? ExitCode::success : ExitCode::outputFailed;
+
+    const QString sessionFile = plannedSessionFile(plan);
+    if (commandLine.action == CommandLineAction::DryRun) {
+        if (plan.way == HandOffWay::SessionFile && sessionFile.isEmpty()) {
+            return refuse(
+                QStringLiteral("Can't Create Session File"),
+                QStringLiteral("Every session file name in %1 is taken.").arg(plan.sessionDir));
+        }
+        return writeOut(handOffPlanText(plan, sessionFile)) ? ExitCode::success
+                                                            : ExitCode::outputFailed;
+    }
+
+    if (plan.way == HandOffWay::SessionFile) {
+        const QString problem = ensureFolder(plan.sessionDir);
+        if (!problem.isEmpty()) {
+            return refuse(QStringLiteral("Can't Write User Folder"),
+                          QStringLiteral("Can't write : %1\n%2").arg(plan.sessionDir, problem));
+        }
+    }
+    const HandOffResult result = executeHandOff(plan);
+    if (result.status != HandOffResult::Status::Failed)
+        return ExitCode::success;
+    tell(warningText(result.warning));
+    return result.startTried ? ExitCode::startFailed : ExitCode::refused;
+}
+
+} // namespace
+
+HeadlessContext headlessContextOfThisProcess(const QString &appDir)
+{
+    static QFile input;
+    if (!input.isOpen()) {
+        Platform::readStandardInputAsBytes();
+        // By its descriptor (0): read through the C library's stream, the end of a
+        // pipe counts as a read error on Windows (under Wine at least).
+        input.open(0, QIODevice::ReadOnly);
+    }
+    return {settingsSearchOfThisProcess(appDir), sessionFolderOf(userProfileFolder()),
+            QDir::currentPath(), &input};
+}
+
+int runHeadless(const CommandLine &commandLine, const HeadlessContext &context)
+{
+    switch (commandLine.action) {
+    case CommandLineAction::OpenFiles:
+        return usageError(QStringLiteral("no action given"));
+    case CommandLineAction::UsageError:
+        return usageError(commandLine.error);
+    case CommandLineAction::ShowHelp:
+        return showText(usageText(settingsCandidates(context.settingsSearch)));
+    case CommandLineAction::ShowVersion:
+        return showText(versionText() + QLatin1Char('\n'));
+    case CommandLineAction::Check:
+        return check(commandLine, context);
+    case CommandLineAction::Print:
+    case CommandLineAction::DryRun:
+    case CommandLineAction::Run:
+        return handOff(commandLine, context);
+    }
+    return ExitCode::usage;
+}
+
+QList<FileSnapshot> headlessRows(const QStringList &paths, const Settings &settings,
+                                 const CategorySwitches &switches, const QString &currentDir)
+{
+    const FileTypeDetector detector(settings.patternToType);
+    const QDir base(currentDir);
+    QList<FileSnapshot> rows;
+    rows.reserve(paths.size());
+    for (const QString &path : paths) {
+        FileSnapshot row;
+        const QString detected = detector.detect(path);
+        row.typeName =
+            settings.fileTypeNames.contains(detected) ? detected : settings.fileTypeNames.value(0);
+        row.dis = switches.dis;
+        row.fun = switches.fun;
+        row.vec = switches.vec;
+        row.ten = switches.ten;
+        const QFileInfo file(base, path);
+        row.filePath = file.absoluteFilePath();
+        row.folderPath = file.absolutePath();
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
+QStringList namesOfList(const QByteArray &list, bool nullSeparated, QString *error)
+{
+    const char separator = nullSeparated ? '\0' : '\n';
+    QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::Stateless);
+    QStringList names;
+    names.reserve(list.count(separator) + 1);
+    qsizetype start = 0;
+    int number = 0;
+    while (start < list.size()) {
+        qsizetype end = list.indexOf(separator, start);
+        if (end < 0)
+            end = list.size();
+        ++number;
+        // Lines may end in CR LF, as Windows writes them.
+        qsizetype stop = end;
+        if (!nullSeparated && stop > start && list.at(stop - 1) == '\r')
+            --stop;
+        if (stop > start) {
+            const QByteArrayView bytes = QByteArrayView(list).sliced(start, stop - start);
+            if (!nullSeparated && bytes.contains('\0')) {
+                *error = QStringLiteral("line %1 holds a NUL byte (a NUL-separated list needs "
+                                        "--null)")
+                             .arg(number);
+                return {};
+            }
+            const QString name = decoder.decode(bytes);
+            if (decoder.hasError()) {
+                *error = QStringLiteral("%1 %2 is not valid in the system's encoding")
+                             .arg(nullSeparated ? QStringLiteral("name") : QStringLiteral("line"))
+                             .arg(number);
+                return {};
+            }
+            names.append(name);
+        }
+        start = end + 1;
+    }
+    return names;
+}

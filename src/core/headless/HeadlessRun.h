@@ -1,0 +1,46 @@
+#pragma once
+
+#include "handoff/CommandAssembly.h"
+#include "headless/CommandLine.h"
+#include "settings/Settings.h"
+#include "settings/SettingsLookup.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QIODevice;
+
+// What a run without a window goes on, besides its command line.
+struct HeadlessContext
+{
+    SettingsSearch settingsSearch;      // where the settings file is looked for
+    QString sessionDir;                 // the per-user folder: Recent.xml, session files
+    QString currentDir;                 // relative file names and --exe are resolved here
+    QIODevice *standardInput = nullptr; // "--files-from -"; none reads as empty
+};
+
+// The context of this process: its settings search, per-user folder, current
+// folder and standard input. Needs the application object (for appDir).
+HeadlessContext headlessContextOfThisProcess(const QString &appDir);
+
+// Carries out every action but OpenFiles (--help, --version, --print, --dry-run,
+// --run, --check, a usage error) with no window and no display, and returns the
+// exit code (see ExitCodes.h). Lines go to StandardOutput, messages to
+// StandardError, the program's start to ProcessStarter. Recent.xml is only read;
+// only --run writes, and only what OK writes: the session file (and the per-user
+// folder when it is missing).
+int runHeadless(const CommandLine &commandLine, const HeadlessContext &context);
+
+// The rows a run makes of its files, as the window would add them: in order,
+// included, the type guessed from the name (a guess that names no declared type
+// gives the first type, as a new row's type box shows), the switches given, the
+// paths made absolute against currentDir.
+QList<FileSnapshot> headlessRows(const QStringList &paths, const Settings &settings,
+                                 const CategorySwitches &switches, const QString &currentDir);
+
+// The names of a --files-from list: split at line feeds (a CR before one goes
+// with it) or at NUL bytes, empty ones passed over, each decoded in the system's
+// 8-bit encoding. On a name that the encoding cannot read, error names its place
+// and the result is empty.
+QStringList namesOfList(const QByteArray &list, bool nullSeparated, QString *error);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "intake/DriveMap.h"
+#include "intake/IntakeNames.h"
+
+#include <QList>
+#include <QStringList>
+#include <QUrl>
+
+// What a drop brings into the file list.
+struct DroppedFiles
+{
+    QStringList paths; // absolute, drive-translated, in the order of the drop
+    int folders = 0;   // passed over: folders are not entered
+    int notLocal = 0;  // passed over: URLs that name no local file
+    // Refused: names the system encoding cannot carry, which would reach the
+    // program as another name.
+    QList<IntakeName> refused;
+};
+
+// The files a drop carries: every URL that names a local file that is not a
+// folder and whose name the system can carry, made absolute and passed through
+// the drive table.
+DroppedFiles droppedFiles(const QList<QUrl> &urls, const DriveMap &drives);
+
+// How a drag that offers these actions is taken: as a copy, or else as a link.
+// Never as a move: the tool only reads the files, and a source told that they
+// were moved may delete them. IgnoreAction refuses the drag.
+Qt::DropAction dropActionFor(Qt::DropActions possible);
+
+// Where a file dialog of the file list starts.
+struct FileDialogStart
+{
+    QString directory;      // with a "/" at the end
+    QString filter;         // every file type's filter, ";;" between them
+    QString selectedFilter; // empty when there are no file types
+};
+
+// The dialog of a row starts in folder with the filter of the row's type chosen;
+// typeIndex -1 (the placeholder row) or one past the filters chooses the last.
+FileDialogStart fileDialogStart(const QString &folder, const QStringList &filters, int typeIndex);

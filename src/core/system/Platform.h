@@ -1,0 +1,85 @@
+#pragma once
+
+#include "intake/DriveMap.h"
+#include "intake/IntakeNames.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What differs between platforms. CMake picks the one implementation that fits,
+// so callers never test the platform themselves.
+namespace Platform {
+
+// The current user's mapped network drives; empty where there are none.
+DriveMap mappedDrives();
+
+// A settings file that a developer's checkout provides, consulted before the one
+// beside the executable; empty where there is none.
+QString developerSettingsFile();
+
+// The file-dialog filter that shows the executables the tool can start.
+QString executableFileFilter();
+
+// The program text that starts the executable at an absolute path.
+QString programText(const QString &absolutePath);
+
+// Why the system would refuse to start a program with these arguments because
+// they are too long, or empty text when they fit.
+QString argumentsProblem(const QString &program, const QStringList &arguments);
+
+// The names given on the command line after the program name, in order, each
+// checked that it names the file the user gave. Where argv comes in a lossy
+// 8-bit code page, the arguments are taken from the wide command line instead.
+QList<IntakeName> commandLineFiles(int argc, char *argv[]);
+
+// Puts a harmless file in place of standard input, output or error when one is
+// closed, so that no file the tool opens takes their numbers; writing to such a
+// stream still fails, as it did while it was closed.
+void reopenClosedStandardStreams();
+
+// Has standard input read as the bytes that were sent. (Windows would turn CR LF
+// into LF, and end the input at a Ctrl+Z byte.)
+void readStandardInputAsBytes();
+
+// When the directory entry at path was last modified: for a symbolic link the
+// link's own time, not its target's. Invalid when no entry has that name; a
+// dangling link is an entry.
+QDateTime entryModified(const QString &path);
+
+// A directory entry as entryModified() sees it: its own time, and whether it is a
+// folder itself (a link to one is no folder).
+struct EntryState
+{
+    QDateTime modified; // invalid: no entry holds the name
+    bool isFolder = false;
+};
+
+// The entries that hold these names (bare names, in the order given) in folder,
+// learnt from one listing of the folder instead of a look-up per name, each name
+// matched as the file system matches names. Where the folder cannot be listed
+// but its entries can be looked up, they are looked up one by one.
+QList<EntryState> folderEntries(const QString &folder, const QStringList &names);
+
+// Whether the encoder of the system's 8-bit encoding reports every character it
+// cannot carry. Where it may put a substitute in its place and report nothing,
+// only reading the bytes back shows the loss.
+bool systemEncoderReportsLosses();
+
+// Starts a program that runs on after the tool has ended, in a session of its
+// own, with the tool's working folder, environment (but for the variables named
+// in leftOut) and standard streams, and tells whether it started (a program that
+// cannot be run did not). Nothing waits for it to end.
+bool startDetached(const QString &program, const QStringList &arguments,
+                   const QStringList &leftOut = {});
+
+// Why the window cannot open here, in one line for the user (no display to
+// show it on); empty when it can, or when the platform cannot tell.
+QString missingDisplay();
+
+// Whether the window takes the square application icon of the desktop entry
+// (where the program file carries no icon of its own).
+bool usesDesktopIcon();
+
+} // namespace Platform

@@ -1,0 +1,232 @@
+#include "system/Platform.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace Platform {
+
+// Without drive letters there is nothing to map: dropped paths stay as they are.
+DriveMap mappedDrives()
+{
+    return DriveMap();
+}
+
+// The developer folder is a drive-letter path; elsewhere it would be relative and
+// make the settings depend on the folder the tool was started from.
+QString developerSettingsFile()
+{
+    return QString();
+}
+
+// Executables carry no extension here.
+QString executableFileFilter()
+{
+    return QStringLiteral("Executable (*)");
+}
+
+// No shell is involved: quotes would become part of the file name.
+QString programText(const QString &absolutePath)
+{
+    return absolutePath;
+}
+
+QString argumentsProblem(const QString &program, const QStringList &arguments)
+{
+    // Linux refuses any single argument of 32 pages or more, and an argument
+    // vector that together with the environment passes the system's limit.
+    constexpr qsizetype maxArgument = 32 * 4096;
+    qsizetype total = 0;
+    const auto count = [&](qsizetype bytes) { total += bytes + 1 + qsizetype(sizeof(char *)); };
+    count(QFile::encodeName(program).size());
+    for (const QString &argument : arguments) {
+        const qsizetype bytes = QFile::encodeName(argument).size();
+        if (bytes + 1 > maxArgument)
+            return QStringLiteral("one argument is %1 KiB long; the system takes at most %2 KiB")
+                .arg(bytes / 1024)
+                .arg(maxArgument / 1024);
+        count(bytes);
+    }
+    for (char **variable = environ; variable && *variable; ++variable)
+        count(qsizetype(std::strlen(*variable)));
+    const long limit = sysconf(_SC_ARG_MAX);
+    // Some room for what the system adds (the program's own path, alignment).
+    if (limit > 0 && total + 4096 > limit)
+        return QStringLiteral("the arguments take %1 KiB; the system takes at most %2 KiB")
+            .arg(total / 1024)
+            .arg(limit / 1024);
+    return QString();
+}
+
+// The bytes as the system gave them: decoding argv first would already have
+// turned a name that is not valid in the file-name encoding into another one.
+QList<IntakeName> commandLineFiles(int argc, char *argv[])
+{
+    QList<IntakeName> names;
+    for (int i = 1; i < argc; ++i)
+        names.append(checkArgumentName(QByteArray(argv[i])));
+    return names;
+}
+
+void reopenClosedStandardStreams()
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // Read-only for all three: a write fails as on the closed stream, so lines
+        // meant for standard output are reported lost rather than vanish.
+        const int opened = open("/dev/null", O_RDONLY);
+        if (opened >= 0 && opened != fd) {
+            dup2(opened, fd);
+            close(opened);
+        }
+    }
+}
+
+// Standard input carries the bytes as they were sent.
+void readStandardInputAsBytes() {}
+
+static EntryState entryState(const struct stat &status)
+{
+    return {QDateTime::fromSecsSinceEpoch(qint64(status.st_mtime), Qt::UTC),
+            S_ISDIR(status.st_mode)};
+}
+
+QDateTime entryModified(const QString &path)
+{
+    struct stat status;
+    if (path.isEmpty() || lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return QDateTime();
+    return entryState(status).modified;
+}
+
+QList<EntryState> folderEntries(const QString &folder, const QStringList &names)
+{
+    QList<EntryState> states(names.size());
+    DIR *listing = opendir(QFile::encodeName(folder).constData());
+    if (!listing) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return states;
+        // A folder that may be entered but not read, say.
+        const QString prefix =
+            folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            struct stat status;
+            if (lstat(QFile::encodeName(prefix + names.at(i)).constData(), &status) == 0)
+                states[i] = entryState(status);
+        }
+        return states;
+    }
+    // Names are bytes here: an entry holds a name when it has the very bytes that
+    // opening the name would use. The folder holds a few entries, the names are
+    // many: the entries are gathered, and each name looked up among them.
+    QSet<QByteArray> entries;
+    while (const dirent *entry = readdir(listing))
+        entries.insert(QByteArray(entry->d_name));
+    for (qsizetype i = 0; i < names.size() && !entries.isEmpty(); ++i) {
+        const QByteArray name = QFile::encodeName(names.at(i));
+        struct stat status;
+        if (entries.contains(name) &&
+            fstatat(dirfd(listing), name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0)
+            states[i] = entryState(status);
+    }
+    closedir(listing);
+    return states;
+}
+
+// The system encoding is UTF-8 here, which carries every character but a lone
+// surrogate, and its encoder reports that one.
+bool systemEncoderReportsLosses()
+{
+    return true;
+}
+
+bool startDetached(const QString &program, const QStringList &arguments, const QStringList &leftOut)
+{
+#ifdef POSIX_SPAWN_SETSID
+    // Spawned, not forked: a copy of a large process's address space, even one
+    // made lazily, costs tens of milliseconds. The child is the tool's own until
+    // the tool exits, a moment later; nothing waits for it.
+    QList<QByteArray> words;
+    words.reserve(arguments.size() + 1);
+    words.append(QFile::encodeName(program));
+    for (const QString &argument : arguments)
+        words.append(QFile::encodeName(argument));
+    std::vector<char *> argv;
+    argv.reserve(size_t(words.size()) + 1);
+    for (QByteArray &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    std::vector<char *> environment;
+    for (char **variable = environ; variable && *variable; ++variable) {
+        const QByteArrayView entry(*variable);
+        const qsizetype equals = entry.indexOf('=');
+        const QByteArrayView name = equals < 0 ? entry : entry.first(equals);
+        if (!leftOut.contains(QString::fromLocal8Bit(name)))
+            environment.push_back(*variable);
+    }
+    environment.push_back(nullptr);
+
+    posix_spawnattr_t attributes;
+    if (posix_spawnattr_init(&attributes) != 0)
+        return false;
+    // As a detached start leaves it: its own session, no signal blocked, and
+    // none ignored or handled because the tool does. Every signal: sigfillset()
+    // leaves out the C library's own two, which the spawn would leave ignored.
+    sigset_t none;
+    sigset_t all;
+    sigemptyset(&none);
+    std::memset(&all, 0xff, sizeof all);
+    pid_t child = 0;
+    const bool started =
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK |
+                                                  POSIX_SPAWN_SETSIGDEF) == 0 &&
+        posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
+        posix_spawnattr_setsigdefault(&attributes, &all) == 0 &&
+        posix_spawnp(&child, argv.front(), nullptr, &attributes, argv.data(), environment.data()) ==
+            0;
+    posix_spawnattr_destroy(&attributes);
+    return started;
+#else
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : leftOut)
+        environment.remove(name);
+    process.setProcessEnvironment(environment);
+    return process.startDetached();
+#endif
+}
+
+QString missingDisplay()
+{
+    // An explicit platform (offscreen, say) needs no display; without one the
+    // toolkit aborts with advice to reinstall it.
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return QString();
+    return QStringLiteral("Dropvane needs a desktop session, but neither DISPLAY nor "
+                          "WAYLAND_DISPLAY is set (the options for scripts, such as --print, "
+                          "need none)");
+}
+
+bool usesDesktopIcon()
+{
+    return true;
+}
+
+} // namespace Platform
