@@ -25,7 +25,7 @@
 #include "system/ExitCodes.h"
 #include "system/MappedDrives.h"
 #include "system/Platform.h"
-#include "system/ProcessExit.h"
+#include "system/Process.h"
 #include "system/Version.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "EndOnClose.h"
 
-#include "system/ProcessExit.h"
+#include "system/Process.h"
 
 #include <QEvent>
 #include <QWidget>

@@ -5,8 +5,7 @@
 // drives are given.
 
 #include "system/MappedDrives.h"
-#include "system/ProcessExit.h"
-#include "system/ProcessStarter.h"
+#include "system/Process.h"
 #include "system/StandardError.h"
 #include "system/StandardOutput.h"
 

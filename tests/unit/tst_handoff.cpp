@@ -4,7 +4,7 @@
 #include "handoff/SessionFile.h"
 #include "system/AppEnvironment.h"
 #include "system/Platform.h"
-#include "system/ProcessStarter.h"
+#include "system/Process.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -11,7 +11,7 @@
 #include "system/AppEnvironment.h"
 #include "system/MappedDrives.h"
 #include "system/Platform.h"
-#include "system/ProcessStarter.h"
+#include "system/Process.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

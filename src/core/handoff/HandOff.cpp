@@ -3,7 +3,7 @@
 #include "handoff/SessionFile.h"
 #include "system/ExitCodes.h"
 #include "system/Platform.h"
-#include "system/ProcessStarter.h"
+#include "system/Process.h"
 #include "system/StandardOutput.h"
 
 #include <QFile>

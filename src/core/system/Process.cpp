@@ -1,8 +1,10 @@
-#include "ProcessStarter.h"
+#include "Process.h"
 
 #include "system/AppEnvironment.h"
-
 #include "system/Platform.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 class SystemProcessStarter : public ProcessStarter
@@ -14,10 +16,26 @@ public:
         return Platform::startDetached(program, arguments, ownVariables());
     }
 };
+
+class SystemProcessExit : public ProcessExit
+{
+public:
+    void exit(int code) override
+    {
+        std::fflush(nullptr);
+        std::exit(code);
+    }
+};
 } // namespace
 
 ProcessStarter &ProcessStarter::system()
 {
     static SystemProcessStarter starter;
     return starter;
+}
+
+ProcessExit &ProcessExit::system()
+{
+    static SystemProcessExit processExit;
+    return processExit;
 }
