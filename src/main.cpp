@@ -7,7 +7,7 @@
 #include "intake/IntakeNames.h"
 #include "system/ExitCodes.h"
 #include "system/Platform.h"
-#include "system/StandardError.h"
+#include "system/StandardStreams.h"
 
 #include <QApplication>
 

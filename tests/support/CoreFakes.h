@@ -6,8 +6,7 @@
 
 #include "system/MappedDrives.h"
 #include "system/Process.h"
-#include "system/StandardError.h"
-#include "system/StandardOutput.h"
+#include "system/StandardStreams.h"
 
 #include <QList>
 #include <QPair>

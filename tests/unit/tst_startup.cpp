@@ -2,7 +2,7 @@
 #include "recent/ProfileLabel.h"
 #include "system/AppEnvironment.h"
 #include "system/Platform.h"
-#include "system/StandardOutput.h"
+#include "system/StandardStreams.h"
 
 #include <QDir>
 #include <QFile>

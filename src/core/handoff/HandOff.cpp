@@ -4,7 +4,7 @@
 #include "system/ExitCodes.h"
 #include "system/Platform.h"
 #include "system/Process.h"
-#include "system/StandardOutput.h"
+#include "system/StandardStreams.h"
 
 #include <QFile>
 #include <QFileInfo>

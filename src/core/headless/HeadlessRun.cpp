@@ -9,8 +9,7 @@
 #include "system/AppEnvironment.h"
 #include "system/ExitCodes.h"
 #include "system/Platform.h"
-#include "system/StandardError.h"
-#include "system/StandardOutput.h"
+#include "system/StandardStreams.h"
 
 #include <QDir>
 #include <QFile>

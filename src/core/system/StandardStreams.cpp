@@ -1,4 +1,4 @@
-#include "StandardOutput.h"
+#include "StandardStreams.h"
 
 #include <QStringEncoder>
 
@@ -66,6 +66,18 @@ private:
     QStringEncoder m_encoder{QStringConverter::System, QStringConverter::Flag::Stateless};
     QString m_error;
 };
+
+class SystemStandardError : public StandardError
+{
+public:
+    void write(const QString &text) override
+    {
+        // Nowhere left to tell a failure to.
+        const QByteArray bytes = text.toLocal8Bit();
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+        std::fflush(stderr);
+    }
+};
 } // namespace
 
 StandardOutput &StandardOutput::system()
@@ -77,4 +89,10 @@ StandardOutput &StandardOutput::system()
 std::unique_ptr<StandardOutput> StandardOutput::onStream(std::FILE *stream)
 {
     return std::make_unique<StreamOutput>(stream);
+}
+
+StandardError &StandardError::system()
+{
+    static SystemStandardError standardError;
+    return standardError;
 }

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <memory>
 
+// The seams to the process's standard output and standard error.
+
 // The process's standard output, one line at a time.
 class StandardOutput
 {
@@ -34,4 +36,15 @@ public:
     static StandardOutput &system();
     // The same on another open C stream, in the system's 8-bit encoding.
     static std::unique_ptr<StandardOutput> onStream(std::FILE *stream);
+};
+
+// The process's standard error, for what a run without a window has to tell.
+class StandardError
+{
+public:
+    virtual ~StandardError() = default;
+    // Writes the text as it is (with its line feeds), and flushes.
+    virtual void write(const QString &text) = 0;
+
+    static StandardError &system();
 };
