@@ -1,6 +1,6 @@
+#include "Dialogs.h"
 #include "Dropvane.h"
 #include "EndOnClose.h"
-#include "MessageBoxes.h"
 #include "WidgetPainting.h"
 #include "headless/CommandLine.h"
 #include "headless/HeadlessRun.h"

@@ -1,8 +1,7 @@
 #include "PreviewDialog.h"
 #include "ui_PreviewDialog.h"
 
-#include "FileDialogs.h"
-#include "MessageBoxes.h"
+#include "Dialogs.h"
 
 #include <QAbstractListModel>
 #include <QClipboard>

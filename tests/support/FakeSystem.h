@@ -4,9 +4,7 @@
 // dialogs and the preview answer at once, and the core stand-ins record the rest.
 
 #include "CoreFakes.h"
-#include "FileDialogs.h"
-#include "MessageBoxes.h"
-#include "PreviewDialogs.h"
+#include "Dialogs.h"
 #include "handoff/HandOffPreview.h"
 
 #include <QQueue>

@@ -1,8 +1,23 @@
-#include "FileDialogs.h"
+#include "Dialogs.h"
+
+#include "PreviewDialog.h"
 
 #include <QFileDialog>
+#include <QMessageBox>
 
 namespace {
+class SystemMessageBoxes : public MessageBoxes
+{
+public:
+    void warning(QWidget *parent, const QString &title, const QString &text,
+                 Qt::TextFormat format) override
+    {
+        QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+        box.setTextFormat(format);
+        box.exec();
+    }
+};
+
 class SystemFileDialogs : public FileDialogs
 {
 public:
@@ -28,10 +43,32 @@ public:
                                             request.filter);
     }
 };
+
+class SystemPreviewDialogs : public PreviewDialogs
+{
+public:
+    void show(QWidget *parent, const HandOffPreview &preview) override
+    {
+        PreviewDialog dialog(preview, parent);
+        dialog.exec();
+    }
+};
 } // namespace
+
+MessageBoxes &MessageBoxes::system()
+{
+    static SystemMessageBoxes boxes;
+    return boxes;
+}
 
 FileDialogs &FileDialogs::system()
 {
     static SystemFileDialogs dialogs;
+    return dialogs;
+}
+
+PreviewDialogs &PreviewDialogs::system()
+{
+    static SystemPreviewDialogs dialogs;
     return dialogs;
 }
