@@ -1,5 +1,7 @@
 #include "CommandAssembly.h"
 
+#include "settings/SettingsFormat.h"
+
 #include <QHash>
 
 namespace {
@@ -37,11 +39,11 @@ void split(CompiledTemplate &parts, const QString &placeholder, Slot slot)
 CompiledTemplate compile(const QString &line, const QString &interfaceText)
 {
     QString withInterface = line;
-    withInterface.replace(QLatin1String("~int~"), interfaceText);
+    withInterface.replace(SettingsFormat::interfacePlaceholder, interfaceText);
     CompiledTemplate parts{{Slot::Text, withInterface}};
-    split(parts, QStringLiteral("~file~"), Slot::File);
-    split(parts, QStringLiteral("~dir~"), Slot::Dir);
-    split(parts, QStringLiteral("~num~"), Slot::Number);
+    split(parts, SettingsFormat::filePlaceholder, Slot::File);
+    split(parts, SettingsFormat::folderPlaceholder, Slot::Dir);
+    split(parts, SettingsFormat::numberPlaceholder, Slot::Number);
     return parts;
 }
 
@@ -93,13 +95,13 @@ enum class Category { None, Dis, Fun, Vec, Ten };
 
 Category categoryOf(const QString &tag)
 {
-    if (tag.contains(QLatin1String("dis")))
+    if (tag.contains(SettingsFormat::disKeyword))
         return Category::Dis;
-    if (tag.contains(QLatin1String("fun")))
+    if (tag.contains(SettingsFormat::funKeyword))
         return Category::Fun;
-    if (tag.contains(QLatin1String("vec")))
+    if (tag.contains(SettingsFormat::vecKeyword))
         return Category::Vec;
-    if (tag.contains(QLatin1String("ten")))
+    if (tag.contains(SettingsFormat::tenKeyword))
         return Category::Ten;
     return Category::None;
 }

@@ -1,6 +1,7 @@
 #include "HandOff.h"
 
 #include "handoff/SessionFile.h"
+#include "settings/SettingsFormat.h"
 #include "system/ExitCodes.h"
 #include "system/Platform.h"
 #include "system/Process.h"
@@ -11,9 +12,7 @@
 #include <QRegularExpression>
 
 namespace {
-// The extension that hands the lines over as arguments instead of a file.
-const QString noSessionFile = QStringLiteral("NA");
-const QString sessionFilePlaceholder = QStringLiteral("~file~");
+using SettingsFormat::noSessionFile;
 
 // What was worked out up to the refusal stays, so that a preview can list the lines.
 HandOffPlan refused(HandOffPlan plan, const QString &title, const QString &text, int row = -1)
@@ -132,7 +131,7 @@ QString unusableSessionExtensions(const QList<ExecutableProfile> &profiles)
 QStringList HandOffPlan::argumentsFor(const QString &sessionFile) const
 {
     QStringList withFile = arguments;
-    withFile.replaceInStrings(sessionFilePlaceholder, sessionFile);
+    withFile.replaceInStrings(SettingsFormat::filePlaceholder, sessionFile);
     return withFile;
 }
 

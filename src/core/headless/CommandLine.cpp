@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "settings/SettingsFormat.h"
+
 #include "system/ExitCodes.h"
 #include "system/Version.h"
 
@@ -95,19 +97,22 @@ std::optional<CategorySwitches> parseCategories(const QString &list, QString *er
         const QString name = item.trimmed().toLower();
         if (name.isEmpty())
             continue;
-        if (name == QLatin1String("dis")) {
+        if (name == SettingsFormat::disKeyword) {
             switches.dis = true;
-        } else if (name == QLatin1String("fun")) {
+        } else if (name == SettingsFormat::funKeyword) {
             switches.fun = true;
-        } else if (name == QLatin1String("vec")) {
+        } else if (name == SettingsFormat::vecKeyword) {
             switches.vec = true;
-        } else if (name == QLatin1String("ten")) {
+        } else if (name == SettingsFormat::tenKeyword) {
             switches.ten = true;
         } else {
             if (error) {
+                const QStringList &keywords = SettingsFormat::categoryKeywords;
                 *error = QStringLiteral("unknown category '%1' in --categories (the categories "
-                                        "are dis, fun, vec and ten)")
-                             .arg(item.trimmed());
+                                        "are %2 and %3)")
+                             .arg(item.trimmed(),
+                                  keywords.mid(0, keywords.size() - 1).join(QLatin1String(", ")),
+                                  keywords.last());
             }
             return std::nullopt;
         }

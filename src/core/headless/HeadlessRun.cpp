@@ -6,6 +6,7 @@
 #include "recent/RecentRows.h"
 #include "settings/FileTypeDetector.h"
 #include "settings/SettingsCheck.h"
+#include "settings/SettingsFormat.h"
 #include "system/AppEnvironment.h"
 #include "system/ExitCodes.h"
 #include "system/Platform.h"
@@ -313,7 +314,7 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
     if (print) {
         // Printed as hosted mode prints them, whatever the profile's own way.
         request.hostedMode = true;
-        if (request.profile->fileExt == QLatin1String("NA"))
+        if (request.profile->fileExt == SettingsFormat::noSessionFile)
             request.profile->fileExt.clear();
     } else if (!commandLine.executable.isNull()) {
         request.executable =

@@ -1,6 +1,9 @@
 #include "Settings.h"
 
+#include "settings/SettingsFormat.h"
 #include "xml/XmlTree.h"
+
+using namespace SettingsFormat;
 
 QString patternToRegularExpression(const QString &pattern)
 {
@@ -13,10 +16,10 @@ QString patternToRegularExpression(const QString &pattern)
 
 static void readFileTypes(const XmlTree &xml, Settings &settings)
 {
-    const int general = xml.firstBelow(xml.root(), QStringLiteral("GENERAL"));
-    for (int entry : xml.allBelow(general, QStringLiteral("ENTRY"))) {
-        const QString name = xml.attribute(entry, QStringLiteral("name"));
-        QString extensions = xml.attribute(entry, QStringLiteral("extention"));
+    const int general = xml.firstBelow(xml.root(), generalElement);
+    for (int entry : xml.allBelow(general, entryElement)) {
+        const QString name = xml.attribute(entry, nameAttribute);
+        QString extensions = xml.attribute(entry, extentionAttribute);
         settings.fileTypeNames.append(name);
         const QStringList patterns = extensions.split(QLatin1Char(';'));
         extensions.replace(QLatin1Char(';'), QLatin1Char(' '));
@@ -29,32 +32,32 @@ static void readFileTypes(const XmlTree &xml, Settings &settings)
 static ExecutableProfile readProfile(const XmlTree &xml, int exe)
 {
     ExecutableProfile profile;
-    profile.name = xml.attribute(exe, QStringLiteral("name"));
+    profile.name = xml.attribute(exe, nameAttribute);
 
-    const int interfaces = xml.firstBelow(exe, QStringLiteral("INTERFACES"));
-    for (int entry : xml.allBelow(interfaces, QStringLiteral("ENTRY"))) {
-        profile.interfaces.insert(xml.attribute(entry, QStringLiteral("name")),
-                                  xml.attribute(entry, QStringLiteral("interface")));
+    const int interfaces = xml.firstBelow(exe, interfacesElement);
+    for (int entry : xml.allBelow(interfaces, entryElement)) {
+        profile.interfaces.insert(xml.attribute(entry, nameAttribute),
+                                  xml.attribute(entry, interfaceAttribute));
     }
 
-    const int fileCommands = xml.firstBelow(exe, QStringLiteral("FILECMD"));
-    profile.fileExt = xml.attribute(fileCommands, QStringLiteral("fileExt"));
-    for (int type : xml.allBelow(fileCommands, QStringLiteral("TYPE"))) {
+    const int fileCommands = xml.firstBelow(exe, fileCommandsElement);
+    profile.fileExt = xml.attribute(fileCommands, fileExtAttribute);
+    for (int type : xml.allBelow(fileCommands, typeElement)) {
         QMap<QString, QString> templates;
-        for (int entry : xml.allBelow(type, QStringLiteral("ENTRY"))) {
-            templates.insert(xml.attribute(entry, QStringLiteral("tag")),
-                             xml.attribute(entry, QStringLiteral("line")));
+        for (int entry : xml.allBelow(type, entryElement)) {
+            templates.insert(xml.attribute(entry, tagAttribute),
+                             xml.attribute(entry, lineAttribute));
         }
         // One TYPE may serve several file types; a later TYPE replaces, not merges.
         const QStringList typeNames =
-            xml.attribute(type, QStringLiteral("interface")).split(QLatin1Char(';'));
+            xml.attribute(type, interfaceAttribute).split(QLatin1Char(';'));
         for (const QString &typeName : typeNames)
             profile.typeCommands.insert(typeName, templates);
     }
 
-    const int command = xml.firstBelow(exe, QStringLiteral("CMD"));
-    for (int argument : xml.allBelow(command, QStringLiteral("ARG")))
-        profile.arguments.append(xml.attribute(argument, QStringLiteral("line")));
+    const int command = xml.firstBelow(exe, commandsElement);
+    for (int argument : xml.allBelow(command, argumentElement))
+        profile.arguments.append(xml.attribute(argument, lineAttribute));
     return profile;
 }
 
@@ -63,7 +66,7 @@ Settings parseSettings(const QByteArray &document)
     const XmlTree xml = XmlTree::parse(document);
     Settings settings;
     readFileTypes(xml, settings);
-    for (int exe : xml.allBelow(xml.root(), QStringLiteral("EXE")))
+    for (int exe : xml.allBelow(xml.root(), exeElement))
         settings.profiles.append(readProfile(xml, exe));
     settings.error = xml.errorString();
     settings.errorLine = xml.errorLine();

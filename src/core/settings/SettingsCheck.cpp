@@ -1,6 +1,7 @@
 #include "SettingsCheck.h"
 
 #include "settings/Settings.h"
+#include "settings/SettingsFormat.h"
 #include "xml/XmlTree.h"
 
 #include <QHash>
@@ -20,24 +21,17 @@
 
 namespace {
 
-const QString entryName = QStringLiteral("ENTRY");
-const QString generalName = QStringLiteral("GENERAL");
-const QString exeName = QStringLiteral("EXE");
-const QString interfacesName = QStringLiteral("INTERFACES");
-const QString fileCommandsName = QStringLiteral("FILECMD");
-const QString typeName = QStringLiteral("TYPE");
-const QString commandsName = QStringLiteral("CMD");
-const QString argumentName = QStringLiteral("ARG");
+using namespace SettingsFormat;
 
-const QString nameAttribute = QStringLiteral("name");
-const QString extentionAttribute = QStringLiteral("extention");
-const QString interfaceAttribute = QStringLiteral("interface");
-const QString fileExtAttribute = QStringLiteral("fileExt");
-const QString tagAttribute = QStringLiteral("tag");
-const QString lineAttribute = QStringLiteral("line");
-
-const QString directWay = QStringLiteral("NA");
-const QString filePlaceholder = QStringLiteral("~file~");
+const QString &entryName = entryElement;
+const QString &generalName = generalElement;
+const QString &exeName = exeElement;
+const QString &interfacesName = interfacesElement;
+const QString &fileCommandsName = fileCommandsElement;
+const QString &typeName = typeElement;
+const QString &commandsName = commandsElement;
+const QString &argumentName = argumentElement;
+const QString &directWay = noSessionFile;
 
 // What the reader makes of an element; an element may be several at once.
 enum Role : unsigned {
@@ -820,8 +814,6 @@ void Checker::checkArgument(int element)
 void Checker::checkTemplate(const std::function<QString()> &subject, const QString &text,
                             qint64 line, bool argument)
 {
-    static const QStringList placeholders{QStringLiteral("~int~"), QStringLiteral("~file~"),
-                                          QStringLiteral("~dir~"), QStringLiteral("~num~")};
     auto placeholderAt = [&](qsizetype i) {
         const QStringView rest = QStringView(text).mid(i);
         return std::find_if(placeholders.cbegin(), placeholders.cend(),

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The names of the settings file's format, written once: the reader, the check,
+// the command assembly and the command line spell them from here. Matching is
+// exact and case-sensitive throughout.
+namespace SettingsFormat {
+
+// Elements: GENERAL holds the file types (ENTRY); each EXE is a profile, with its
+// INTERFACES (ENTRY), its FILECMD (TYPE, which holds ENTRY) and its CMD (ARG).
+inline const QString generalElement = QStringLiteral("GENERAL");
+inline const QString entryElement = QStringLiteral("ENTRY");
+inline const QString exeElement = QStringLiteral("EXE");
+inline const QString interfacesElement = QStringLiteral("INTERFACES");
+inline const QString fileCommandsElement = QStringLiteral("FILECMD");
+inline const QString typeElement = QStringLiteral("TYPE");
+inline const QString commandsElement = QStringLiteral("CMD");
+inline const QString argumentElement = QStringLiteral("ARG");
+
+// Attributes. "extention" is spelt as the format has always spelt it.
+inline const QString nameAttribute = QStringLiteral("name");
+inline const QString extentionAttribute = QStringLiteral("extention");
+inline const QString interfaceAttribute = QStringLiteral("interface");
+inline const QString fileExtAttribute = QStringLiteral("fileExt");
+inline const QString tagAttribute = QStringLiteral("tag");
+inline const QString lineAttribute = QStringLiteral("line");
+
+// The fileExt that hands the lines over as arguments instead of a session file.
+inline const QString noSessionFile = QStringLiteral("NA");
+
+// The placeholders of templates, in the order they are replaced.
+inline const QString interfacePlaceholder = QStringLiteral("~int~");
+inline const QString filePlaceholder = QStringLiteral("~file~");
+inline const QString folderPlaceholder = QStringLiteral("~dir~");
+inline const QString numberPlaceholder = QStringLiteral("~num~");
+inline const QStringList placeholders{interfacePlaceholder, filePlaceholder, folderPlaceholder,
+                                      numberPlaceholder};
+
+// The category keywords: a tag that holds one yields its line only when that
+// switch is on for the file; the first found, in this order, decides alone.
+inline const QString disKeyword = QStringLiteral("dis");
+inline const QString funKeyword = QStringLiteral("fun");
+inline const QString vecKeyword = QStringLiteral("vec");
+inline const QString tenKeyword = QStringLiteral("ten");
+inline const QStringList categoryKeywords{disKeyword, funKeyword, vecKeyword, tenKeyword};
+
+} // namespace SettingsFormat
