@@ -185,7 +185,9 @@ HandOffPlan planHandOff(const HandOffRequest &request)
     const QString badExtension = extensionProblemOf(profile);
     if (!badExtension.isEmpty()) {
         return refused(plan, QStringLiteral("Unusable Session File Extension"),
-                       badExtension + QStringLiteral(" Correct fileExt in its FILECMD."));
+                       badExtension + QStringLiteral(" Correct %1 in its %2.")
+                                          .arg(SettingsFormat::fileExtAttribute,
+                                               SettingsFormat::fileCommandsElement));
     }
 
     // One command per line: a line that would not come out as one is refused, with

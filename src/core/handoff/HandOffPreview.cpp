@@ -1,6 +1,7 @@
 #include "HandOffPreview.h"
 
 #include "handoff/SessionFile.h"
+#include "settings/SettingsFormat.h"
 
 #include <QFile>
 #include <QStringEncoder>
@@ -103,7 +104,8 @@ QString handOffWayText(HandOffWay way)
     case HandOffWay::SessionFile:
         return QStringLiteral("Session file: the lines go into a file that the arguments name");
     case HandOffWay::Arguments:
-        return QStringLiteral("Arguments (NA): each line is one argument, after the profile's own");
+        return QStringLiteral("Arguments (%1): each line is one argument, after the profile's own")
+            .arg(SettingsFormat::noSessionFile);
     case HandOffWay::StandardOutput:
         return QStringLiteral("Standard output: the lines are printed for the host; nothing is "
                               "started");

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+class XmlTree;
+
 // A mistake in a settings file that the reader would silently obey: a type a
 // profile names that no file type declares, a misspelt attribute, a pattern
 // that can never match, and the like.
@@ -17,6 +19,8 @@ struct SettingsIssue
 // well-formed is checked up to the fault (the fault itself is the reader's to
 // report).
 QList<SettingsIssue> checkSettings(const QByteArray &document);
+// The same for a document already read into its tree.
+QList<SettingsIssue> checkSettings(const XmlTree &xml);
 
 // One problem as a line, as compilers write theirs: "path:line: text" (or
 // "path: text" when it has no place).
