@@ -17,8 +17,7 @@
 #include "recent/ProfileLabel.h"
 #include "recent/RecentExecutables.h"
 #include "recent/RecentRows.h"
-#include "settings/Settings.h"
-#include "settings/SettingsLookup.h"
+#include "settings/SettingsLoad.h"
 #include "system/AppEnvironment.h"
 #include "system/ExitCodes.h"
 #include "system/MappedDrives.h"
@@ -172,20 +171,17 @@ QString Dropvane::translateDrivePath(const QString &path) const
 
 void Dropvane::loadSettings()
 {
-    const SettingsLookup lookup = lookUpSettings(settingsSearchOfThisProcess(appDir));
-    if (!lookup.report.isEmpty())
-        showWarning(QStringLiteral("Can't Open Setting XML file"), lookup.report);
-    if (lookup.source.path.isEmpty())
+    const LoadedSettings loaded = loadSettingsFile(settingsSearchOfThisProcess(appDir));
+    if (!loaded.lookupReport.isEmpty())
+        showWarning(QStringLiteral("Can't Open Setting XML file"), loaded.lookupReport);
+    if (!loaded.found())
         return;
 
-    settingsPath = lookup.source.path;
-    settingsIssues = checkSettings(lookup.source.content);
-    const Settings settings = parseSettings(lookup.source.content);
-    if (!settings.error.isEmpty()) {
-        showWarning(QStringLiteral("Damaged Setting XML file"),
-                    damagedSettingsReport(lookup.source.path, settings.errorLine,
-                                          settings.errorColumn, settings.error));
-    }
+    settingsPath = loaded.path;
+    settingsIssues = loaded.issues;
+    const Settings &settings = loaded.settings;
+    if (!loaded.wellFormed())
+        showWarning(QStringLiteral("Damaged Setting XML file"), damagedSettingsReport(loaded));
     fileTypeNames = settings.fileTypeNames;
     fileDialogFilters = settings.fileDialogFilters;
     patternToType = settings.patternToType;
@@ -204,7 +200,7 @@ void Dropvane::loadSettings()
     const QString unusable = unusableSessionExtensions(profiles);
     if (!unusable.isEmpty()) {
         showWarning(QStringLiteral("Unusable Session File Extension"),
-                    lookup.source.path + QStringLiteral("\n\n") + unusable +
+                    loaded.path + QStringLiteral("\n\n") + unusable +
                         QStringLiteral("\n\nOK refuses these profiles until the extension is "
                                        "corrected."));
     }

@@ -1,5 +1,6 @@
 #include "Encodings.h"
 #include "settings/Settings.h"
+#include "settings/SettingsLoad.h"
 #include "settings/SettingsLookup.h"
 
 #include <QDir>
@@ -43,6 +44,7 @@ private slots:
     void settingsSource_data();
     void settingsSource();
     void unreadableSettingsAreToldAndPassedOver();
+    void oneLoadReadsChecksAndReports();
 };
 
 void TestSettings::readsTheDocumentedExample()
@@ -495,6 +497,50 @@ void TestSettings::lookupReport()
                                 root.filePath("bin"),
                                 {root.filePath("home"), root.filePath("etc")}};
     QCOMPARE(lookUpSettings(search).report, QString(report).replace('@', root.path()));
+}
+
+// The load every mode makes: the file found, its settings, its check's findings,
+// and the texts each mode tells of a file that is not well-formed.
+void TestSettings::oneLoadReadsChecksAndReports()
+{
+    QTemporaryDir root;
+    const QString path = root.filePath("Setting.xml");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<R>\n<GENERAL><ENTRY name=\"A\" extention=\"*.a\"/></GENERAL>\n"
+               "<EXE name=\"P\"><FILECMD fileExt=\"txt\"/></EXE>\n<EXE name=\"Q\"></R>\n");
+    file.close();
+    const SettingsSearch search{root.filePath("missing.xml"), path, QString(), {}};
+
+    const LoadedSettings loaded = loadSettingsFile(search);
+    QCOMPARE(loaded.path, path);
+    QCOMPARE(loaded.lookupReport, "Can't Open : " + root.filePath("missing.xml") +
+                                      "\nThe file does not exist.\n\nRead instead : " + path);
+    QCOMPARE(loaded.settings.fileTypeNames, QStringList{"A"});
+    QCOMPARE(profileNames(loaded.settings), (QStringList{"P", "Q"}));
+    QCOMPARE(loaded.issues.size(), 1);
+    QCOMPARE(loaded.issues.first().line, 3);
+    QVERIFY(!loaded.wellFormed());
+    const QString fault = "Opening and ending tag mismatch.";
+    QCOMPARE(damagedSettingsReport(loaded), path + "\nline 4, column 18: " + fault +
+                                                "\n\nOnly what comes before that point was read.");
+    QCOMPARE(damagedSettingsRefusal(loaded),
+             path + ":4: the settings file is not well-formed (column 18: " + fault +
+                 "); mend it first (dropvane --check lists its mistakes)");
+    QCOMPARE(damagedSettingsCheckLine(loaded),
+             path + ":4: the file is not well-formed XML (column 18: " + fault +
+                 "); nothing after this point is read");
+
+    // One document, read already: no lookup, nothing to tell when well-formed.
+    const LoadedSettings sound = readSettingsDocument("named.xml", "<R><EXE name=\"P\"/></R>");
+    QCOMPARE(sound.path, QString("named.xml"));
+    QVERIFY(sound.lookupReport.isEmpty());
+    QVERIFY(sound.wellFormed());
+    QCOMPARE(damagedSettingsReport(sound), QString());
+    QCOMPARE(damagedSettingsRefusal(sound), QString());
+    QCOMPARE(damagedSettingsCheckLine(sound), QString());
+
+    QVERIFY(!loadSettingsFile({root.filePath("missing.xml"), QString(), QString(), {}}).found());
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

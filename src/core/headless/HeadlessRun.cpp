@@ -5,8 +5,8 @@
 #include "recent/RecentExecutables.h"
 #include "recent/RecentRows.h"
 #include "settings/FileTypeDetector.h"
-#include "settings/SettingsCheck.h"
 #include "settings/SettingsFormat.h"
+#include "settings/SettingsLoad.h"
 #include "system/AppEnvironment.h"
 #include "system/ExitCodes.h"
 #include "system/Platform.h"
@@ -109,32 +109,20 @@ bool readFile(const QString &path, QByteArray *bytes, QString *error)
     return true;
 }
 
-struct LoadedSettings
-{
-    Settings settings;
-    QString path;
-};
-
 // The settings as the window finds them; a lookup that read another file than
 // the first worth reading is told, as the window warns of it. Null (with the
 // reason told) when there is none to go on.
 std::optional<LoadedSettings> loadSettings(const HeadlessContext &context)
 {
-    const SettingsLookup lookup = lookUpSettings(context.settingsSearch);
-    if (lookup.source.path.isEmpty()) {
-        tell(QStringLiteral("no settings file could be read.\n") + lookup.report);
+    LoadedSettings loaded = loadSettingsFile(context.settingsSearch);
+    if (!loaded.found()) {
+        tell(QStringLiteral("no settings file could be read.\n") + loaded.lookupReport);
         return std::nullopt;
     }
-    if (!lookup.report.isEmpty())
-        tell(QStringLiteral("warning: ") + lookup.report);
-    LoadedSettings loaded{parseSettings(lookup.source.content), lookup.source.path};
-    // The window shows what was read before a fault and lets the user look; a
-    // run without one would hand over a batch of half the settings unseen.
-    if (!loaded.settings.error.isEmpty()) {
-        tell(QStringLiteral("%1:%2: the settings file is not well-formed (column %3: %4); "
-                            "mend it first (dropvane --check lists its mistakes)")
-                 .arg(lookup.source.path, QString::number(loaded.settings.errorLine),
-                      QString::number(loaded.settings.errorColumn), loaded.settings.error));
+    if (!loaded.lookupReport.isEmpty())
+        tell(QStringLiteral("warning: ") + loaded.lookupReport);
+    if (!loaded.wellFormed()) {
+        tell(damagedSettingsRefusal(loaded));
         return std::nullopt;
     }
     return loaded;
@@ -250,37 +238,31 @@ int showText(const QString &text)
 
 int check(const CommandLine &commandLine, const HeadlessContext &context)
 {
-    QString path = commandLine.settingsFile;
-    QByteArray document;
-    if (path.isEmpty()) {
-        const SettingsLookup lookup = lookUpSettings(context.settingsSearch);
-        if (lookup.source.path.isEmpty()) {
-            tell(QStringLiteral("no settings file could be read.\n") + lookup.report);
+    LoadedSettings loaded;
+    if (commandLine.settingsFile.isEmpty()) {
+        loaded = loadSettingsFile(context.settingsSearch);
+        if (!loaded.found()) {
+            tell(QStringLiteral("no settings file could be read.\n") + loaded.lookupReport);
             return ExitCode::usage;
         }
-        if (!lookup.report.isEmpty())
-            tell(QStringLiteral("warning: ") + lookup.report);
-        path = lookup.source.path;
-        document = lookup.source.content;
+        if (!loaded.lookupReport.isEmpty())
+            tell(QStringLiteral("warning: ") + loaded.lookupReport);
     } else {
+        const QString &path = commandLine.settingsFile;
+        QByteArray document;
         QString error;
         if (!readFile(QDir(context.currentDir).absoluteFilePath(path), &document, &error)) {
             tell(QStringLiteral("can't read %1: %2").arg(path, error));
             return ExitCode::usage;
         }
+        loaded = readSettingsDocument(path, document);
     }
 
     QStringList lines;
-    for (const SettingsIssue &issue : checkSettings(document))
-        lines.append(settingsIssueLine(path, issue));
-    // The check stops at a fault in the XML; the fault itself is the reader's.
-    const Settings settings = parseSettings(document);
-    if (!settings.error.isEmpty()) {
-        lines.append(QStringLiteral("%1:%2: the file is not well-formed XML (column %3: %4); "
-                                    "nothing after this point is read")
-                         .arg(path, QString::number(settings.errorLine),
-                              QString::number(settings.errorColumn), settings.error));
-    }
+    for (const SettingsIssue &issue : std::as_const(loaded.issues))
+        lines.append(settingsIssueLine(loaded.path, issue));
+    if (!loaded.wellFormed())
+        lines.append(damagedSettingsCheckLine(loaded));
     if (!writeOut(lines))
         return ExitCode::outputFailed;
     return lines.isEmpty() ? ExitCode::success : ExitCode::problemsFound;

@@ -61,9 +61,8 @@ static ExecutableProfile readProfile(const XmlTree &xml, int exe)
     return profile;
 }
 
-Settings parseSettings(const QByteArray &document)
+Settings readSettings(const XmlTree &xml)
 {
-    const XmlTree xml = XmlTree::parse(document);
     Settings settings;
     readFileTypes(xml, settings);
     for (int exe : xml.allBelow(xml.root(), exeElement))
@@ -72,4 +71,9 @@ Settings parseSettings(const QByteArray &document)
     settings.errorLine = xml.errorLine();
     settings.errorColumn = xml.errorColumn();
     return settings;
+}
+
+Settings parseSettings(const QByteArray &document)
+{
+    return readSettings(XmlTree::parse(document));
 }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+class XmlTree;
+
 // What the settings file declares: the file types and the executable profiles.
 struct Settings
 {
@@ -25,6 +27,8 @@ struct Settings
 // Reads a settings document. A document that is not well-formed yields what was
 // read before the fault; missing attributes read as empty text.
 Settings parseSettings(const QByteArray &document);
+// The same for a document already read into its tree.
+Settings readSettings(const XmlTree &xml);
 
 // The regular expression for one file-name pattern of the settings file:
 // "." matches itself, "*" any run of characters, "?" at most one character.

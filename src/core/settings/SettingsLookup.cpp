@@ -100,13 +100,3 @@ SettingsLookup lookUpSettings(const SettingsSearch &search)
     lookup.report = report.join(QStringLiteral("\n\n"));
     return lookup;
 }
-
-QString damagedSettingsReport(const QString &path, qint64 line, qint64 column, const QString &error)
-{
-    return QStringLiteral("%1\nline %2, column %3: %4\n\n"
-                          "Only what comes before that point was read.")
-        .arg(path)
-        .arg(line)
-        .arg(column)
-        .arg(error);
-}

@@ -69,8 +69,3 @@ struct SettingsLookup
 };
 
 SettingsLookup lookUpSettings(const SettingsSearch &search);
-
-// What a settings file that is not well-formed tells the user: where the reading
-// stopped and why.
-QString damagedSettingsReport(const QString &path, qint64 line, qint64 column,
-                              const QString &error);
