@@ -175,6 +175,11 @@ void TestHandOff::plan()
         QCOMPARE(plan.sessionDir, sessionDir);
         QCOMPARE(plan.argumentsFor("/s/f"), QStringList({"-s", "/s/f", "x/s/fx/s/f"}));
     }
+    // The file OK would write: the first free name in the per-user folder.
+    QCOMPARE(plan.sessionFile,
+             way == HandOffWay::SessionFile
+                 ? QFileInfo(sessionDir + "tmpSesFile0000." + plan.fileExt).absoluteFilePath()
+                 : QString());
 }
 
 void TestHandOff::refusals_data()
@@ -303,23 +308,43 @@ void TestHandOff::theLastFreeNameIsTaken()
 
 void TestHandOff::allSessionNamesTaken()
 {
-    QTemporaryDir dir;
-    for (int number = 0; number < 1000; ++number)
-        QVERIFY(QDir().mkpath(SessionFile::path(dir.path(), number, "txt") + "/held"));
+    const auto takeEveryName = [](const QString &folder) {
+        for (int number = 0; number < 1000; ++number)
+            QVERIFY(QDir().mkpath(SessionFile::path(folder, number, "txt") + "/held"));
+    };
+    const QString taken = "<span style=\"font-size:10pt; color:#aa0000\">Error : Can't create "
+                          "temp Session File <br/></span>";
     FakeCoreSystem system;
+    QTemporaryDir dir;
     for (const bool hosted : {false, true}) {
         HandOffRequest ask = request(profile("txt"), {row("/d/a.sca", "Scene")}, hosted);
-        ask.sessionDir = dir.path();
-        const HandOffResult result = executeHandOff(planHandOff(ask));
+        ask.sessionDir = dir.filePath(hosted ? "hosted" : "standalone");
+        // Planned while names were free, carried out once all are taken.
+        const HandOffPlan before = planHandOff(ask);
+        QCOMPARE(before.outcome, HandOffPlan::Outcome::Ready);
+        takeEveryName(ask.sessionDir);
+        const HandOffResult result = executeHandOff(before);
         QCOMPARE(result.status, HandOffResult::Status::Failed);
         QCOMPARE(result.warning.title, QString());
-        QCOMPARE(result.warning.text,
-                 QString("<span style=\"font-size:10pt; color:#aa0000\">Error : Can't create "
-                         "temp Session File <br/></span>"));
+        QCOMPARE(result.warning.text, taken);
         QCOMPARE(result.warning.format, Qt::RichText);
+
+        // Planned once all are taken: the plan refuses, as OK and the preview say.
+        const HandOffPlan plan = planHandOff(ask);
+        QCOMPARE(plan.outcome, HandOffPlan::Outcome::Refused);
+        QCOMPARE(plan.warning.text, taken);
+        QCOMPARE(plan.warning.format, Qt::RichText);
+        QCOMPARE(plan.lines, QStringList({"open scn /d/a.sca", "display 0"}));
+        QCOMPARE(executeHandOff(plan).status, HandOffResult::Status::Failed);
     }
     QVERIFY(system.starter.starts.isEmpty());
     QVERIFY(system.output.lines.isEmpty());
+
+    // --print takes no name: it prints all the same.
+    HandOffRequest print = request(profile("txt"), {row("/d/a.sca", "Scene")});
+    print.printOnly = true;
+    print.sessionDir = dir.filePath("standalone");
+    QCOMPARE(planHandOff(print).outcome, HandOffPlan::Outcome::Ready);
 }
 
 void TestHandOff::sessionFileThatCannotBeWritten()

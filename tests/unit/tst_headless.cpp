@@ -394,6 +394,13 @@ void TestHeadless::refusals_data()
     QTest::newRow("an empty list")
         << run + QStringList{"--files-from", "-"} << QByteArray() << QByteArray()
         << ExitCode::refused << "Nothing to Hand Over: The file list is empty.";
+    // Decided in the plan: the dry run says what the run would.
+    const QString taken = "Error : Can't create temp Session File";
+    QTest::newRow("every session name taken: --dry-run")
+        << dryRun + QStringList{"--exe", "/bin/viewer", "a.txt"} << QByteArray() << QByteArray()
+        << ExitCode::refused << taken;
+    QTest::newRow("every session name taken: --run")
+        << run + QStringList{"a.txt"} << QByteArray() << QByteArray() << ExitCode::refused << taken;
     QTest::newRow("a line break in a name")
         << run + QStringList{"a\nb.txt"} << QByteArray() << QByteArray() << ExitCode::refused
         << "Can't Hand Over Files: The command line for ";
@@ -444,6 +451,10 @@ void TestHeadless::refusals()
         m_system->output.failure = "No space left on device";
     if (QString(QTest::currentDataTag()).startsWith("the program does not start"))
         m_system->starter.result = false;
+    if (QString(QTest::currentDataTag()).startsWith("every session name taken")) {
+        for (int number = 0; number < SessionFile::maxFiles; ++number)
+            QVERIFY(QDir().mkpath(SessionFile::path(m_sessionDir, number, "txt") + "/held"));
+    }
     QByteArray input;
     if (QString(QTest::currentDataTag()) == "a name not in the system encoding")
         input = "a.txt\nb\xff.txt\n";

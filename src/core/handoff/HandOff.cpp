@@ -15,11 +15,16 @@ namespace {
 using SettingsFormat::noSessionFile;
 
 // What was worked out up to the refusal stays, so that a preview can list the lines.
-HandOffPlan refused(HandOffPlan plan, const QString &title, const QString &text, int row = -1)
+HandOffPlan refused(HandOffPlan plan, const HandOffWarning &warning)
 {
     plan.outcome = HandOffPlan::Outcome::Refused;
-    plan.warning = {title, text, Qt::PlainText, row};
+    plan.warning = warning;
     return plan;
+}
+
+HandOffPlan refused(HandOffPlan plan, const QString &title, const QString &text, int row = -1)
+{
+    return refused(std::move(plan), HandOffWarning{title, text, Qt::PlainText, row});
 }
 
 // Why the included rows gave no line at all, for the user.
@@ -145,10 +150,11 @@ HandOffPlan planHandOff(const HandOffRequest &request)
     plan.outcome = HandOffPlan::Outcome::Ready;
     plan.lines = assembleCommandLines(profile, request.rows, &plan.lineRows);
     plan.fileExt = profile.fileExt;
-    const bool direct = profile.fileExt == noSessionFile;
-    plan.way = direct               ? HandOffWay::Arguments
-               : request.hostedMode ? HandOffWay::StandardOutput
-                                    : HandOffWay::SessionFile;
+    const bool direct = profile.fileExt == noSessionFile && !request.printOnly;
+    const bool printed = request.hostedMode || request.printOnly;
+    plan.way = direct    ? HandOffWay::Arguments
+               : printed ? HandOffWay::StandardOutput
+                         : HandOffWay::SessionFile;
     if (plan.way != HandOffWay::StandardOutput) {
         plan.executable = QFileInfo(request.executable).absoluteFilePath();
         plan.program = Platform::programText(plan.executable);
@@ -164,7 +170,7 @@ HandOffPlan planHandOff(const HandOffRequest &request)
     }
     // A program started on nothing would only be confused; the host expects its
     // empty output, though.
-    if (!request.hostedMode && plan.lines.isEmpty())
+    if (!printed && plan.lines.isEmpty())
         return refused(plan, QStringLiteral("Nothing to Hand Over"),
                        whyNoLines(profile, request.rows));
 
@@ -205,6 +211,17 @@ HandOffPlan planHandOff(const HandOffRequest &request)
     plan.sessionDir = request.sessionDir;
     if (plan.way == HandOffWay::SessionFile)
         plan.arguments = profile.arguments;
+    if (request.printOnly)
+        return plan;
+
+    // OK takes a session file name for the host too (its old files go first).
+    const int number = SessionFile::firstFreeAfterClearing(plan.sessionDir, plan.fileExt);
+    if (number < 0)
+        return refused(plan, allSessionFilesTaken());
+    if (plan.way == HandOffWay::SessionFile) {
+        plan.sessionFile =
+            QFileInfo(SessionFile::path(plan.sessionDir, number, plan.fileExt)).absoluteFilePath();
+    }
     return plan;
 }
 
@@ -255,36 +272,4 @@ HandOffResult executeHandOff(const HandOffPlan &plan)
     result = start(plan, plan.argumentsFor(written.path));
     result.sessionFile = written.path;
     return result;
-}
-
-QString plannedSessionFile(const HandOffPlan &plan)
-{
-    if (plan.outcome != HandOffPlan::Outcome::Ready || plan.way != HandOffWay::SessionFile)
-        return QString();
-    const int number = SessionFile::firstFreeAfterClearing(plan.sessionDir, plan.fileExt);
-    return number < 0 ? QString()
-                      : QFileInfo(SessionFile::path(plan.sessionDir, number, plan.fileExt))
-                            .absoluteFilePath();
-}
-
-QStringList handOffPlanText(const HandOffPlan &plan, const QString &sessionFile)
-{
-    const bool direct = plan.way == HandOffWay::Arguments;
-    QStringList arguments;
-    for (const QString &argument : direct ? plan.arguments : plan.argumentsFor(sessionFile))
-        arguments.append(shellQuoted(argument));
-
-    QStringList text;
-    text.reserve(plan.lines.size() + 6);
-    text.append(QStringLiteral("way: ") +
-                (direct ? QStringLiteral("arguments") : QStringLiteral("session file")));
-    text.append(QStringLiteral("program: ") + plan.program);
-    text.append(QStringLiteral("arguments: ") + arguments.join(QLatin1Char(' ')));
-    text.append(QStringLiteral("session file: ") + (direct ? QStringLiteral("none")
-                                                    : sessionFile.isEmpty()
-                                                        ? QStringLiteral("none free")
-                                                        : sessionFile));
-    text.append(QStringLiteral("lines: ") + QString::number(plan.lines.size()));
-    text.append(plan.lines);
-    return text;
 }

@@ -28,6 +28,9 @@ struct HandOffRequest
     bool hostedMode = false;
     QString executable; // the chosen executable; empty when none is chosen
     QString sessionDir; // the per-user folder
+    // The lines printed as hosted mode prints them, whatever the profile's way,
+    // and nothing else: no session file name is looked for (--print).
+    bool printOnly = false;
 };
 
 // How the lines reach the executable.
@@ -55,6 +58,11 @@ struct HandOffPlan
     QStringList arguments; // for the session-file way, "~file~" still stands for the file
     QString sessionDir;    // the session-file way (and standard output, whose old files go)
     QString fileExt;
+    // The session file carrying out the plan would write, absolute: the lowest
+    // number whose name is free once the old files of the extension are gone (the
+    // folder's permission tells whether they can go; a file held open on Windows
+    // is only found by trying). Empty for the other ways.
+    QString sessionFile;
     QStringList lines;
     QList<int> lineRows; // the row each line came from
     QByteArray bytes;    // the session file's or standard output's bytes
@@ -67,7 +75,8 @@ struct HandOffPlan
 // per-user folder, each with why, one a line; empty when there are none.
 QString unusableSessionExtensions(const QList<ExecutableProfile> &profiles);
 
-// Works out what OK does with these rows. It writes, deletes and starts nothing.
+// Works out what OK does with these rows, every refusal included: it looks at
+// the per-user folder, but writes, deletes and starts nothing.
 HandOffPlan planHandOff(const HandOffRequest &request);
 
 // Why OK refuses in hosted mode before planning: the host works with the first
@@ -98,16 +107,3 @@ struct HandOffResult
 // files, takes a free name, writes, then starts the program or prints the lines.
 // Ending the process is left to the caller.
 HandOffResult executeHandOff(const HandOffPlan &plan);
-
-// The session file carrying out the plan would write, worked out without
-// touching anything: the old files of its extension go first, so it is the lowest
-// number whose file is missing or could be removed (the folder's permission is
-// what tells; a file held open on Windows is only found by trying). Empty for a
-// plan that writes no session file.
-QString plannedSessionFile(const HandOffPlan &plan);
-
-// A ready plan as text for the user, one entry a line: the way, the program, its
-// arguments as the system gets them (shell-quoted where needed, the session
-// file's path in place of "~file~"), the session file, the number of lines, then
-// the lines.
-QStringList handOffPlanText(const HandOffPlan &plan, const QString &sessionFile);

@@ -1,6 +1,5 @@
 #include "HandOffPreview.h"
 
-#include "handoff/SessionFile.h"
 #include "settings/SettingsFormat.h"
 
 #include <QFile>
@@ -63,22 +62,8 @@ HandOffPreview previewHandOff(const HandOffRequest &request, const QString &prof
     if (plan.outcome != HandOffPlan::Outcome::Ready)
         return preview;
 
-    // OK takes a session file name for the host too (its old files go first), and
-    // says so when every name is taken.
-    bool nameFree = true;
-    if (plan.way == HandOffWay::SessionFile) {
-        preview.sessionFile = plannedSessionFile(plan);
-        nameFree = !preview.sessionFile.isEmpty();
-    } else if (plan.way == HandOffWay::StandardOutput) {
-        nameFree = SessionFile::firstFreeAfterClearing(plan.sessionDir, plan.fileExt) >= 0;
-    }
-    if (!nameFree) {
-        preview.outcome = HandOffPlan::Outcome::Refused;
-        preview.warning = allSessionFilesTaken();
-        return preview;
-    }
-
     preview.way = plan.way;
+    preview.sessionFile = plan.sessionFile;
     preview.program = plan.program;
     switch (plan.way) {
     case HandOffWay::SessionFile:
@@ -184,4 +169,34 @@ QByteArray linesFileContent(const QStringList &lines)
 {
     QStringEncoder encoder(QStringConverter::System);
     return encoder.encode(linesText(lines));
+}
+
+QStringList previewText(const HandOffPreview &preview)
+{
+    QStringList arguments;
+    for (const QString &argument : preview.arguments)
+        arguments.append(shellQuoted(argument));
+    QString way;
+    switch (preview.way) {
+    case HandOffWay::SessionFile:
+        way = QStringLiteral("session file");
+        break;
+    case HandOffWay::Arguments:
+        way = QStringLiteral("arguments");
+        break;
+    case HandOffWay::StandardOutput:
+        way = QStringLiteral("standard output");
+        break;
+    }
+
+    QStringList text;
+    text.reserve(preview.lines.size() + 5);
+    text.append(QStringLiteral("way: ") + way);
+    text.append(QStringLiteral("program: ") + preview.program);
+    text.append(QStringLiteral("arguments: ") + arguments.join(QLatin1Char(' ')));
+    text.append(QStringLiteral("session file: ") +
+                (preview.sessionFile.isEmpty() ? QStringLiteral("none") : preview.sessionFile));
+    text.append(QStringLiteral("lines: ") + QString::number(preview.lines.size()));
+    text.append(preview.lines);
+    return text;
 }

@@ -45,10 +45,17 @@ struct HandOffPreview
     QList<Group> groups;
 };
 
-// What OK would do with the request. A refusal given (the hosted-mode one, which
-// OK raises before planning) is shown in place of the plan.
+// What OK would do with the request: its plan (see planHandOff), as the user
+// sees it. A refusal given (the hosted-mode one, which OK raises before
+// planning) is shown in place of the plan.
 HandOffPreview previewHandOff(const HandOffRequest &request, const QString &profileLabel,
                               const std::optional<HandOffWarning> &refusal = std::nullopt);
+
+// A ready preview as text, one entry a line, as --dry-run prints it: the way,
+// the program, its arguments as the system gets them (shell-quoted where needed,
+// the session file's path in place of "~file~", the lines too for "NA"), the
+// session file ("none" for the other ways), the number of lines, then the lines.
+QStringList previewText(const HandOffPreview &preview);
 
 // How the lines go, in a few words.
 QString handOffWayText(HandOffWay way);

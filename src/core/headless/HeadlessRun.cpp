@@ -1,6 +1,7 @@
 #include "HeadlessRun.h"
 
 #include "handoff/HandOff.h"
+#include "handoff/HandOffPreview.h"
 #include "recent/ProfileLabel.h"
 #include "recent/RecentExecutables.h"
 #include "recent/RecentRows.h"
@@ -268,6 +269,30 @@ int check(const CommandLine &commandLine, const HeadlessContext &context)
     return lines.isEmpty() ? ExitCode::success : ExitCode::problemsFound;
 }
 
+// What a run without files is told: it has nothing to hand over.
+HandOffWarning nothingToHandOver()
+{
+    return {QStringLiteral("Nothing to Hand Over"), QStringLiteral("The file list is empty."),
+            Qt::PlainText, -1};
+}
+
+// Carries out a ready plan as OK does (--run).
+int run(const HandOffPlan &plan)
+{
+    if (plan.way == HandOffWay::SessionFile) {
+        const QString problem = ensureFolder(plan.sessionDir);
+        if (!problem.isEmpty()) {
+            return refuse(QStringLiteral("Can't Write User Folder"),
+                          QStringLiteral("Can't write : %1\n%2").arg(plan.sessionDir, problem));
+        }
+    }
+    const HandOffResult result = executeHandOff(plan);
+    if (result.status != HandOffResult::Status::Failed)
+        return ExitCode::success;
+    tell(warningText(result.warning));
+    return result.startTried ? ExitCode::startFailed : ExitCode::refused;
+}
+
 int handOff(const CommandLine &commandLine, const HeadlessContext &context)
 {
     const std::optional<LoadedSettings> loaded = loadSettings(context);
@@ -293,56 +318,37 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
     request.profile = settings.profiles.at(profile);
     request.sessionDir = context.sessionDir;
     const bool print = commandLine.action == CommandLineAction::Print;
-    if (print) {
-        // Printed as hosted mode prints them, whatever the profile's own way.
-        request.hostedMode = true;
-        if (request.profile->fileExt == SettingsFormat::noSessionFile)
-            request.profile->fileExt.clear();
-    } else if (!commandLine.executable.isNull()) {
+    // Printed as hosted mode prints them, whatever the profile's own way.
+    request.printOnly = print;
+    if (!print && !commandLine.executable.isNull()) {
         request.executable =
             QFileInfo(QDir(context.currentDir), commandLine.executable).absoluteFilePath();
-    } else {
+    } else if (!print) {
         const int found = newestExecutable(context, settings, profile, &request.executable);
         if (found != ExitCode::success)
             return found;
     }
 
+    // What OK would do, as the preview shows it.
+    if (commandLine.action == CommandLineAction::DryRun) {
+        const HandOffPreview preview =
+            previewHandOff(request, profileLabel(profile, request.profile->name));
+        if (preview.outcome == HandOffPlan::Outcome::Refused)
+            return refuse(preview.warning);
+        if (preview.outcome == HandOffPlan::Outcome::Nothing)
+            return refuse(nothingToHandOver());
+        return writeOut(previewText(preview)) ? ExitCode::success : ExitCode::outputFailed;
+    }
+
     const HandOffPlan plan = planHandOff(request);
     if (plan.outcome == HandOffPlan::Outcome::Refused)
         return refuse(plan.warning);
-    if (plan.outcome == HandOffPlan::Outcome::Nothing) {
-        if (print)
-            return ExitCode::success;
-        return refuse(QStringLiteral("Nothing to Hand Over"),
-                      QStringLiteral("The file list is empty."));
-    }
+    if (plan.outcome == HandOffPlan::Outcome::Nothing)
+        return print ? ExitCode::success : refuse(nothingToHandOver());
     // The bytes that planning encoded and checked, not the lines once more.
     if (print)
         return writeOut(plan.bytes) ? ExitCode::success : ExitCode::outputFailed;
-
-    const QString sessionFile = plannedSessionFile(plan);
-    if (commandLine.action == CommandLineAction::DryRun) {
-        if (plan.way == HandOffWay::SessionFile && sessionFile.isEmpty()) {
-            return refuse(
-                QStringLiteral("Can't Create Session File"),
-                QStringLiteral("Every session file name in %1 is taken.").arg(plan.sessionDir));
-        }
-        return writeOut(handOffPlanText(plan, sessionFile)) ? ExitCode::success
-                                                            : ExitCode::outputFailed;
-    }
-
-    if (plan.way == HandOffWay::SessionFile) {
-        const QString problem = ensureFolder(plan.sessionDir);
-        if (!problem.isEmpty()) {
-            return refuse(QStringLiteral("Can't Write User Folder"),
-                          QStringLiteral("Can't write : %1\n%2").arg(plan.sessionDir, problem));
-        }
-    }
-    const HandOffResult result = executeHandOff(plan);
-    if (result.status != HandOffResult::Status::Failed)
-        return ExitCode::success;
-    tell(warningText(result.warning));
-    return result.startTried ? ExitCode::startFailed : ExitCode::refused;
+    return run(plan);
 }
 
 } // namespace
