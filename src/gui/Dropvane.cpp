@@ -259,8 +259,8 @@ QStringList Dropvane::profileNames() const
 
 const ExecutableProfile *Dropvane::workingProfile() const
 {
-    const int index = hostedMode ? 0 : currentProfile;
-    return index >= 0 && index < profiles.size() ? &profiles.at(index) : nullptr;
+    const int index = workingProfileIndex(profiles, currentProfile, hostedMode);
+    return index >= 0 ? &profiles.at(index) : nullptr;
 }
 
 QComboBox *Dropvane::executableCombo(int row) const
@@ -952,12 +952,7 @@ void Dropvane::setUpPreview()
 HandOffRequest Dropvane::handOffRequest() const
 {
     HandOffRequest request;
-    if (hostedMode) {
-        // Without profiles the host gets an empty one: no lines.
-        request.profile = profiles.value(0);
-    } else if (currentProfile >= 0 && currentProfile < profiles.size()) {
-        request.profile = profiles.at(currentProfile);
-    }
+    request.profile = requestProfile(profiles, currentProfile, hostedMode);
     request.rows = fileSnapshots();
     request.hostedMode = hostedMode;
     request.executable = chosenExecutable();
@@ -968,22 +963,19 @@ HandOffRequest Dropvane::handOffRequest() const
 // Shows what OK would do now; nothing is written, deleted or started.
 int Dropvane::showPreview()
 {
-    const std::optional<HandOffWarning> refusal =
-        hostedMode ? hostedProfileRefusal(profiles) : std::nullopt;
     Seam<PreviewDialogs>::current().show(
-        this, previewHandOff(handOffRequest(), currentProfileLabel, refusal));
+        this, previewHandOff(handOffRequest(), currentProfileLabel,
+                             hostedProfileRefusal(profiles, hostedMode)));
     return 0;
 }
 
 int Dropvane::AcceptButton()
 {
     // The host always works with the first profile, which must be its own.
-    if (hostedMode) {
-        if (const std::optional<HandOffWarning> refusal = hostedProfileRefusal(profiles)) {
-            showWarning(refusal->title, refusal->text);
-            Seam<ProcessExit>::current().exit(0);
-            return 0;
-        }
+    if (const std::optional<HandOffWarning> refusal = hostedProfileRefusal(profiles, hostedMode)) {
+        showWarning(refusal->title, refusal->text);
+        Seam<ProcessExit>::current().exit(0);
+        return 0;
     }
 
     const HandOffPlan plan = planHandOff(handOffRequest());

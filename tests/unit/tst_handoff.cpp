@@ -95,6 +95,8 @@ private slots:
     void standardOutputWay();
     void standardOutputThatFails();
     void theSystemStartsTheProgramDetached();
+    void workingProfile_data();
+    void workingProfile();
 };
 
 void TestHandOff::plan_data()
@@ -494,6 +496,54 @@ void TestHandOff::theSystemStartsTheProgramDetached()
 #else
     QSKIP("the start is QProcess's on Windows");
 #endif
+}
+
+void TestHandOff::workingProfile_data()
+{
+    QTest::addColumn<QStringList>("profiles");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<bool>("hosted");
+    QTest::addColumn<int>("working");     // -1: none
+    QTest::addColumn<QString>("request"); // the name the request's profile bears; null: none
+    QTest::addColumn<bool>("refused");    // by the host's check before planning
+
+    const QStringList two{"Viewer", "Keldra"};
+    QTest::newRow("the one selected") << two << 1 << false << 1 << "Keldra" << false;
+    QTest::newRow("the host's is the first, whatever is selected")
+        << two << 1 << true << 0 << "Viewer" << true;
+    QTest::newRow("the host's first profile must be its own")
+        << QStringList{"Keldra Session", "Viewer"} << 1 << true << 0 << "Keldra Session" << false;
+    QTest::newRow("a selection past the profiles")
+        << two << 2 << false << -1 << QString() << false;
+    QTest::newRow("no profiles") << QStringList() << 0 << false << -1 << QString() << false;
+    QTest::newRow("no profiles, hosted: an empty one, which prints nothing")
+        << QStringList() << 0 << true << -1 << "" << false;
+}
+
+void TestHandOff::workingProfile()
+{
+    QFETCH(QStringList, profiles);
+    QFETCH(int, selected);
+    QFETCH(bool, hosted);
+    QFETCH(int, working);
+    QFETCH(QString, request);
+    QFETCH(bool, refused);
+
+    QList<ExecutableProfile> declared;
+    for (const QString &name : profiles)
+        declared.append(profile("txt", name));
+    QCOMPARE(workingProfileIndex(declared, selected, hosted), working);
+    const std::optional<ExecutableProfile> carried = requestProfile(declared, selected, hosted);
+    QCOMPARE(carried.has_value(), !request.isNull());
+    if (carried)
+        QCOMPARE(carried->name, request);
+    const std::optional<HandOffWarning> refusal = hostedProfileRefusal(declared, hosted);
+    QCOMPARE(refusal.has_value(), refused);
+    if (refusal) {
+        QCOMPARE(refusal->title, QString("Problem Finding Keldra Settings"));
+        QCOMPARE(refusal->text, QString("Can't find Keldra setting in the Settings.xml, please "
+                                        "check installation"));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestHandOff)

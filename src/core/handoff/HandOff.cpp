@@ -99,9 +99,26 @@ QString shellQuoted(const QString &word)
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
-std::optional<HandOffWarning> hostedProfileRefusal(const QList<ExecutableProfile> &profiles)
+int workingProfileIndex(const QList<ExecutableProfile> &profiles, int selected, bool hostedMode)
 {
-    if (profiles.isEmpty() || profiles.first().name.contains(QLatin1String("Keldra")))
+    const int index = hostedMode ? 0 : selected;
+    return index >= 0 && index < profiles.size() ? index : -1;
+}
+
+std::optional<ExecutableProfile> requestProfile(const QList<ExecutableProfile> &profiles,
+                                                int selected, bool hostedMode)
+{
+    const int index = workingProfileIndex(profiles, selected, hostedMode);
+    if (index >= 0)
+        return profiles.at(index);
+    return hostedMode ? std::optional<ExecutableProfile>(ExecutableProfile()) : std::nullopt;
+}
+
+std::optional<HandOffWarning> hostedProfileRefusal(const QList<ExecutableProfile> &profiles,
+                                                   bool hostedMode)
+{
+    if (!hostedMode || profiles.isEmpty() ||
+        profiles.first().name.contains(QLatin1String("Keldra")))
         return std::nullopt;
     return HandOffWarning{QStringLiteral("Problem Finding Keldra Settings"),
                           QStringLiteral("Can't find Keldra setting in the Settings.xml, please "

@@ -79,10 +79,20 @@ QString unusableSessionExtensions(const QList<ExecutableProfile> &profiles);
 // the per-user folder, but writes, deletes and starts nothing.
 HandOffPlan planHandOff(const HandOffRequest &request);
 
+// The profile OK works with, as an index into profiles: the host always works
+// with the first, the user with the one selected. -1 when there is none.
+int workingProfileIndex(const QList<ExecutableProfile> &profiles, int selected, bool hostedMode);
+
+// The profile a request from the window carries: the working one. Without
+// profiles the host gets an empty one, which gives no lines to print.
+std::optional<ExecutableProfile> requestProfile(const QList<ExecutableProfile> &profiles,
+                                                int selected, bool hostedMode);
+
 // Why OK refuses in hosted mode before planning: the host works with the first
-// profile, which must be its own (its name contains "Keldra"). None when it is,
-// or when there are no profiles.
-std::optional<HandOffWarning> hostedProfileRefusal(const QList<ExecutableProfile> &profiles);
+// profile, which must be its own (its name contains "Keldra"). None outside
+// hosted mode, when it is, or when there are no profiles.
+std::optional<HandOffWarning> hostedProfileRefusal(const QList<ExecutableProfile> &profiles,
+                                                   bool hostedMode);
 
 // What OK says when every session file name is taken.
 HandOffWarning allSessionFilesTaken();
