@@ -5,6 +5,7 @@
 #include "headless/CommandLine.h"
 #include "headless/HeadlessRun.h"
 #include "intake/IntakeNames.h"
+#include "recent/SelectorBoxes.h"
 #include "system/ExitCodes.h"
 #include "system/Platform.h"
 #include "system/StandardStreams.h"
@@ -68,7 +69,7 @@ int main(int argc, char *argv[])
         window.showFileListPage();
         for (const QString &path : std::as_const(paths))
             window.addFileRow(path);
-        window.addFileRow(QStringLiteral("Browse.."));
+        window.addFileRow(browseItem);
     }
 
     window.show();

@@ -17,6 +17,7 @@
 #include "recent/ProfileLabel.h"
 #include "recent/RecentExecutables.h"
 #include "recent/RecentRows.h"
+#include "recent/SelectorBoxes.h"
 #include "settings/SettingsLoad.h"
 #include "system/AppEnvironment.h"
 #include "system/ExitCodes.h"
@@ -56,8 +57,6 @@ static int registerImages()
 static const int imagesRegistered = registerImages();
 
 namespace {
-// The last item of every executable combo box and the placeholder row's button.
-const QString browseItem = QStringLiteral("Browse..");
 // How long the status line says what a drop passed over.
 constexpr int passedOverShownMs = 15000;
 } // namespace
@@ -277,20 +276,14 @@ QComboBox *Dropvane::currentExecutableCombo() const
 void Dropvane::updateAcceptButton()
 {
     const QComboBox *combo = currentExecutableCombo();
-    ui->BF_QPB_AcceptButton->setEnabled(combo && combo->currentText() != browseItem);
+    ui->BF_QPB_AcceptButton->setEnabled(combo && namesExecutable(combo->currentText()));
 }
 
 // ---- recent executables
 
 QString Dropvane::recentExecutablesFile() const
 {
-    return sessionDir + QStringLiteral("/Recent.xml");
-}
-
-// The path as the user knows it, for messages.
-static QString shownPath(const QString &path)
-{
-    return QDir::toNativeSeparators(QDir::cleanPath(path));
+    return recentExecutablesPath(sessionDir);
 }
 
 void Dropvane::loadRecentExecutables()
@@ -304,11 +297,7 @@ void Dropvane::loadRecentExecutables()
     if (!store.fault.isEmpty() && !hostedMode) {
         showWarning(
             QStringLiteral("Damaged Recent XML file"),
-            QStringLiteral("%1 could not be read in full (%2).\n\nThe executables read before "
-                           "that point are listed. Before the list is saved again, the file "
-                           "will be kept as %3.")
-                .arg(shownPath(recentStore.path()), store.fault,
-                     shownPath(recentStore.nextBackupPath())));
+            damagedRecentReport(recentStore.path(), store.fault, recentStore.nextBackupPath()));
     }
     fillExecutableCombos(QString(), -1);
     fillingCombos = false;
@@ -318,12 +307,10 @@ void Dropvane::loadRecentExecutables()
         updateAcceptButton();
 }
 
-// Every row's box shows what recentExecutables holds for it. A row keeps showing
-// the executable it showed, where that is still there, else its newest one; the
-// current row shows currentRowShows when given and there, else the item at
-// currentRowPosition when that is not negative (the Browse item past the end).
-// Labels follow their profile's name; one that fills no row (a profile since
-// removed) stays in the store.
+// Every row's box shows what recentExecutables holds for it (see shownItemIndex
+// for the item each shows; wanted and position concern the current row). Labels
+// follow their profile's name; one that fills no row (a profile since removed)
+// stays in the store.
 void Dropvane::fillExecutableCombos(const QString &currentRowShows, int currentRowPosition)
 {
     const bool wasFilling = fillingCombos;
@@ -343,14 +330,10 @@ void Dropvane::fillExecutableCombos(const QString &currentRowShows, int currentR
             combo->addItems(executables);
             combo->addItem(browseItem);
         }
-        int index = shown != browseItem ? int(executables.indexOf(shown)) : -1;
-        if (row == currentProfile && !currentRowShows.isEmpty()) {
-            index = currentRowShows == browseItem ? combo->count() - 1
-                                                  : int(executables.indexOf(currentRowShows));
-        }
-        if (row == currentProfile && index < 0 && currentRowPosition >= 0)
-            index = qMin(currentRowPosition, combo->count() - 1);
-        combo->setCurrentIndex(qMax(index, 0));
+        combo->setCurrentIndex(
+            row == currentProfile
+                ? shownItemIndex(executables, shown, currentRowShows, currentRowPosition)
+                : shownItemIndex(executables, shown));
     }
     fillingCombos = wasFilling;
 }
@@ -359,25 +342,17 @@ void Dropvane::fillExecutableCombos(const QString &currentRowShows, int currentR
 // changed it since), and shows what the file then holds.
 void Dropvane::saveRecentExecutables(const RecentChange &change)
 {
-    // A removed executable gives way to the item after it.
     const QComboBox *combo = currentExecutableCombo();
-    const int position = combo ? combo->currentIndex() : 0;
-    const QString next = combo ? combo->itemText(position + 1) : QString();
-    const RecentExecutablesUpdate update = recentStore.apply(change);
-    if (update.saved) {
-        recentExecutables = update.recent;
-    } else {
-        recentExecutables = applyRecentChange(recentExecutables, change);
-        ::showWarning(this, QStringLiteral("Can't Save Recent XML file"),
-                      QStringLiteral("The recent executables could not be saved to %1 (%2).\n\n"
-                                     "They stay listed until Dropvane closes, but this change "
-                                     "will not be remembered.")
-                          .arg(shownPath(recentStore.path()), update.error));
-    }
-    if (change.kind == RecentChange::Add)
-        fillExecutableCombos(change.path, -1);
-    else
-        fillExecutableCombos(next, position);
+    QStringList shown;
+    for (int i = 0; combo && i < combo->count(); ++i)
+        shown.append(combo->itemText(i));
+    const SelectorChange after =
+        selectorAfterChange(recentExecutables, change, recentStore.apply(change),
+                            recentStore.path(), shown, combo ? combo->currentIndex() : 0);
+    recentExecutables = after.recent;
+    if (!after.failure.isEmpty())
+        ::showWarning(this, QStringLiteral("Can't Save Recent XML file"), after.failure);
+    fillExecutableCombos(after.wanted, after.position);
 }
 
 int Dropvane::BrowseExe(QString selection)
@@ -404,7 +379,7 @@ int Dropvane::BrowseExe(QString selection)
     }
 
     const QString shown = combo->currentText();
-    if (shown != browseItem) {
+    if (namesExecutable(shown)) {
         // Shown from the entries of an older label of this row: keep it under the
         // current one too.
         if (const auto change = rememberExecutable(recentExecutables, currentProfileLabel, shown))
@@ -417,7 +392,7 @@ int Dropvane::BrowseExe(QString selection)
 int Dropvane::RemoveRecent()
 {
     QComboBox *combo = currentExecutableCombo();
-    if (!combo || combo->currentText() == browseItem)
+    if (!combo || !namesExecutable(combo->currentText()))
         return 0;
 
     QStringList shown;
@@ -928,7 +903,7 @@ QList<FileSnapshot> Dropvane::fileSnapshots() const
 QString Dropvane::chosenExecutable() const
 {
     if (const QComboBox *combo = currentExecutableCombo())
-        return combo->currentText() == browseItem ? QString() : combo->currentText();
+        return executableOfItem(combo->currentText());
     // Without selector rows (hosted mode), what the row would have shown first.
     return recentExecutablesOfRow(recentExecutables, currentProfile, profileNames()).value(0);
 }

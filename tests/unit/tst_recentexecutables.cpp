@@ -35,6 +35,7 @@ private slots:
     void damagedFileIsKeptNeverReplacingABackup();
     void aBackupThatCannotBeMadeStopsTheSave();
     void aLockHeldElsewhereIsNamed();
+    void whatTheUserIsToldOfADamagedFile();
 };
 
 void TestRecentExecutables::writesTheStoreFormat()
@@ -504,6 +505,19 @@ void TestRecentExecutables::aLockHeldElsewhereIsNamed()
 
     other.unlock();
     QVERIFY(store.apply({RecentChange::Add, "01.A", "/new", 0}).saved);
+}
+
+void TestRecentExecutables::whatTheUserIsToldOfADamagedFile()
+{
+    const QString path = recentExecutablesPath("/home/jo/.dvn/");
+    QCOMPARE(path, QString("/home/jo/.dvn/Recent.xml"));
+    QCOMPARE(damagedRecentReport("/home/jo/.dvn//Recent.xml", "line 3: Premature end of document.",
+                                 path + ".bak.1"),
+             QDir::toNativeSeparators("/home/jo/.dvn/Recent.xml") +
+                 " could not be read in full (line 3: Premature end of document.).\n\nThe "
+                 "executables read before that point are listed. Before the list is saved "
+                 "again, the file will be kept as " +
+                 QDir::toNativeSeparators("/home/jo/.dvn/Recent.xml.bak.1") + ".");
 }
 
 QTEST_GUILESS_MAIN(TestRecentExecutables)

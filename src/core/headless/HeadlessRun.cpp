@@ -195,7 +195,7 @@ bool filesOfRun(const CommandLine &commandLine, const HeadlessContext &context, 
 int newestExecutable(const HeadlessContext &context, const Settings &settings, int profile,
                      QString *executable)
 {
-    const QString path = QDir(context.sessionDir).filePath(QStringLiteral("Recent.xml"));
+    const QString path = recentExecutablesPath(context.sessionDir);
     RecentExecutableMap recent;
     if (QFileInfo::exists(path)) {
         QByteArray document;

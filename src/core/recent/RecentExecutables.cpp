@@ -17,14 +17,40 @@
 #include <algorithm>
 #include <cerrno>
 
+QString recentExecutablesPath(const QString &sessionDir)
+{
+    return QDir(sessionDir).filePath(QStringLiteral("Recent.xml"));
+}
+
+QString damagedRecentReport(const QString &path, const QString &fault, const QString &backupPath)
+{
+    // The paths as the user knows them.
+    const auto shown = [](const QString &file) {
+        return QDir::toNativeSeparators(QDir::cleanPath(file));
+    };
+    return QStringLiteral("%1 could not be read in full (%2).\n\nThe executables read before "
+                          "that point are listed. Before the list is saved again, the file will "
+                          "be kept as %3.")
+        .arg(shown(path), fault, shown(backupPath));
+}
+
+namespace {
+// The names of Recent.xml: DVN/EXE holds one ENTRY per executable, its profile
+// label in "name", its path in "file".
+const QString rootElement = QStringLiteral("DVN");
+const QString listElement = QStringLiteral("EXE");
+const QString entryElement = QStringLiteral("ENTRY");
+const QString labelAttribute = QStringLiteral("name");
+const QString fileAttribute = QStringLiteral("file");
+} // namespace
+
 RecentExecutableMap parseRecentExecutables(const QByteArray &document, QString *fault)
 {
     const XmlTree xml = XmlTree::parse(document);
-    const int exe = xml.firstBelow(xml.first(QStringLiteral("DVN")), QStringLiteral("EXE"));
+    const int exe = xml.firstBelow(xml.first(rootElement), listElement);
     RecentExecutableMap recent;
-    for (int entry : xml.allBelow(exe, QStringLiteral("ENTRY"))) {
-        recent[xml.attribute(entry, QStringLiteral("name"))].append(
-            xml.attribute(entry, QStringLiteral("file")));
+    for (int entry : xml.allBelow(exe, entryElement)) {
+        recent[xml.attribute(entry, labelAttribute)].append(xml.attribute(entry, fileAttribute));
     }
     if (fault)
         *fault = xml.fault();
@@ -37,8 +63,8 @@ QByteArray serializeRecentExecutables(const RecentExecutableMap &recent, QString
     QXmlStreamWriter writer(&document);
     writer.setAutoFormatting(true);
     writer.setAutoFormattingIndent(4);
-    writer.writeStartElement(QStringLiteral("DVN"));
-    writer.writeStartElement(QStringLiteral("EXE"));
+    writer.writeStartElement(rootElement);
+    writer.writeStartElement(listElement);
     for (auto it = recent.cbegin(); it != recent.cend(); ++it) {
         for (const QString &file : it.value()) {
             if (!isXmlText(it.key()) || !isXmlText(file)) {
@@ -46,9 +72,9 @@ QByteArray serializeRecentExecutables(const RecentExecutableMap &recent, QString
                     leftOut->append(file);
                 continue;
             }
-            writer.writeEmptyElement(QStringLiteral("ENTRY"));
-            writer.writeAttribute(QStringLiteral("name"), it.key());
-            writer.writeAttribute(QStringLiteral("file"), file);
+            writer.writeEmptyElement(entryElement);
+            writer.writeAttribute(labelAttribute, it.key());
+            writer.writeAttribute(fileAttribute, file);
         }
     }
     writer.writeEndElement();

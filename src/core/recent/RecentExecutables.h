@@ -10,6 +10,9 @@
 // Profile label -> executable paths, newest first.
 using RecentExecutableMap = QMap<QString, QStringList>;
 
+// The store's file in the per-user folder: "Recent.xml".
+QString recentExecutablesPath(const QString &sessionDir);
+
 // Reads the store: every ENTRY of the first EXE of the first DVN, in document
 // order. A document that is not well-formed yields what was read before the fault;
 // fault, when given, then says why and where (it is emptied otherwise).
@@ -30,6 +33,10 @@ struct RecentExecutablesFile
     // was lost. A file holding nothing but blanks counts as read whole.
     QString fault;
 };
+
+// What the user is told of a store's file at path that could not be read in
+// full: why, and where the file will be kept before it is first saved over.
+QString damagedRecentReport(const QString &path, const QString &fault, const QString &backupPath);
 
 // Reads the store at path. A missing file is created holding the empty structure.
 RecentExecutablesFile loadRecentExecutablesFile(const QString &path);
