@@ -77,9 +77,7 @@ Dropvane::Dropvane(QWidget *parent) : QMainWindow(parent), ui(new Ui::Dropvane)
     const QString folderProblem = ensureFolder(sessionDir);
     if (!folderProblem.isEmpty()) {
         showWarning(QStringLiteral("Can't Write User Folder"),
-                    QStringLiteral("Can't Write : %1\n%2\n\n"
-                                   "Recent executables and session files cannot be saved.")
-                        .arg(sessionDir, folderProblem));
+                    userFolderReport(sessionDir, folderProblem));
     }
     version = dropvaneVersion;
     hostedMode = isHostedMode(QProcessEnvironment::systemEnvironment().keys());
@@ -126,8 +124,7 @@ Dropvane::~Dropvane()
 
 QString Dropvane::windowTitleText() const
 {
-    return hostedMode ? QStringLiteral("Dropvane v%1[AM]").arg(version)
-                      : QStringLiteral("Dropvane v%1[DM]").arg(version);
+    return ::windowTitleText(version, hostedMode);
 }
 
 void Dropvane::showFileListPage()
@@ -196,13 +193,9 @@ void Dropvane::loadSettings()
     }
     if (!profiles.isEmpty())
         currentProfileLabel = profileLabel(0, profiles.first().name);
-    const QString unusable = unusableSessionExtensions(profiles);
-    if (!unusable.isEmpty()) {
-        showWarning(QStringLiteral("Unusable Session File Extension"),
-                    loaded.path + QStringLiteral("\n\n") + unusable +
-                        QStringLiteral("\n\nOK refuses these profiles until the extension is "
-                                       "corrected."));
-    }
+    const QString unusable = unusableExtensionsReport(loaded.path, profiles);
+    if (!unusable.isEmpty())
+        showWarning(QStringLiteral("Unusable Session File Extension"), unusable);
 }
 
 void Dropvane::addExecutableRow(int index, const QString &name)
@@ -436,7 +429,7 @@ void Dropvane::addFileRow(const QString &path)
         files.append(file);
         lastDir = file.absolutePath();
         // A type that no entry declares: the box shows its first item.
-        row.typeIndex = qMax(0, int(fileTypeNames.indexOf(detectFileType(path))));
+        row.typeIndex = newRowTypeIndex(fileTypeNames, detectFileType(path));
     }
     // The counts and the title take in every row at once, made or not.
     scheduleFileListRefresh();
@@ -485,9 +478,8 @@ void Dropvane::makeFileRow(const QueuedFileRow &queued, bool hidden)
         content.toolTip = QDir::toNativeSeparators(file.absoluteFilePath());
         // Marked as it is made, not after it shows (see addFileGridRow).
         const ExecutableProfile *profile = workingProfile();
-        const QString typeName = fileTypeNames.value(queued.typeIndex);
-        if (profile && !profileHasCommandsFor(*profile, typeName))
-            content.withoutCommands = withoutCommandsToolTip(profile->name, typeName);
+        content.withoutCommands =
+            withoutCommandsMark(profile, fileTypeNames.value(queued.typeIndex));
     }
     // A row that waited keeps what was switched meanwhile; the switches are set
     // before they are connected, so no slot runs.
@@ -535,8 +527,9 @@ FileSnapshot Dropvane::fileSnapshot(int i, bool withPaths, bool evenHidden) cons
 // come marked, and the counts took every row in from the start.
 void Dropvane::showRowsProgress(int made, int total)
 {
-    if (made < total)
-        statusBar()->showMessage(tr("Adding files: %1 of %2").arg(made).arg(total));
+    const QString text = rowsProgressText(made, total);
+    if (!text.isEmpty())
+        statusBar()->showMessage(text);
     else
         statusBar()->clearMessage();
 }
@@ -592,8 +585,7 @@ QString Dropvane::detectFileType(QString path) const
     const QString type = typeDetector.detect(path);
     // A pattern that backtracks without end is cut short and matches nothing; the
     // user hears of it once, after the batch of rows that met it.
-    if (!slowPatternsTold && !typeDetector.patternsOverBound().isEmpty()) {
-        slowPatternsTold = true;
+    if (typeDetector.overBoundNews()) {
         QMetaObject::invokeMethod(
             const_cast<Dropvane *>(this),
             [this] {
@@ -664,8 +656,7 @@ int Dropvane::browseFile(int index)
     const QFileInfo file(chosen);
     files[index - 1] = file;
     showFileGridName(button, file.fileName(), QDir::toNativeSeparators(file.absoluteFilePath()));
-    const int detected = fileTypeNames.indexOf(detectFileType(chosen));
-    type->setCurrentIndex(detected >= 0 ? detected : type->count() - 1);
+    type->setCurrentIndex(replacedRowTypeIndex(fileTypeNames, detectFileType(chosen)));
     scheduleFileListRefresh();
     return 0;
 }
@@ -868,12 +859,7 @@ void Dropvane::setUpKeysAndActions()
 
     // Without profiles the selector says why, rather than standing empty.
     if (profiles.isEmpty() && !hostedMode) {
-        ui->MF_QL_NoProfiles->setText(
-            settingsPath.isEmpty()
-                ? tr("No settings file was found, so there is no profile to choose.")
-                : tr("%1 declares no profile (no EXE element), so there is no program to hand "
-                     "the files to.")
-                      .arg(QDir::toNativeSeparators(settingsPath)));
+        ui->MF_QL_NoProfiles->setText(noProfilesText(settingsPath));
     } else {
         ui->MF_QL_NoProfiles->hide();
     }

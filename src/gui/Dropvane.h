@@ -127,7 +127,6 @@ private:
 
     // Derived from the settings once they are read.
     FileTypeDetector typeDetector;
-    mutable bool slowPatternsTold = false; // the patterns cut short were reported
 
     // The settings file read, and what its check found.
     QString settingsPath;

@@ -32,6 +32,7 @@ private slots:
     void plainKeysAnswerAsTheEngine_data();
     void plainKeysAnswerAsTheEngine();
     void plainKeysFoldCaseAsTheEngineForEveryCharacter();
+    void theTypeBoxOfARow();
 };
 
 void TestFileTypes::detect_data()
@@ -123,6 +124,7 @@ void TestFileTypes::backtrackingPatternsAreBounded()
         fromExtensions({{"Slow", "*a*a*a*a*a*a*a*a*b"}, {"Text", "*.txt"}, {"Any", "*.*"}});
     const FileTypeDetector detector(table);
     QVERIFY(detector.patternsOverBound().isEmpty());
+    QVERIFY(!detector.overBoundNews());
 
     for (int i = 0; i < 500; ++i) {
         const QString name = QString(i % 50, 'c') + 'b' + QString(249 - i % 50, 'a');
@@ -131,6 +133,15 @@ void TestFileTypes::backtrackingPatternsAreBounded()
         QCOMPARE(detector.detect("/data/" + name), QString("Any"));
     }
     QCOMPARE(detector.patternsOverBound(), QStringList{slow});
+    // Told once, however many names met it.
+    QVERIFY(detector.overBoundNews());
+    QVERIFY(!detector.overBoundNews());
+    QCOMPARE(slowPatternsReport(detector.patternsOverBound()),
+             "These file-name patterns of the settings take too long to match some names, so "
+             "they were taken as not matching them:\n\n" +
+                 slow +
+                 "\n\nCheck the types of the files listed, and simplify the patterns (fewer "
+                 "\"*\" in a row).");
 
     // The pattern still answers where it can, and the others are unaffected.
     QCOMPARE(detector.detect("aaaaaaaab.bin"), QString("Slow"));
@@ -282,6 +293,18 @@ void TestFileTypes::plainKeysFoldCaseAsTheEngineForEveryCharacter()
         QVERIFY2(!FileTypeDetector::containsIgnoringCase(rest, *text),
                  qPrintable(QString("key \"%1\": a character the engine does not match").arg(key)));
     }
+}
+
+// The type a row's box shows for the type detected: a new row falls back on the
+// first type, a row whose file was replaced on the last.
+void TestFileTypes::theTypeBoxOfARow()
+{
+    const QStringList types{"Image", "Text", "Other"};
+    QCOMPARE(newRowTypeIndex(types, "Text"), 1);
+    QCOMPARE(newRowTypeIndex(types, "Automatic"), 0);
+    QCOMPARE(replacedRowTypeIndex(types, "Text"), 1);
+    QCOMPARE(replacedRowTypeIndex(types, "Automatic"), 2);
+    QCOMPARE(newRowTypeIndex({}, "Automatic"), 0);
 }
 
 QTEST_APPLESS_MAIN(TestFileTypes)

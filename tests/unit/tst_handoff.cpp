@@ -97,6 +97,8 @@ private slots:
     void theSystemStartsTheProgramDetached();
     void workingProfile_data();
     void workingProfile();
+    void unusableExtensionsAreToldAtStart_data();
+    void unusableExtensionsAreToldAtStart();
 };
 
 void TestHandOff::plan_data()
@@ -513,8 +515,7 @@ void TestHandOff::workingProfile_data()
         << two << 1 << true << 0 << "Viewer" << true;
     QTest::newRow("the host's first profile must be its own")
         << QStringList{"Keldra Session", "Viewer"} << 1 << true << 0 << "Keldra Session" << false;
-    QTest::newRow("a selection past the profiles")
-        << two << 2 << false << -1 << QString() << false;
+    QTest::newRow("a selection past the profiles") << two << 2 << false << -1 << QString() << false;
     QTest::newRow("no profiles") << QStringList() << 0 << false << -1 << QString() << false;
     QTest::newRow("no profiles, hosted: an empty one, which prints nothing")
         << QStringList() << 0 << true << -1 << "" << false;
@@ -544,6 +545,36 @@ void TestHandOff::workingProfile()
         QCOMPARE(refusal->text, QString("Can't find Keldra setting in the Settings.xml, please "
                                         "check installation"));
     }
+}
+
+void TestHandOff::unusableExtensionsAreToldAtStart_data()
+{
+    QTest::addColumn<QStringList>("fileExts"); // of profiles P1, P2, ...
+    QTest::addColumn<QStringList>("told");     // the lines between the path and the advice
+
+    QTest::newRow("usable ones, NA among them")
+        << QStringList{"txt", "NA", "na", ""} << QStringList();
+    QTest::newRow("an NA profile before a bad one: the check goes on past it")
+        << QStringList{"NA", "../x", "txt", "a\\b"}
+        << QStringList{"Profile \"P2\": the session file extension \"../x\" cannot be used: it "
+                       "holds \"/\", a folder separator.",
+                       "Profile \"P4\": the session file extension \"a\\b\" cannot be used: it "
+                       "holds \"\\\", a folder separator."};
+}
+
+void TestHandOff::unusableExtensionsAreToldAtStart()
+{
+    QFETCH(QStringList, fileExts);
+    QFETCH(QStringList, told);
+
+    QList<ExecutableProfile> profiles;
+    for (int i = 0; i < fileExts.size(); ++i)
+        profiles.append(profile(fileExts.at(i), QString("P%1").arg(i + 1)));
+    QCOMPARE(unusableExtensionsReport("/etc/Setting.xml", profiles),
+             told.isEmpty() ? QString()
+                            : "/etc/Setting.xml\n\n" + told.join('\n') +
+                                  "\n\nOK refuses these profiles until the extension is "
+                                  "corrected.");
 }
 
 QTEST_APPLESS_MAIN(TestHandOff)

@@ -541,6 +541,14 @@ void TestSettings::oneLoadReadsChecksAndReports()
     QCOMPARE(damagedSettingsCheckLine(sound), QString());
 
     QVERIFY(!loadSettingsFile({root.filePath("missing.xml"), QString(), QString(), {}}).found());
+
+    // What the selector says without profiles.
+    QCOMPARE(noProfilesText(QString()),
+             QString("No settings file was found, so there is no profile to choose."));
+    QCOMPARE(noProfilesText("/etc/Setting.xml"),
+             QDir::toNativeSeparators("/etc/Setting.xml") +
+                 " declares no profile (no EXE element), so there is no program to hand the "
+                 "files to.");
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

@@ -30,6 +30,7 @@ private slots:
     void profileLabels();
     void hostedModeNeedsTheExactName_data();
     void hostedModeNeedsTheExactName();
+    void titleAndUserFolderReport();
     void userProfileFolder_data();
     void userProfileFolder();
     void ensureFolderCreatesParentsAndKeepsExisting();
@@ -151,6 +152,15 @@ void TestStartup::hostedModeNeedsTheExactName()
     QFETCH(bool, hosted);
 
     QCOMPARE(isHostedMode(names), hosted);
+}
+
+void TestStartup::titleAndUserFolderReport()
+{
+    QCOMPARE(windowTitleText("0.3a", false), QString("Dropvane v0.3a[DM]"));
+    QCOMPARE(windowTitleText("0.3a", true), QString("Dropvane v0.3a[AM]"));
+    QCOMPARE(userFolderReport("/home/jo/.dvn/", "Permission denied"),
+             QString("Can't Write : /home/jo/.dvn/\nPermission denied\n\nRecent executables and "
+                     "session files cannot be saved."));
 }
 
 void TestStartup::userProfileFolder_data()

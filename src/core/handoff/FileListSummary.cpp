@@ -34,6 +34,20 @@ QString withoutCommandsToolTip(const QString &profileName, const QString &typeNa
         .arg(profileName, typeName.isEmpty() ? QStringLiteral("(none)") : typeName);
 }
 
+QString withoutCommandsMark(const ExecutableProfile *profile, const QString &typeName)
+{
+    if (!profile || profileHasCommandsFor(*profile, typeName))
+        return QString();
+    return withoutCommandsToolTip(profile->name, typeName);
+}
+
+QString rowsProgressText(int made, int total)
+{
+    if (made >= total)
+        return QString();
+    return QStringLiteral("Adding files: %1 of %2").arg(made).arg(total);
+}
+
 QString passedOverText(int folders, int notLocal)
 {
     QStringList parts;

@@ -150,6 +150,16 @@ QString unusableSessionExtensions(const QList<ExecutableProfile> &profiles)
     return problems.join(QLatin1Char('\n'));
 }
 
+QString unusableExtensionsReport(const QString &settingsPath,
+                                 const QList<ExecutableProfile> &profiles)
+{
+    const QString unusable = unusableSessionExtensions(profiles);
+    if (unusable.isEmpty())
+        return unusable;
+    return settingsPath + QStringLiteral("\n\n") + unusable +
+           QStringLiteral("\n\nOK refuses these profiles until the extension is corrected.");
+}
+
 QStringList HandOffPlan::argumentsFor(const QString &sessionFile) const
 {
     QStringList withFile = arguments;

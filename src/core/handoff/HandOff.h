@@ -75,6 +75,11 @@ struct HandOffPlan
 // per-user folder, each with why, one a line; empty when there are none.
 QString unusableSessionExtensions(const QList<ExecutableProfile> &profiles);
 
+// What the user is told at start of the profiles of the settings file at
+// settingsPath whose extension OK refuses; empty when there are none.
+QString unusableExtensionsReport(const QString &settingsPath,
+                                 const QList<ExecutableProfile> &profiles);
+
 // Works out what OK does with these rows, every refusal included: it looks at
 // the per-user folder, but writes, deletes and starts nothing.
 HandOffPlan planHandOff(const HandOffRequest &request);

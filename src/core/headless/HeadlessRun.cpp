@@ -398,7 +398,7 @@ QList<FileSnapshot> headlessRows(const QStringList &paths, const Settings &setti
         FileSnapshot row;
         const QString detected = detector.detect(path);
         row.typeName =
-            settings.fileTypeNames.contains(detected) ? detected : settings.fileTypeNames.value(0);
+            settings.fileTypeNames.value(newRowTypeIndex(settings.fileTypeNames, detected));
         row.dis = switches.dis;
         row.fun = switches.fun;
         row.vec = switches.vec;

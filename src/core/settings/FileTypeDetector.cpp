@@ -140,8 +140,10 @@ QString FileTypeDetector::detect(const QString &path) const
         }
         // A search that stopped at the bound (or on another error of the
         // matcher) ends as an invalid match.
-        if (!match.isValid())
+        if (!match.isValid()) {
             m_overBound[i] = true;
+            m_anyOverBound = true;
+        }
     }
     if (result == noType && m_hasCatchAll)
         result = m_catchAllType;
@@ -156,6 +158,25 @@ QStringList FileTypeDetector::patternsOverBound() const
             keys.append(m_patterns.at(i).key);
     }
     return keys;
+}
+
+bool FileTypeDetector::overBoundNews() const
+{
+    if (!m_anyOverBound || m_overBoundTold)
+        return false;
+    m_overBoundTold = true;
+    return true;
+}
+
+int newRowTypeIndex(const QStringList &typeNames, const QString &detected)
+{
+    return qMax(0, int(typeNames.indexOf(detected)));
+}
+
+int replacedRowTypeIndex(const QStringList &typeNames, const QString &detected)
+{
+    const int index = int(typeNames.indexOf(detected));
+    return index >= 0 ? index : int(typeNames.size()) - 1;
 }
 
 QString slowPatternsReport(const QStringList &expressions)

@@ -35,6 +35,10 @@ public:
     // The patterns (keys of the table, in ascending order) whose search reached
     // the bound for some name since this detector was made.
     QStringList patternsOverBound() const;
+    // Whether a search has reached the bound that the user has not been told of:
+    // true once, the first time one has, so that the user hears of it once (the
+    // report then names patternsOverBound()).
+    bool overBoundNews() const;
 
     // Names up to this long are searched for a plain key's text without the
     // engine: within it the engine's search of such a key takes about one step
@@ -60,9 +64,20 @@ private:
     };
     QList<Pattern> m_patterns;       // in ascending key order, catch-alls left out
     mutable QList<bool> m_overBound; // parallel to m_patterns
-    QString m_catchAllType;          // empty: no catch-all pattern declared
+    mutable bool m_anyOverBound = false;
+    mutable bool m_overBoundTold = false;
+    QString m_catchAllType; // empty: no catch-all pattern declared
     bool m_hasCatchAll = false;
 };
+
+// The item a new row's type box shows for the type detected, as an index into
+// the declared types: that type, or the first when none is declared by that name
+// ("Automatic", say).
+int newRowTypeIndex(const QStringList &typeNames, const QString &detected);
+
+// The same for a row whose file is replaced from its own file dialog: the type,
+// or the last one.
+int replacedRowTypeIndex(const QStringList &typeNames, const QString &detected);
 
 // What the user is told about patterns whose search was cut short: which, and
 // that the files they were meant for got another type.

@@ -1,6 +1,9 @@
 #include "SettingsLoad.h"
 
+#include "settings/SettingsFormat.h"
 #include "xml/XmlTree.h"
+
+#include <QDir>
 
 LoadedSettings loadSettingsFile(const SettingsSearch &search)
 {
@@ -32,6 +35,15 @@ QString damagedSettingsReport(const LoadedSettings &loaded)
         .arg(loaded.settings.errorLine)
         .arg(loaded.settings.errorColumn)
         .arg(loaded.settings.error);
+}
+
+QString noProfilesText(const QString &settingsPath)
+{
+    if (settingsPath.isEmpty())
+        return QStringLiteral("No settings file was found, so there is no profile to choose.");
+    return QStringLiteral("%1 declares no profile (no %2 element), so there is no program to "
+                          "hand the files to.")
+        .arg(QDir::toNativeSeparators(settingsPath), SettingsFormat::exeElement);
 }
 
 QString damagedSettingsRefusal(const LoadedSettings &loaded)

@@ -35,6 +35,10 @@ LoadedSettings readSettingsDocument(const QString &path, const QByteArray &docum
 // reading stopped and why. Empty for a well-formed one.
 QString damagedSettingsReport(const LoadedSettings &loaded);
 
+// What the selector says when the settings declare no profile: that no settings
+// file was found (settingsPath empty), or that this one declares none.
+QString noProfilesText(const QString &settingsPath);
+
 // Why a run without a window refuses a settings file that is not well-formed,
 // as "path:line: text". Empty for a well-formed one.
 QString damagedSettingsRefusal(const LoadedSettings &loaded);

@@ -34,6 +34,12 @@ bool isHostedMode(const QStringList &environmentNames)
     return environmentNames.contains(hostedModeVariable, Qt::CaseSensitive);
 }
 
+QString windowTitleText(const QString &version, bool hostedMode)
+{
+    return hostedMode ? QStringLiteral("Dropvane v%1[AM]").arg(version)
+                      : QStringLiteral("Dropvane v%1[DM]").arg(version);
+}
+
 QString userProfileFolder()
 {
     const QString profile = qEnvironmentVariable("USERPROFILE");
@@ -60,4 +66,11 @@ QString ensureFolder(const QString &path)
     if (!probe.open())
         return probe.errorString();
     return QString();
+}
+
+QString userFolderReport(const QString &sessionDir, const QString &problem)
+{
+    return QStringLiteral("Can't Write : %1\n%2\n\n"
+                          "Recent executables and session files cannot be saved.")
+        .arg(sessionDir, problem);
 }

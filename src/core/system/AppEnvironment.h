@@ -9,6 +9,10 @@ inline const QString hostedModeVariable = QStringLiteral("KRT_APPLICATION");
 
 bool isHostedMode(const QStringList &environmentNames);
 
+// The window's title, which tells the mode: "Dropvane v0.3a[DM]", "[AM]" in
+// hosted mode.
+QString windowTitleText(const QString &version, bool hostedMode);
+
 // The folder that holds the per-user folder: "USERPROFILE" when it names one,
 // else the user's home folder, so that users never share one folder.
 QString userProfileFolder();
@@ -20,6 +24,10 @@ QString sessionFolderOf(const QString &userProfile);
 // and checks that files can be created in it. Empty text when all is well, else
 // the reason why not.
 QString ensureFolder(const QString &path);
+
+// What the user is told when the per-user folder cannot be made or written
+// (problem as ensureFolder() gives it).
+QString userFolderReport(const QString &sessionDir, const QString &problem);
 
 // Sets a variable of this process's environment for the toolkit's sake, unless
 // the user set it already. Such a variable is the tool's own: the programs it

@@ -1,0 +1,77 @@
+#include "handoff/FileListSummary.h"
+
+#include <QTest>
+
+// What the list amounts to under a profile, and the texts the window shows of it.
+class TestFileListSummary : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void countsAndMarks();
+    void texts_data();
+    void texts();
+};
+
+void TestFileListSummary::countsAndMarks()
+{
+    ExecutableProfile profile;
+    profile.name = "Scenes";
+    profile.typeCommands.insert("Scene", {{"open", "open ~file~"}});
+    QList<FileSnapshot> rows(4);
+    rows[0].typeName = "Scene";
+    rows[1].typeName = "Text";
+    rows[2].typeName = "Text";
+    rows[2].include = false;
+    rows[3].typeName = "Scene";
+
+    const FileListSummary summary = summarizeFileList(rows, &profile);
+    QCOMPARE(summary.rows, 4);
+    QCOMPARE(summary.included, 3);
+    QCOMPARE(summary.includedWithoutLines, 1);
+    QCOMPARE(summary.withoutCommands, (QList<bool>{false, true, true, false}));
+    QCOMPARE(fileListTitle(summary),
+             QString("Selected Files : 4, 3 included, 1 without a command"));
+
+    // No profile chosen: no row is said to lack commands.
+    const FileListSummary unmarked = summarizeFileList(rows, nullptr);
+    QCOMPARE(unmarked.withoutCommands, (QList<bool>{false, false, false, false}));
+    QCOMPARE(fileListTitle(unmarked), QString("Selected Files : 4, 3 included"));
+    QCOMPARE(fileListTitle(summarizeFileList({}, &profile)), QString("Selected Files :"));
+
+    // A row is marked as it is made, by the same rule.
+    QCOMPARE(withoutCommandsMark(&profile, "Text"),
+             QString("Profile Scenes has no command for type Text: this file adds no line"));
+    QCOMPARE(withoutCommandsMark(&profile, "Scene"), QString());
+    QCOMPARE(withoutCommandsMark(nullptr, "Text"), QString());
+}
+
+void TestFileListSummary::texts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("rows being made") << rowsProgressText(24, 10000) << "Adding files: 24 of 10000";
+    QTest::newRow("every row made") << rowsProgressText(10000, 10000) << QString();
+    QTest::newRow("nothing passed over") << passedOverText(0, 0) << QString();
+    QTest::newRow("one folder") << passedOverText(1, 0) << "1 folder passed over";
+    QTest::newRow("folders and an item")
+        << passedOverText(2, 1) << "2 folders and 1 item that is no local file passed over";
+    QTest::newRow("items") << passedOverText(0, 3) << "3 items that are no local files passed over";
+    QTest::newRow("a row without a command")
+        << withoutCommandsToolTip("Texts", "Image")
+        << "Profile Texts has no command for type Image: this file adds no line";
+    QTest::newRow("a row of no type") << withoutCommandsToolTip("Texts", QString())
+                                      << "Profile Texts has no command for type (none): this file "
+                                         "adds no line";
+}
+
+void TestFileListSummary::texts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(text, expected);
+}
+
+QTEST_APPLESS_MAIN(TestFileListSummary)
+#include "tst_filelistsummary.moc"
