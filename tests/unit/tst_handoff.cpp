@@ -1,4 +1,5 @@
 #include "CoreFakes.h"
+#include "HandOffBuilders.h"
 #include "TestEnvironment.h"
 #include "handoff/HandOff.h"
 #include "handoff/SessionFile.h"
@@ -23,30 +24,11 @@ Q_DECLARE_METATYPE(HandOffWay)
 
 namespace {
 
-FileSnapshot row(const QString &path, const QString &type, bool include = true, bool dis = true)
-{
-    FileSnapshot snapshot;
-    snapshot.include = include;
-    snapshot.typeName = type;
-    snapshot.dis = dis;
-    snapshot.fun = true;
-    snapshot.filePath = path;
-    snapshot.folderPath = path.left(path.lastIndexOf('/'));
-    return snapshot;
-}
-
 ExecutableProfile profile(const QString &fileExt, const QString &name = "Keldra Session")
 {
-    ExecutableProfile profile;
-    profile.name = name;
-    profile.interfaces.insert("Scene", "scn");
-    const QMap<QString, QString> templates{{"a_open", "open ~int~ ~file~"},
-                                           {"b_dis", "display ~num~"}};
-    profile.typeCommands.insert("Scene", templates);
-    profile.typeCommands.insert("Text", templates);
-    profile.fileExt = fileExt;
-    profile.arguments = QStringList{"-s", "~file~", "x~file~x~file~"};
-    return profile;
+    return profileOf(name, {"Scene", "Text"},
+                     {{"a_open", "open ~int~ ~file~"}, {"b_dis", "display ~num~"}}, fileExt,
+                     {"-s", "~file~", "x~file~x~file~"}, {{"Scene", "scn"}});
 }
 
 const QString viewer = "/opt/tools/the viewer";
@@ -111,8 +93,9 @@ void TestHandOff::plan_data()
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QList<int>>("lineRows");
 
-    const QList<FileSnapshot> rows{row("/d/a.sca", "Scene"), row("/d/b.txt", "Text", false),
-                                   row("/d/c.sca", "Scene", true, false)};
+    const QList<FileSnapshot> rows{fileRow("/d/a.sca", "Scene"),
+                                   fileRow("/d/b.txt", "Text", "dis,fun", false),
+                                   fileRow("/d/c.sca", "Scene", "fun")};
     const QStringList lines{"open scn /d/a.sca", "display 0", "open scn /d/c.sca"};
     const QList<int> lineRows{0, 0, 2};
     const QStringList templates{"-s", "~file~", "x~file~x~file~"};
@@ -137,7 +120,8 @@ void TestHandOff::plan_data()
         << HandOffWay::StandardOutput << QString() << QStringList() << QStringList()
         << QList<int>();
     QTest::newRow("hosted, every row excluded: the host gets no lines")
-        << request(profile("txt"), {row("/d/a.sca", "Scene", false)}, true, QString())
+        << request(profile("txt"), {fileRow("/d/a.sca", "Scene", "dis,fun", false)}, true,
+                   QString())
         << HandOffPlan::Outcome::Ready << HandOffWay::StandardOutput << QString() << QStringList()
         << QStringList() << QList<int>();
     QTest::newRow("a relative executable is made absolute")
@@ -195,53 +179,55 @@ void TestHandOff::refusals_data()
 
     const QString longName = "/d/" + QString(200 * 1024, 'x') + ".sca";
     QTest::newRow("arguments past the system's limit")
-        << request(profile("NA"), {row(longName, "Scene")}) << "Too Many Arguments"
+        << request(profile("NA"), {fileRow(longName, "Scene")}) << "Too Many Arguments"
         << "The command lines are too long to pass as arguments: " << -1;
     QTest::newRow("a line break in a file name")
-        << request(profile("txt"), {row("/d/a.sca", "Scene"), row("/d/two\nlines.sca", "Scene")})
+        << request(profile("txt"),
+                   {fileRow("/d/a.sca", "Scene"), fileRow("/d/two\nlines.sca", "Scene")})
         << "Can't Hand Over Files"
         << "The command line for /d/two\nlines.sca can't be passed on: it holds a line break." << 1;
     const QString nothing = "Profile \"Keldra Session\" gives no command line for this list: ";
     QTest::newRow("every row excluded")
-        << request(profile("txt"), {row("/d/a.sca", "Scene", false)}) << "Nothing to Hand Over"
-        << nothing + "no file is included." << -1;
+        << request(profile("txt"), {fileRow("/d/a.sca", "Scene", "dis,fun", false)})
+        << "Nothing to Hand Over" << nothing + "no file is included." << -1;
     QTest::newRow("NA: every row excluded")
-        << request(profile("NA"), {row("/d/a.sca", "Scene", false)}) << "Nothing to Hand Over"
-        << nothing + "no file is included." << -1;
+        << request(profile("NA"), {fileRow("/d/a.sca", "Scene", "dis,fun", false)})
+        << "Nothing to Hand Over" << nothing + "no file is included." << -1;
     QTest::newRow("no command for the included files' types")
-        << request(profile("txt"), {row("/d/a.x", "Other"), row("/d/b.y", "Automatic"),
-                                    row("/d/c.x", "Other"), row("/d/d.sca", "Scene", false)})
+        << request(profile("txt"),
+                   {fileRow("/d/a.x", "Other"), fileRow("/d/b.y", "Automatic"),
+                    fileRow("/d/c.x", "Other"), fileRow("/d/d.sca", "Scene", "dis,fun", false)})
         << "Nothing to Hand Over"
         << nothing + "it has no command for the type of the included files (Other, Automatic)."
         << -1;
     ExecutableProfile displayOnly = profile("txt");
     displayOnly.typeCommands["Scene"] = {{"dis", "display ~file~"}};
     QTest::newRow("the switches leave out every command")
-        << request(displayOnly, {row("/d/a.sca", "Scene", true, false)}) << "Nothing to Hand Over"
+        << request(displayOnly, {fileRow("/d/a.sca", "Scene", "fun")}) << "Nothing to Hand Over"
         << nothing + "the included files' Dis, Fun, Vec and Ten switches leave out every command."
         << -1;
     const QString noExecutable = "No executable is chosen for profile \"Keldra Session\". Choose "
                                  "one with Browse.. in its row.";
     QTest::newRow("no executable chosen")
-        << request(profile("txt"), {row("/d/a.sca", "Scene")}, false, QString())
+        << request(profile("txt"), {fileRow("/d/a.sca", "Scene")}, false, QString())
         << "No Executable Chosen" << noExecutable << -1;
     QTest::newRow("hosted NA with no executable: nothing from the current folder is run")
-        << request(profile("NA"), {row("/d/a.sca", "Scene")}, true, QString())
+        << request(profile("NA"), {fileRow("/d/a.sca", "Scene")}, true, QString())
         << "No Executable Chosen" << noExecutable << -1;
     QTest::newRow("an extension that would climb out of the per-user folder")
-        << request(profile("x/../../important.txt"), {row("/d/a.sca", "Scene")})
+        << request(profile("x/../../important.txt"), {fileRow("/d/a.sca", "Scene")})
         << "Unusable Session File Extension"
         << "Profile \"Keldra Session\": the session file extension \"x/../../important.txt\" "
            "cannot be used: it holds \"/\", a folder separator. Correct fileExt in its FILECMD."
         << -1;
     QTest::newRow("hosted: no file is named after it either")
-        << request(profile(".."), {row("/d/a.sca", "Scene")}, true)
+        << request(profile(".."), {fileRow("/d/a.sca", "Scene")}, true)
         << "Unusable Session File Extension"
         << "Profile \"Keldra Session\": the session file extension \"..\" cannot be used: it "
            "holds \"..\", which names the folder above."
         << -1;
     QTest::newRow("the host gets lines too, one per line")
-        << request(profile("txt"), {row("/d/two\rlines.sca", "Scene")}, true)
+        << request(profile("txt"), {fileRow("/d/two\rlines.sca", "Scene")}, true)
         << "Can't Hand Over Files"
         << "The command line for /d/two\rlines.sca can't be passed on: it holds a line break." << 0;
 }
@@ -274,7 +260,7 @@ void TestHandOff::sessionFileWay()
     }
     TestEnvironment::writeFile(folder + "tmpSesFile0001.scr", "another extension\n");
     FakeCoreSystem system;
-    HandOffRequest ask = request(profile("txt"), {row("/d/a.sca", "Scene")});
+    HandOffRequest ask = request(profile("txt"), {fileRow("/d/a.sca", "Scene")});
     ask.sessionDir = folder;
     const HandOffResult result = executeHandOff(planHandOff(ask));
 
@@ -301,7 +287,7 @@ void TestHandOff::theLastFreeNameIsTaken()
     TestEnvironment::writeFile(last, "old\n");
     age(last);
     FakeCoreSystem system;
-    HandOffRequest ask = request(profile("txt"), {row("/d/a.sca", "Scene")});
+    HandOffRequest ask = request(profile("txt"), {fileRow("/d/a.sca", "Scene")});
     ask.sessionDir = dir.path();
     const HandOffResult result = executeHandOff(planHandOff(ask));
 
@@ -321,7 +307,7 @@ void TestHandOff::allSessionNamesTaken()
     FakeCoreSystem system;
     QTemporaryDir dir;
     for (const bool hosted : {false, true}) {
-        HandOffRequest ask = request(profile("txt"), {row("/d/a.sca", "Scene")}, hosted);
+        HandOffRequest ask = request(profile("txt"), {fileRow("/d/a.sca", "Scene")}, hosted);
         ask.sessionDir = dir.filePath(hosted ? "hosted" : "standalone");
         // Planned while names were free, carried out once all are taken.
         const HandOffPlan before = planHandOff(ask);
@@ -345,7 +331,7 @@ void TestHandOff::allSessionNamesTaken()
     QVERIFY(system.output.lines.isEmpty());
 
     // --print takes no name: it prints all the same.
-    HandOffRequest print = request(profile("txt"), {row("/d/a.sca", "Scene")});
+    HandOffRequest print = request(profile("txt"), {fileRow("/d/a.sca", "Scene")});
     print.printOnly = true;
     print.sessionDir = dir.filePath("standalone");
     QCOMPARE(planHandOff(print).outcome, HandOffPlan::Outcome::Ready);
@@ -355,7 +341,7 @@ void TestHandOff::sessionFileThatCannotBeWritten()
 {
     QTemporaryDir dir;
     FakeCoreSystem system;
-    HandOffRequest ask = request(profile("txt"), {row("/d/a.sca", "Scene")});
+    HandOffRequest ask = request(profile("txt"), {fileRow("/d/a.sca", "Scene")});
     ask.sessionDir = dir.filePath("gone");
     const HandOffResult result = executeHandOff(planHandOff(ask));
 
@@ -372,7 +358,7 @@ void TestHandOff::failedStart()
     QTemporaryDir dir;
     FakeCoreSystem system;
     system.starter.result = false;
-    HandOffRequest ask = request(profile("txt"), {row("/d/a.sca", "Scene")});
+    HandOffRequest ask = request(profile("txt"), {fileRow("/d/a.sca", "Scene")});
     ask.sessionDir = dir.path();
     ask.executable = dir.filePath("no such tool");
     const HandOffResult result = executeHandOff(planHandOff(ask));
@@ -391,7 +377,7 @@ void TestHandOff::argumentsWay()
     TestEnvironment::writeFile(dir.filePath("tmpSesFile0000.NA"), "old\n");
     age(dir.filePath("tmpSesFile0000.NA"));
     FakeCoreSystem system;
-    HandOffRequest ask = request(profile("NA"), {row("/d/a b.sca", "Scene")});
+    HandOffRequest ask = request(profile("NA"), {fileRow("/d/a b.sca", "Scene")});
     ask.sessionDir = dir.path();
     const HandOffResult result = executeHandOff(planHandOff(ask));
 
@@ -408,7 +394,7 @@ void TestHandOff::standardOutputWay()
     TestEnvironment::writeFile(dir.filePath("tmpSesFile0000.txt"), "old\n");
     age(dir.filePath("tmpSesFile0000.txt"));
     FakeCoreSystem system;
-    HandOffRequest ask = request(profile("txt"), {row("/d/a.sca", "Scene")}, true);
+    HandOffRequest ask = request(profile("txt"), {fileRow("/d/a.sca", "Scene")}, true);
     ask.sessionDir = dir.path();
     const HandOffResult result = executeHandOff(planHandOff(ask));
 
@@ -424,7 +410,7 @@ void TestHandOff::standardOutputThatFails()
     QTemporaryDir dir;
     FakeCoreSystem system;
     system.output.failure = "No space left on device";
-    HandOffRequest ask = request(profile("txt"), {row("/d/a.sca", "Scene")}, true);
+    HandOffRequest ask = request(profile("txt"), {fileRow("/d/a.sca", "Scene")}, true);
     ask.sessionDir = dir.path();
     const HandOffResult result = executeHandOff(planHandOff(ask));
 

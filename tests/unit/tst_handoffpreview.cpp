@@ -1,3 +1,4 @@
+#include "HandOffBuilders.h"
 #include "TestEnvironment.h"
 #include "handoff/HandOffPreview.h"
 #include "handoff/SessionFile.h"
@@ -8,25 +9,17 @@
 
 namespace {
 
+// A scene row, "Dis" on.
 FileSnapshot row(const QString &path, bool include = true)
 {
-    FileSnapshot snapshot;
-    snapshot.include = include;
-    snapshot.typeName = "Scene";
-    snapshot.dis = true;
-    snapshot.filePath = path;
-    snapshot.folderPath = path.left(path.lastIndexOf('/'));
-    return snapshot;
+    return fileRow(path, "Scene", "dis", include);
 }
 
 ExecutableProfile profile(const QString &fileExt)
 {
-    ExecutableProfile profile;
-    profile.name = "Keldra Session";
-    profile.typeCommands.insert("Scene", {{"a_open", "open ~file~"}, {"b_dis", "display ~num~"}});
-    profile.fileExt = fileExt;
-    profile.arguments = QStringList{"-s", "~file~"};
-    return profile;
+    return profileOf("Keldra Session", {"Scene"},
+                     {{"a_open", "open ~file~"}, {"b_dis", "display ~num~"}}, fileExt,
+                     {"-s", "~file~"});
 }
 
 } // namespace

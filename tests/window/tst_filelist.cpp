@@ -1,8 +1,6 @@
-#include "Dropvane.h"
-#include "FakeSystem.h"
 #include "FileGrid.h"
 #include "FileRowBuilder.h"
-#include "TestEnvironment.h"
+#include "WindowTest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -136,7 +134,7 @@ void drop(Dropvane &window, const QList<QUrl> &urls)
 
 } // namespace
 
-class TestFileList : public QObject
+class TestFileList : public WindowTest
 {
     Q_OBJECT
 
@@ -168,53 +166,44 @@ private:
     // Starts the window with the files given (and the placeholder row after them),
     // shown on the file-list page unless told otherwise.
     Dropvane &start(const QStringList &names = {}, bool shown = true);
-    QString file(const QString &name) const { return m_files->filePath(name); }
     QUrl url(const QString &name) const { return QUrl::fromLocalFile(file(name)); }
 
-    std::unique_ptr<TestEnvironment> m_environment;
-    std::unique_ptr<QTemporaryDir> m_files;
-    std::unique_ptr<FakeSystem> m_system;
-    std::unique_ptr<Dropvane> m_window;
     std::unique_ptr<FileList> m_list;
 };
 
 void TestFileList::init()
 {
-    m_environment = std::make_unique<TestEnvironment>();
-    m_environment->useSettings(fileTypesXml);
-    m_files = std::make_unique<QTemporaryDir>();
+    setUpWorld(fileTypesXml);
     QDir(m_files->path()).mkpath("folder.png");
     QDir(m_files->path()).mkpath("sub");
     QDir(m_files->path()).mkpath("other");
     for (const char *name : {"a.png", "b.txt", "c.sca", "d.unknown", "sub/e.scb", "other/f.txt"})
         TestEnvironment::writeFile(file(name), "x");
-    m_system = std::make_unique<FakeSystem>();
 }
 
 void TestFileList::cleanup()
 {
     m_list.reset();
-    m_window.reset();
-    m_system.reset();
-    m_files.reset();
-    m_environment.reset();
+    tearDownWorld();
 }
 
+// Unlike WindowTest::start(), the rows come after the window shows, as for a
+// user; not shown, the window stays on the drop page.
 Dropvane &TestFileList::start(const QStringList &names, bool shown)
 {
-    m_window = std::make_unique<Dropvane>();
-    m_list = std::make_unique<FileList>(*m_window);
+    Dropvane &window = make();
+    m_list = std::make_unique<FileList>(window);
     if (shown) {
-        m_window->showFileListPage();
-        m_window->show();
+        window.showFileListPage();
+        window.show();
     }
     for (const QString &name : names)
-        m_window->addFileRow(name == "Browse.." ? name : file(name));
+        window.addFileRow(name == "Browse.." ? name : file(name));
     if (!names.isEmpty())
-        m_window->addFileRow("Browse..");
+        window.addFileRow("Browse..");
     if (shown)
-        settle(*m_window);
-    return *m_window;
+        settle(window);
+    return window;
 }
 
 void TestFileList::rowsAreNumberedAndStartFixed()

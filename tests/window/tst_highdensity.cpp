@@ -1,18 +1,20 @@
-#include "Dropvane.h"
-#include "FakeSystem.h"
 #include "Images.h"
-#include "TestEnvironment.h"
+#include "WindowTest.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
 
 // Runs with a scale factor of 2, as on a high-density screen.
-class TestHighDensity : public QObject
+class TestHighDensity : public WindowTest
 {
     Q_OBJECT
 
 private slots:
+    // Each test writes the settings it needs.
+    void init() { setUpWorld(); }
+    void cleanup() { tearDownWorld(); }
+
     void pixmapForRatio_data();
     void pixmapForRatio();
     void dropPagePictureIsSharpAtScaleTwo();
@@ -48,10 +50,8 @@ void TestHighDensity::pixmapForRatio()
 
 void TestHighDensity::dropPagePictureIsSharpAtScaleTwo()
 {
-    TestEnvironment environment;
-    environment.useProfiles({"Keldra"});
-    FakeSystem system;
-    Dropvane window;
+    m_environment->useProfiles({"Keldra"});
+    Dropvane &window = make();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 

@@ -1,7 +1,5 @@
-#include "Dropvane.h"
-#include "FakeSystem.h"
 #include "FileGrid.h"
-#include "TestEnvironment.h"
+#include "WindowTest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,7 +19,7 @@ const QByteArray settingsXml = R"(<R><GENERAL><ENTRY name="Text" extention="*.tx
 } // namespace
 
 // The window by keyboard alone.
-class TestKeyboard : public QObject
+class TestKeyboard : public WindowTest
 {
     Q_OBJECT
 
@@ -37,7 +35,14 @@ private slots:
     void includeAndExcludeAll();
 
 private:
-    Dropvane &start(const QStringList &names, bool remembered = true);
+    // The window with the files named, an executable shown for the first
+    // profile unless told otherwise.
+    Dropvane &start(const QStringList &names, bool remembered = true)
+    {
+        if (remembered)
+            m_environment->writeRecent(TestEnvironment::recentXml({{"01.Keldra", "/opt/viewer"}}));
+        return WindowTest::start(names);
+    }
     QWidget *cell(int row, int column) const
     {
         return fileGridWidget(m_window->findChild<QGridLayout *>("MF_QGL_FileList"), row, column);
@@ -49,45 +54,16 @@ private:
         QWidget *target = QApplication::focusWidget();
         QTest::keyClick(target ? target : m_window.get(), Qt::Key(key), modifiers);
     }
-
-    std::unique_ptr<TestEnvironment> m_environment;
-    std::unique_ptr<QTemporaryDir> m_files;
-    std::unique_ptr<FakeSystem> m_system;
-    std::unique_ptr<Dropvane> m_window;
 };
 
 void TestKeyboard::init()
 {
-    m_environment = std::make_unique<TestEnvironment>();
-    m_environment->useSettings(settingsXml);
-    m_files = std::make_unique<QTemporaryDir>();
-    m_system = std::make_unique<FakeSystem>();
+    setUpWorld(settingsXml);
 }
 
 void TestKeyboard::cleanup()
 {
-    m_window.reset();
-    m_system.reset();
-    m_files.reset();
-    m_environment.reset();
-}
-
-Dropvane &TestKeyboard::start(const QStringList &names, bool remembered)
-{
-    if (remembered)
-        m_environment->writeRecent(TestEnvironment::recentXml({{"01.Keldra", "/opt/viewer"}}));
-    m_window = std::make_unique<Dropvane>();
-    if (!names.isEmpty()) {
-        m_window->showFileListPage();
-        for (const QString &name : names)
-            m_window->addFileRow(m_files->filePath(name));
-        m_window->addFileRow("Browse..");
-    }
-    m_window->show();
-    m_window->activateWindow();
-    [&] { QVERIFY(QTest::qWaitForWindowActive(m_window.get())); }();
-    QCoreApplication::processEvents();
-    return *m_window;
+    tearDownWorld();
 }
 
 void TestKeyboard::enterAndEscape_data()

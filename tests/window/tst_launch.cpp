@@ -10,33 +10,6 @@
 
 namespace {
 
-const QByteArray launchXml = R"(<R>
-  <GENERAL><ENTRY name="Scene" extention="*.sca"/><ENTRY name="Text" extention="*.txt"/></GENERAL>
-  <EXE name="Keldra Session">
-    <INTERFACES><ENTRY name="Scene" interface="scn"/></INTERFACES>
-    <FILECMD fileExt="txt"><TYPE interface="Scene;Text">
-      <ENTRY tag="a_open" line="open ~int~ ~file~"/><ENTRY tag="b_dis" line="display ~num~"/>
-      <ENTRY tag="c_vec" line="vector ~num~"/><ENTRY tag="d_ten" line="tensor ~num~"/>
-    </TYPE></FILECMD>
-    <CMD><ARG line="-s"/><ARG line="~file~"/></CMD>
-  </EXE>
-  <EXE name="Direct">
-    <FILECMD fileExt="NA"><TYPE interface="Scene;Text"><ENTRY tag="file" line="~file~"/></TYPE></FILECMD>
-    <CMD><ARG line="--"/><ARG line="~file~"/></CMD>
-  </EXE>
-</R>)";
-
-// settings whose first profile is named name
-QByteArray firstProfileNamed(const QByteArray &name)
-{
-    return R"(<R><GENERAL><ENTRY name="Scene" extention="*.sca"/></GENERAL>
-  <EXE name=")" +
-           name +
-           R"("><FILECMD fileExt="txt"><TYPE interface="Scene"><ENTRY tag="a" line="~file~"/></TYPE></FILECMD></EXE>
-  <EXE name="Keldra"><FILECMD fileExt="txt"><TYPE interface="Scene"><ENTRY tag="a" line="~file~"/></TYPE></FILECMD></EXE>
-</R>)";
-}
-
 const QByteArray noProfilesXml =
     R"(<R><GENERAL><ENTRY name="Scene" extention="*.sca"/></GENERAL></R>)";
 
@@ -84,8 +57,8 @@ private:
 
 void TestLaunch::init()
 {
-    setUpWorld(launchXml, TestEnvironment::recentXml(
-                              {{"01.Keldra Session", viewer}, {"02.Direct", otherViewer}}));
+    setUpWorld(sessionAndDirectXml, TestEnvironment::recentXml({{"01.Keldra Session", viewer},
+                                                                {"02.Direct", otherViewer}}));
 }
 
 void TestLaunch::cleanup()
@@ -101,8 +74,10 @@ void TestLaunch::nothingToHandOver_data()
     QTest::addColumn<QList<int>>("exits");
     QTest::addColumn<int>("messages");
 
-    QTest::newRow("empty list") << launchXml << QStringList() << false << QList<int>() << 0;
-    QTest::newRow("empty list, hosted") << launchXml << QStringList() << true << QList<int>() << 0;
+    QTest::newRow("empty list") << sessionAndDirectXml << QStringList() << false << QList<int>()
+                                << 0;
+    QTest::newRow("empty list, hosted")
+        << sessionAndDirectXml << QStringList() << true << QList<int>() << 0;
     QTest::newRow("empty list, hosted: the profile check still comes first")
         << firstProfileNamed("Viewer") << QStringList() << true << QList<int>{0} << 1;
     QTest::newRow("no profiles") << noProfilesXml << QStringList{"a.sca"} << false << QList<int>()
@@ -118,9 +93,9 @@ void TestLaunch::nothingToHandOver()
     QFETCH(int, messages);
 
     m_environment->useSettings(settings);
-    auto window = start(files, hosted);
+    Dropvane &window = start(files, hosted);
     // Without profiles OK is disabled; the slot itself must cope all the same.
-    QVERIFY(QMetaObject::invokeMethod(window.get(), "AcceptButton"));
+    QVERIFY(QMetaObject::invokeMethod(&window, "AcceptButton"));
     QCOMPARE(m_system->exits.codes, exits);
     QCOMPARE(m_system->messageBoxes.shown.size(), messages);
     QVERIFY(m_system->starter.starts.isEmpty());
@@ -145,8 +120,8 @@ void TestLaunch::hostedModeNeedsItsOwnProfileFirst()
     QFETCH(bool, message);
 
     m_environment->useSettings(settings);
-    auto window = start({"a.sca"}, true);
-    clickOk(*window);
+    Dropvane &window = start({"a.sca"}, true);
+    clickOk(window);
 
     QCOMPARE(m_system->exits.codes, QList<int>{0});
     QCOMPARE(m_system->messageBoxes.shown.size(), message ? 1 : 0);
@@ -173,8 +148,8 @@ void TestLaunch::hostedModeStartsTheFirstProfilesProgram()
     <CMD><ARG line="-x"/></CMD></EXE></R>)");
     m_environment->writeRecent(TestEnvironment::recentXml(
         {{"01.Keldra Direct", viewer}, {"01.Keldra Direct", otherViewer}}));
-    auto window = start({"a.sca"}, true);
-    clickOk(*window);
+    Dropvane &window = start({"a.sca"}, true);
+    clickOk(window);
 
     QCOMPARE(m_system->starter.starts.size(), 1);
     QCOMPARE(m_system->starter.starts.first().first,
@@ -186,18 +161,18 @@ void TestLaunch::hostedModeStartsTheFirstProfilesProgram()
 
 void TestLaunch::okReadsTheRows()
 {
-    auto window = start({"a.sca", "b.txt", "c.sca", "d.sca"});
+    Dropvane &window = start({"a.sca", "b.txt", "c.sca", "d.sca"});
     // Row 2 excluded; row 3 without "Dis"; every row with "Vec".
-    QTest::mouseClick(check(*window, 2, IncludeColumn), Qt::LeftButton);
-    QTest::mouseClick(check(*window, 3, DisColumn), Qt::LeftButton);
-    QTest::mouseClick(check(*window, 0, VecColumn), Qt::LeftButton);
+    QTest::mouseClick(check(window, 2, IncludeColumn), Qt::LeftButton);
+    QTest::mouseClick(check(window, 3, DisColumn), Qt::LeftButton);
+    QTest::mouseClick(check(window, 0, VecColumn), Qt::LeftButton);
     // The box, not the look, decides: row 2 is checked again but left greyed,
     // and row 4's box is cleared while its row stays usable.
-    check(*window, 2, IncludeColumn)->setChecked(true);
-    QVERIFY(!check(*window, 2, DisColumn)->isEnabled());
-    check(*window, 4, IncludeColumn)->setChecked(false);
-    QVERIFY(check(*window, 4, DisColumn)->isEnabled());
-    clickOk(*window);
+    check(window, 2, IncludeColumn)->setChecked(true);
+    QVERIFY(!check(window, 2, DisColumn)->isEnabled());
+    check(window, 4, IncludeColumn)->setChecked(false);
+    QVERIFY(check(window, 4, DisColumn)->isEnabled());
+    clickOk(window);
 
     const QString session = m_environment->sessionDir() + "tmpSesFile0000.txt";
     QCOMPARE(m_system->starter.starts.size(), 1);
@@ -205,8 +180,8 @@ void TestLaunch::okReadsTheRows()
              Platform::programText(QFileInfo(viewer).absoluteFilePath()));
     QCOMPARE(m_system->starter.starts.first().second, QStringList({"-s", session}));
     QCOMPARE(TestEnvironment::readFile(session),
-             ("open scn " + file("a.sca") + "\ndisplay 0\nvector 0\nopen  " + file("b.txt") +
-              "\ndisplay 1\nvector 1\nopen scn " + file("c.sca") + "\nvector 2\n")
+             ("open scn \"" + file("a.sca") + "\"\ndisplay 0\nvector 0\nopen  \"" + file("b.txt") +
+              "\"\ndisplay 1\nvector 1\nopen scn \"" + file("c.sca") + "\"\nvector 2\n")
                  .toUtf8());
     QCOMPARE(m_system->exits.codes, QList<int>{0});
     QVERIFY(m_system->messageBoxes.shown.isEmpty());
@@ -214,12 +189,12 @@ void TestLaunch::okReadsTheRows()
 
 void TestLaunch::okUsesTheSelectedProfile()
 {
-    auto window = start({"a.sca", "b b.txt"});
+    Dropvane &window = start({"a.sca", "b b.txt"});
     QTest::mouseClick(
         qobject_cast<QRadioButton *>(
-            window->findChild<QGridLayout *>("MF_QGL_ExeLists")->itemAtPosition(1, 0)->widget()),
+            window.findChild<QGridLayout *>("MF_QGL_ExeLists")->itemAtPosition(1, 0)->widget()),
         Qt::LeftButton, {}, QPoint(6, 6));
-    clickOk(*window);
+    clickOk(window);
 
     QCOMPARE(m_system->starter.starts.size(), 1);
     QCOMPARE(m_system->starter.starts.first().first,
@@ -232,14 +207,15 @@ void TestLaunch::okUsesTheSelectedProfile()
 
 void TestLaunch::removedRowsAreNumberedAsTheyNowAre()
 {
-    auto window = start({"a.sca", "b.txt", "c.sca"});
-    QTest::mouseClick(check(*window, 1, IncludeColumn), Qt::LeftButton);
-    QTest::keyClick(window.get(), Qt::Key_Delete, Qt::ControlModifier);
-    clickOk(*window);
+    Dropvane &window = start({"a.sca", "b.txt", "c.sca"});
+    QTest::mouseClick(check(window, 1, IncludeColumn), Qt::LeftButton);
+    QTest::keyClick(&window, Qt::Key_Delete, Qt::ControlModifier);
+    clickOk(window);
 
     // "~num~" counts the rows left, from 0.
     QCOMPARE(TestEnvironment::readFile(m_environment->sessionDir() + "tmpSesFile0000.txt"),
-             ("open  " + file("b.txt") + "\ndisplay 0\nopen scn " + file("c.sca") + "\ndisplay 1\n")
+             ("open  \"" + file("b.txt") + "\"\ndisplay 0\nopen scn \"" + file("c.sca") +
+              "\"\ndisplay 1\n")
                  .toUtf8());
 }
 
@@ -262,10 +238,10 @@ void TestLaunch::aWarningKeepsTheWindow()
     QFETCH(QString, title);
 
     m_system->starter.result = starts;
-    auto window = start({name});
+    Dropvane &window = start({name});
     if (name.startsWith("excluded"))
-        QTest::mouseClick(check(*window, 1, IncludeColumn), Qt::LeftButton);
-    clickOk(*window);
+        QTest::mouseClick(check(window, 1, IncludeColumn), Qt::LeftButton);
+    clickOk(window);
 
     QCOMPARE(m_system->messageBoxes.shown.size(), 1);
     QCOMPARE(m_system->messageBoxes.shown.first().title, title);
@@ -277,13 +253,13 @@ void TestLaunch::aWarningKeepsTheWindow()
     if (name.startsWith("excluded"))
         QVERIFY(m_system->starter.starts.isEmpty());
     QVERIFY(m_system->exits.codes.isEmpty());
-    QVERIFY(window->isVisible());
+    QVERIFY(window.isVisible());
     if (starts)
         return;
 
     // The user may try again, with another executable or the same.
     m_system->starter.result = true;
-    clickOk(*window);
+    clickOk(window);
     QCOMPARE(m_system->starter.starts.size(), 2);
     QCOMPARE(m_system->exits.codes, QList<int>{0});
 }

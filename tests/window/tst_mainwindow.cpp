@@ -1,6 +1,4 @@
-#include "Dropvane.h"
-#include "FakeSystem.h"
-#include "TestEnvironment.h"
+#include "WindowTest.h"
 #include "system/Platform.h"
 
 #include <QAbstractItemView>
@@ -22,11 +20,15 @@
 #include <QTest>
 #include <QToolButton>
 
-class TestMainWindow : public QObject
+class TestMainWindow : public WindowTest
 {
     Q_OBJECT
 
 private slots:
+    // Each test writes the settings it needs.
+    void init() { setUpWorld(); }
+    void cleanup() { tearDownWorld(); }
+
     void startsOnTheDropPageInItsMode_data();
     void startsOnTheDropPageInItsMode();
     void imagesLoad();
@@ -70,12 +72,10 @@ void TestMainWindow::startsOnTheDropPageInItsMode()
     QFETCH(QByteArray, value);
     QFETCH(QString, title);
 
-    TestEnvironment environment;
-    environment.useProfiles({"Keldra"});
+    m_environment->useProfiles({"Keldra"});
     if (!variable.isEmpty())
-        environment.env.set(variable, value);
-    FakeSystem system;
-    Dropvane window;
+        m_environment->env.set(variable, value);
+    Dropvane &window = make();
     window.show();
 
     QCOMPARE(window.windowTitle(), title);
@@ -88,15 +88,13 @@ void TestMainWindow::startsOnTheDropPageInItsMode()
     window.showFileListPage();
     QCOMPARE(window.findChild<QStackedWidget *>("DVN_SW_MainPage")->currentIndex(), 1);
     QCOMPARE(executables->isVisible(), !hosted);
-    QVERIFY(system.messageBoxes.shown.isEmpty());
+    QVERIFY(m_system->messageBoxes.shown.isEmpty());
 }
 
 void TestMainWindow::imagesLoad()
 {
-    TestEnvironment environment;
-    environment.useProfiles({"Keldra"});
-    FakeSystem system;
-    Dropvane window;
+    m_environment->useProfiles({"Keldra"});
+    Dropvane &window = make();
 
     // The icons need the ICO image plugin; the picture is a PNG. Where the window
     // takes the desktop entry's icon, it is square at every size.
@@ -112,12 +110,10 @@ void TestMainWindow::imagesLoad()
 
 void TestMainWindow::createsTheUserFolderWithItsParents()
 {
-    TestEnvironment environment;
-    environment.useProfiles({"Keldra"});
-    const QString profile = environment.profileDir() + "/deeper/still";
-    environment.env.set("USERPROFILE", QFile::encodeName(profile));
-    FakeSystem system;
-    Dropvane window;
+    m_environment->useProfiles({"Keldra"});
+    const QString profile = m_environment->profileDir() + "/deeper/still";
+    m_environment->env.set("USERPROFILE", QFile::encodeName(profile));
+    Dropvane &window = make();
 
     QVERIFY(QFileInfo(profile + "/.dvn").isDir());
     // A first start leaves the empty store behind.
@@ -128,18 +124,16 @@ void TestMainWindow::createsTheUserFolderWithItsParents()
 
 void TestMainWindow::leavesAnExistingUserFolderAlone()
 {
-    TestEnvironment environment;
-    environment.useProfiles({"Keldra"});
-    QVERIFY(QDir().mkpath(environment.sessionDir()));
-    TestEnvironment::writeFile(environment.sessionDir() + "tmpSesFile0000.txt", "kept\n");
+    m_environment->useProfiles({"Keldra"});
+    QVERIFY(QDir().mkpath(m_environment->sessionDir()));
+    TestEnvironment::writeFile(m_environment->sessionDir() + "tmpSesFile0000.txt", "kept\n");
     const QByteArray recent = "<DVN><EXE><ENTRY name=\"01.Keldra\" file=\"/opt/k\"/></EXE></DVN>";
-    environment.writeRecent(recent);
-    FakeSystem system;
-    Dropvane window;
+    m_environment->writeRecent(recent);
+    Dropvane &window = make();
 
-    QCOMPARE(QDir(environment.sessionDir()).entryList(QDir::Files),
+    QCOMPARE(QDir(m_environment->sessionDir()).entryList(QDir::Files),
              QStringList({"Recent.xml", "tmpSesFile0000.txt"}));
-    QCOMPARE(environment.readRecent(), recent);
+    QCOMPARE(m_environment->readRecent(), recent);
 }
 
 void TestMainWindow::cancelExitsWithTen_data()
@@ -153,31 +147,27 @@ void TestMainWindow::cancelExitsWithTen()
 {
     QFETCH(bool, hosted);
 
-    TestEnvironment environment;
-    environment.useProfiles({"Keldra"});
+    m_environment->useProfiles({"Keldra"});
     if (hosted)
-        environment.env.set("KRT_APPLICATION", "1");
-    FakeSystem system;
-    Dropvane window;
+        m_environment->env.set("KRT_APPLICATION", "1");
+    Dropvane &window = make();
     window.showFileListPage();
     window.show();
 
     QTest::mouseClick(window.findChild<QPushButton *>("BF_QPB_CancelButton"), Qt::LeftButton);
-    QCOMPARE(system.exits.codes, QList<int>{10});
-    QVERIFY(system.starter.starts.isEmpty());
+    QCOMPARE(m_system->exits.codes, QList<int>{10});
+    QVERIFY(m_system->starter.starts.isEmpty());
 }
 
 void TestMainWindow::missingSettingsAreReported()
 {
-    TestEnvironment environment;
-    const QString path = environment.profileDir() + "/settings/Setting.xml";
-    environment.env.set("DROPVANE_SETTINGS", QFile::encodeName(path));
-    FakeSystem system;
-    Dropvane window;
+    const QString path = m_environment->profileDir() + "/settings/Setting.xml";
+    m_environment->env.set("DROPVANE_SETTINGS", QFile::encodeName(path));
+    Dropvane &window = make();
 
     // What the lookup says, shown before the window: without a parent.
-    QCOMPARE(system.messageBoxes.shown.size(), 1);
-    const ShownMessage &message = system.messageBoxes.shown.first();
+    QCOMPARE(m_system->messageBoxes.shown.size(), 1);
+    const ShownMessage &message = m_system->messageBoxes.shown.first();
     QCOMPARE(message.title, QString("Can't Open Setting XML file"));
     QVERIFY2(message.text.contains("Can't Open : " + path + "\nThe file does not exist."),
              qPrintable(message.text));
@@ -202,20 +192,18 @@ void TestMainWindow::readsSettingsFromTheConfigurationFolders()
     QFETCH(bool, inSystemFolder);
     QFETCH(QString, firstLabel);
 
-    TestEnvironment environment;
     const auto write = [](const QString &folder, const QByteArray &name) {
         QVERIFY(QDir().mkpath(folder + "/dropvane"));
         TestEnvironment::writeFile(folder + "/dropvane/Setting.xml",
                                    "<R><EXE name=\"" + name + "\"/></R>");
     };
     if (inUserFolder)
-        write(environment.userConfigDir(), "User");
+        write(m_environment->userConfigDir(), "User");
     if (inSystemFolder)
-        write(environment.systemConfigDir(), "System");
-    FakeSystem system;
-    Dropvane window;
+        write(m_environment->systemConfigDir(), "System");
+    Dropvane &window = make();
 
-    QVERIFY(system.messageBoxes.shown.isEmpty());
+    QVERIFY(m_system->messageBoxes.shown.isEmpty());
     const auto *radio = qobject_cast<QRadioButton *>(
         window.findChild<QGridLayout *>("MF_QGL_ExeLists")->itemAtPosition(0, 0)->widget());
     QVERIFY(radio);
@@ -224,13 +212,11 @@ void TestMainWindow::readsSettingsFromTheConfigurationFolders()
 
 void TestMainWindow::damagedSettingsAreReportedAndKeptInPart()
 {
-    TestEnvironment environment;
-    environment.useSettings("<R>\n<EXE name=\"Keldra\"/>\n<EXE name=\"Other\"/>\n<EXE name=");
-    FakeSystem system;
-    Dropvane window;
+    m_environment->useSettings("<R>\n<EXE name=\"Keldra\"/>\n<EXE name=\"Other\"/>\n<EXE name=");
+    Dropvane &window = make();
 
-    QCOMPARE(system.messageBoxes.shown.size(), 1);
-    const ShownMessage &message = system.messageBoxes.shown.first();
+    QCOMPARE(m_system->messageBoxes.shown.size(), 1);
+    const ShownMessage &message = m_system->messageBoxes.shown.first();
     QCOMPARE(message.title, QString("Damaged Setting XML file"));
     QCOMPARE(message.text, qEnvironmentVariable("DROPVANE_SETTINGS") +
                                "\nline 4, column 10: Premature end of document.\n\n"
@@ -240,19 +226,17 @@ void TestMainWindow::damagedSettingsAreReportedAndKeptInPart()
 
 void TestMainWindow::unusableUserFolderIsReported()
 {
-    TestEnvironment environment;
-    environment.useProfiles({"Keldra"});
+    m_environment->useProfiles({"Keldra"});
     // A file where the per-user folder belongs.
-    QVERIFY(QDir().mkpath(environment.profileDir()));
-    TestEnvironment::writeFile(environment.profileDir() + "/.dvn", "not a folder");
-    FakeSystem system;
-    Dropvane window;
+    QVERIFY(QDir().mkpath(m_environment->profileDir()));
+    TestEnvironment::writeFile(m_environment->profileDir() + "/.dvn", "not a folder");
+    Dropvane &window = make();
     window.show();
 
-    QVERIFY(!system.messageBoxes.shown.isEmpty());
-    const ShownMessage &message = system.messageBoxes.shown.first();
+    QVERIFY(!m_system->messageBoxes.shown.isEmpty());
+    const ShownMessage &message = m_system->messageBoxes.shown.first();
     QCOMPARE(message.title, QString("Can't Write User Folder"));
-    QVERIFY2(message.text.startsWith("Can't Write : " + environment.sessionDir() + "\n"),
+    QVERIFY2(message.text.startsWith("Can't Write : " + m_environment->sessionDir() + "\n"),
              qPrintable(message.text));
     QVERIFY2(message.text.contains("Not a directory"), qPrintable(message.text));
     // The window still starts with its profiles.
@@ -294,15 +278,13 @@ void TestMainWindow::staysWithinTheScreen()
     QFETCH(int, nameLength);
     QFETCH(int, pathLength);
 
-    TestEnvironment environment;
     QStringList names;
     for (int i = 0; i < profiles; ++i)
         names.append(QString(nameLength, QChar('n')));
-    environment.useProfiles(names);
+    m_environment->useProfiles(names);
     const QString path = "/" + QString(pathLength - 1, QChar('p'));
-    environment.writeRecent(TestEnvironment::recentXml({{"01." + names.first(), path}}));
-    FakeSystem system;
-    Dropvane window;
+    m_environment->writeRecent(TestEnvironment::recentXml({{"01." + names.first(), path}}));
+    Dropvane &window = make();
     window.showFileListPage();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -340,13 +322,11 @@ void TestMainWindow::staysWithinTheScreen()
 
 void TestMainWindow::longTextsAreCutShortOnScreenOnly()
 {
-    TestEnvironment environment;
     const QString longName = "Kel&dra " + QString(160, QChar('n'));
-    environment.useProfiles({longName.toHtmlEscaped(), "A&amp;B"});
+    m_environment->useProfiles({longName.toHtmlEscaped(), "A&amp;B"});
     const QString path = "/opt/" + QString(424, QChar('p'));
-    environment.writeRecent(TestEnvironment::recentXml({{"02.A&B", path}}));
-    FakeSystem system;
-    Dropvane window;
+    m_environment->writeRecent(TestEnvironment::recentXml({{"02.A&B", path}}));
+    Dropvane &window = make();
     window.showFileListPage();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -380,20 +360,20 @@ void TestMainWindow::longTextsAreCutShortOnScreenOnly()
     // answer made absolute (on Windows with the current drive).
     const QString b = QFileInfo("/opt/b").absoluteFilePath();
     const QString k = QFileInfo("/opt/k").absoluteFilePath();
-    system.fileDialogs.answers.enqueue("/opt/b");
+    m_system->fileDialogs.answers.enqueue("/opt/b");
     box->showPopup();
     QTRY_VERIFY(box->view()->isVisible());
     box->view()->setCurrentIndex(box->model()->index(box->count() - 1, 0));
     QTest::keyClick(box->view(), Qt::Key_Return);
     QTRY_COMPARE(box->currentText(), b);
     clickRadio(radio(0));
-    system.fileDialogs.answers.enqueue("/opt/k");
+    m_system->fileDialogs.answers.enqueue("/opt/k");
     combo(0)->showPopup();
     QTRY_VERIFY(combo(0)->view()->isVisible());
     combo(0)->view()->setCurrentIndex(combo(0)->model()->index(0, 0));
     QTest::keyClick(combo(0)->view(), Qt::Key_Return);
     QTRY_COMPARE(combo(0)->currentText(), k);
-    const QByteArray saved = environment.readRecent();
+    const QByteArray saved = m_environment->readRecent();
     QVERIFY2(saved.contains(("name=\"02.A&amp;B\" file=\"" + b + "\"").toUtf8()),
              saved.constData());
     QVERIFY2(saved.contains(
@@ -403,11 +383,9 @@ void TestMainWindow::longTextsAreCutShortOnScreenOnly()
 
 void TestMainWindow::settingsStatusLine()
 {
-    TestEnvironment environment;
-    environment.useSettings(R"(<R><GENERAL><ENTRY name="Image" extension="*.png"/></GENERAL>
+    m_environment->useSettings(R"(<R><GENERAL><ENTRY name="Image" extension="*.png"/></GENERAL>
 <EXE name="Keldra"><FILECMD fileExt="txt"/><CMD><ARG line="~file~"/></CMD></EXE></R>)");
-    FakeSystem system;
-    Dropvane window;
+    Dropvane &window = make();
     window.show();
     const QString path = qEnvironmentVariable("DROPVANE_SETTINGS");
 
@@ -416,7 +394,7 @@ void TestMainWindow::settingsStatusLine()
     QVERIFY(status && status->isVisible());
     QCOMPARE(status->text(), QString("Setting.xml: 1 problem"));
     QVERIFY(status->toolTip().contains(QDir::toNativeSeparators(path)));
-    QVERIFY(system.messageBoxes.shown.isEmpty());
+    QVERIFY(m_system->messageBoxes.shown.isEmpty());
 
     // A click lists them, each with its place.
     QTest::mouseClick(status, Qt::LeftButton);
@@ -430,11 +408,9 @@ void TestMainWindow::settingsStatusLine()
 
 void TestMainWindow::noProfilesAreExplained()
 {
-    TestEnvironment environment;
-    environment.useSettings(
+    m_environment->useSettings(
         "<R><GENERAL><ENTRY name=\"Image\" extention=\"*.png\"/></GENERAL></R>");
-    FakeSystem system;
-    Dropvane window;
+    Dropvane &window = make();
     window.showFileListPage();
     window.show();
 

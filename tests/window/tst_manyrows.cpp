@@ -49,17 +49,17 @@ private slots:
 
 private:
     // The window with every file named, its rows not all made yet.
-    std::unique_ptr<Dropvane> startWaiting()
+    Dropvane &startWaiting()
     {
-        auto window = start(names(), true, false);
-        builder = window->findChild<FileRowBuilder *>();
-        grid = window->findChild<QGridLayout *>("MF_QGL_FileList");
+        Dropvane &window = start(names(), true, false);
+        builder = window.findChild<FileRowBuilder *>();
+        grid = window.findChild<QGridLayout *>("MF_QGL_FileList");
         if (!builder || builder->isEmpty())
             qFatal("the rows were all made at once");
         return window;
     }
-    void waitForRows() { WindowTest::waitForRows(*window()); }
-    Dropvane *window() const { return qobject_cast<Dropvane *>(builder->parent()); }
+    void waitForRows() { WindowTest::waitForRows(window()); }
+    Dropvane &window() const { return *qobject_cast<Dropvane *>(builder->parent()); }
     int madeRows() const { return (grid->count() - 1) / FileColumnCount - 1; }
     QCheckBox *check(int row, int column) const
     {
@@ -85,12 +85,12 @@ private:
 
 void TestManyRows::waitingRowsCountAndHandOver()
 {
-    auto window = startWaiting();
+    Dropvane &window = startWaiting();
     QVERIFY(madeRows() < fileCount);
-    QTRY_COMPARE(window->findChild<QGroupBox *>("MF_QGB_MainList")->title(),
+    QTRY_COMPARE(window.findChild<QGroupBox *>("MF_QGB_MainList")->title(),
                  QString("Selected Files : %1, %1 included").arg(fileCount));
 
-    clickOk(*window);
+    clickOk(window);
     QCOMPARE(m_system->exits.codes, QList<int>{0});
     QCOMPARE(lineFiles(), names().join(','));
     // Numbered from 0 in list order, made or not.
@@ -116,14 +116,14 @@ void TestManyRows::switchesReachWaitingRows()
     QFETCH(int, headerColumn);
     QFETCH(QString, lines);
 
-    auto window = startWaiting();
+    Dropvane &window = startWaiting();
     if (headerColumn >= 0)
         QTest::mouseClick(check(0, headerColumn), Qt::LeftButton);
     else
-        QTest::keySequence(window.get(), keys);
+        QTest::keySequence(&window, keys);
     QVERIFY(!builder->isEmpty());
 
-    clickOk(*window);
+    clickOk(window);
     // The lines of the first and the last file, with the files' names alone.
     QStringList shown;
     for (QString line : std::as_const(m_system->output.lines)) {
@@ -146,11 +146,11 @@ void TestManyRows::switchesReachWaitingRows()
 
 void TestManyRows::removingRowsWhileRowsWait()
 {
-    auto window = startWaiting();
+    Dropvane &window = startWaiting();
     // Rows 2 and 3 are made; the last rows wait.
     QTest::mouseClick(check(2, IncludeColumn), Qt::LeftButton);
     QTest::mouseClick(check(3, IncludeColumn), Qt::LeftButton);
-    QTest::keySequence(window.get(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    QTest::keySequence(&window, QKeySequence(Qt::CTRL | Qt::Key_Delete));
     waitForRows();
 
     QCOMPARE(madeRows(), fileCount - 2 + 1); // the placeholder row last
@@ -165,7 +165,7 @@ void TestManyRows::removingRowsWhileRowsWait()
         QCOMPARE(fileGridIndex(row, column), index);
     }
 
-    clickOk(*window);
+    clickOk(window);
     QStringList expected = names();
     expected.removeAt(2);
     expected.removeAt(1);
@@ -174,13 +174,13 @@ void TestManyRows::removingRowsWhileRowsWait()
 
 void TestManyRows::theEndKeyMakesTheRest()
 {
-    auto window = startWaiting();
+    Dropvane &window = startWaiting();
     check(1, DisColumn)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
     QVERIFY(builder->isEmpty());
     // The last row is the placeholder's.
     QCOMPARE(QApplication::focusWidget(), fileGridWidget(grid, fileCount + 1, DisColumn));
-    QVERIFY(window->statusBar()->currentMessage().isEmpty());
+    QVERIFY(window.statusBar()->currentMessage().isEmpty());
 }
 
 QTEST_MAIN(TestManyRows)

@@ -1,4 +1,5 @@
 #include "FileGrid.h"
+#include "HandOffBuilders.h"
 #include "PreviewDialog.h"
 #include "WindowTest.h"
 
@@ -19,27 +20,6 @@
 #include <QTreeView>
 
 namespace {
-
-const QByteArray previewXml = R"(<R>
-  <GENERAL><ENTRY name="Scene" extention="*.sca"/><ENTRY name="Text" extention="*.txt"/></GENERAL>
-  <EXE name="Keldra Session">
-    <INTERFACES><ENTRY name="Scene" interface="scn"/></INTERFACES>
-    <FILECMD fileExt="txt"><TYPE interface="Scene;Text">
-      <ENTRY tag="a_open" line="open ~int~ &quot;~file~&quot;"/><ENTRY tag="b_dis" line="display ~num~"/>
-      <ENTRY tag="c_vec" line="vector ~num~"/>
-    </TYPE></FILECMD>
-    <CMD><ARG line="-s"/><ARG line="~file~"/></CMD>
-  </EXE>
-  <EXE name="Direct">
-    <FILECMD fileExt="NA"><TYPE interface="Scene;Text"><ENTRY tag="file" line="~file~"/></TYPE></FILECMD>
-    <CMD><ARG line="--"/><ARG line="~file~"/></CMD>
-  </EXE>
-</R>)";
-
-// The host's check fails on this one: its first profile is not the host's.
-const QByteArray viewerFirstXml = R"(<R><GENERAL><ENTRY name="Scene" extention="*.sca"/></GENERAL>
-  <EXE name="Viewer"><FILECMD fileExt="txt"><TYPE interface="Scene"><ENTRY tag="a" line="~file~"/></TYPE></FILECMD></EXE>
-</R>)";
 
 const QString viewer = "/opt/tools/the viewer";
 const QString otherViewer = "/opt/tools/another viewer";
@@ -133,8 +113,8 @@ private:
 
 void TestPreview::init()
 {
-    setUpWorld(previewXml, TestEnvironment::recentXml(
-                               {{"01.Keldra Session", viewer}, {"02.Direct", otherViewer}}));
+    setUpWorld(sessionAndDirectXml, TestEnvironment::recentXml({{"01.Keldra Session", viewer},
+                                                                {"02.Direct", otherViewer}}));
 }
 
 void TestPreview::cleanup()
@@ -144,8 +124,8 @@ void TestPreview::cleanup()
 
 HandOffPreview TestPreview::previewOf(const QStringList &names)
 {
-    auto window = start(names);
-    QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
+    Dropvane &window = start(names);
+    QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
     if (m_system->previews.shown.size() != 1)
         qFatal("Ctrl+P showed %d previews", int(m_system->previews.shown.size()));
     return m_system->previews.shown.takeFirst();
@@ -165,18 +145,19 @@ void TestPreview::previewShowsWhatOkDoes_data()
     const int ready = int(HandOffPlan::Outcome::Ready);
     const int refused = int(HandOffPlan::Outcome::Refused);
     QTest::newRow("session file, an old one cleared first")
-        << previewXml << false << 0 << names << QList<int>{2} << ready << QList<int>{0, 2};
-    QTest::newRow("NA: the lines as arguments")
-        << previewXml << false << 1 << names << QList<int>() << ready << QList<int>{0, 1, 2};
+        << sessionAndDirectXml << false << 0 << names << QList<int>{2} << ready << QList<int>{0, 2};
+    QTest::newRow("NA: the lines as arguments") << sessionAndDirectXml << false << 1 << names
+                                                << QList<int>() << ready << QList<int>{0, 1, 2};
     QTest::newRow("hosted: standard output")
-        << previewXml << true << 0 << names << QList<int>{1} << ready << QList<int>{1, 2};
+        << sessionAndDirectXml << true << 0 << names << QList<int>{1} << ready << QList<int>{1, 2};
     QTest::newRow("refused: every row excluded")
-        << previewXml << false << 0 << names << QList<int>{0} << refused << QList<int>();
+        << sessionAndDirectXml << false << 0 << names << QList<int>{0} << refused << QList<int>();
     QTest::newRow("refused, the lines still listed: a line break in a name")
-        << previewXml << false << 0 << QStringList{"a.sca", "two\nlines.sca"} << QList<int>()
-        << refused << QList<int>{0, 1};
+        << sessionAndDirectXml << false << 0 << QStringList{"a.sca", "two\nlines.sca"}
+        << QList<int>() << refused << QList<int>{0, 1};
     QTest::newRow("hosted with another profile first: OK's message, nothing else")
-        << viewerFirstXml << true << 0 << names << QList<int>() << refused << QList<int>();
+        << firstProfileNamed("Viewer") << true << 0 << names << QList<int>() << refused
+        << QList<int>();
 }
 
 // Ctrl+P shows what OK then does, and changes nothing in the per-user folder.
@@ -195,34 +176,35 @@ void TestPreview::previewShowsWhatOkDoes()
     // be read by another instance's program and stays.
     writeSessionFile("tmpSesFile0000.txt", QDateTime::currentDateTime().addSecs(-3600));
     writeSessionFile("tmpSesFile0001.txt", QDateTime::currentDateTime());
-    auto window = start(names, hosted);
+    Dropvane &window = start(names, hosted);
     if (profile > 0) {
         QTest::mouseClick(
-            qobject_cast<QRadioButton *>(window->findChild<QGridLayout *>("MF_QGL_ExeLists")
+            qobject_cast<QRadioButton *>(window.findChild<QGridLayout *>("MF_QGL_ExeLists")
                                              ->itemAtPosition(profile, 0)
                                              ->widget()),
             Qt::LeftButton, {}, QPoint(6, 6));
     }
     for (int row : excluded)
-        QTest::mouseClick(check(*window, row, IncludeColumn), Qt::LeftButton);
+        QTest::mouseClick(check(window, row, IncludeColumn), Qt::LeftButton);
 
     const QStringList before = folderState(m_environment->profileDir());
-    QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(m_system->previews.shown.size(), 1);
-    QCOMPARE(m_system->previews.parents.first(), window.get());
+    QCOMPARE(m_system->previews.parents.first(), &window);
     const HandOffPreview preview = m_system->previews.shown.first();
     QCOMPARE(folderState(m_environment->profileDir()), before);
     QVERIFY(m_system->starter.starts.isEmpty());
     QVERIFY(m_system->output.lines.isEmpty());
     QVERIFY(m_system->exits.codes.isEmpty());
     QVERIFY(m_system->messageBoxes.shown.isEmpty());
-    QVERIFY(window->isVisible());
+    QVERIFY(window.isVisible());
 
     QCOMPARE(int(preview.outcome), outcome);
-    QCOMPARE(preview.profileLabel,
-             hosted || profile == 0
-                 ? QString(settings == viewerFirstXml ? "01.Viewer" : "01.Keldra Session")
-                 : QString("02.Direct"));
+    QCOMPARE(
+        preview.profileLabel,
+        hosted || profile == 0
+            ? QString(settings == firstProfileNamed("Viewer") ? "01.Viewer" : "01.Keldra Session")
+            : QString("02.Direct"));
     QCOMPARE(preview.rows, names.size());
     const bool allOff = excluded == QList<int>{0};
     QCOMPARE(preview.rowsIncluded, allOff ? 0 : int(names.size() - excluded.size()));
@@ -237,7 +219,7 @@ void TestPreview::previewShowsWhatOkDoes()
     QCOMPARE(rows, groupRows);
     QCOMPARE(grouped, preview.lines);
 
-    QMetaObject::invokeMethod(window->findChild<QPushButton *>("BF_QPB_AcceptButton"), "click");
+    QMetaObject::invokeMethod(window.findChild<QPushButton *>("BF_QPB_AcceptButton"), "click");
     if (outcome == int(HandOffPlan::Outcome::Refused)) {
         QCOMPARE(m_system->messageBoxes.shown.size(), 1);
         QCOMPARE(m_system->messageBoxes.shown.first().title, preview.warning.title);
@@ -284,8 +266,8 @@ void TestPreview::previewShowsWhatOkDoes()
 
 void TestPreview::oksMenuOpensIt()
 {
-    auto window = start({"a.sca"});
-    auto *ok = window->findChild<QPushButton *>("BF_QPB_AcceptButton");
+    Dropvane &window = start({"a.sca"});
+    auto *ok = window.findChild<QPushButton *>("BF_QPB_AcceptButton");
     QCOMPARE(ok->contextMenuPolicy(), Qt::ActionsContextMenu);
     QCOMPARE(ok->actions().size(), 1);
     QCOMPARE(ok->actions().first()->text(), QString("Preview..."));
@@ -377,27 +359,20 @@ void TestPreview::copyAndSaveTheLines()
 // shown the same way; the benchmark notes them.
 void TestPreview::fiftyThousandLines()
 {
-    ExecutableProfile profile;
-    profile.name = "Keldra Session";
-    profile.fileExt = "txt";
-    profile.arguments = QStringList{"-s", "~file~"};
-    profile.typeCommands["Scene"] = {{"a_open", "open \"~file~\""},
-                                     {"b_dis", "display ~num~ \"~file~\""},
-                                     {"c_fun", "functions ~num~ \"~dir~\""},
-                                     {"d", "select ~num~"},
-                                     {"e", "close ~num~"}};
     HandOffRequest request;
-    request.profile = profile;
+    request.profile = profileOf("Keldra Session", {"Scene"},
+                                {{"a_open", "open \"~file~\""},
+                                 {"b_dis", "display ~num~ \"~file~\""},
+                                 {"c_fun", "functions ~num~ \"~dir~\""},
+                                 {"d", "select ~num~"},
+                                 {"e", "close ~num~"}},
+                                "txt", {"-s", "~file~"});
     request.executable = viewer;
     request.sessionDir = m_environment->sessionDir();
     for (int i = 0; i < 10000; ++i) {
-        FileSnapshot row;
-        row.typeName = "Scene";
-        row.dis = row.fun = true;
-        row.filePath =
-            QString("/data/shots/seq%1/file%2.sca").arg(i / 100).arg(i, 5, 10, QChar('0'));
-        row.folderPath = QFileInfo(row.filePath).path();
-        request.rows.append(row);
+        request.rows.append(
+            fileRow(QString("/data/shots/seq%1/file%2.sca").arg(i / 100).arg(i, 5, 10, QChar('0')),
+                    "Scene"));
     }
     HandOffRequest oneFile = request;
     oneFile.rows = request.rows.mid(0, 1);

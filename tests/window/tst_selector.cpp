@@ -1,8 +1,6 @@
-#include "Dropvane.h"
 #include "Encodings.h"
-#include "FakeSystem.h"
 #include "FileSizeLimit.h"
-#include "TestEnvironment.h"
+#include "WindowTest.h"
 #include "recent/RecentExecutables.h"
 #include "system/Platform.h"
 
@@ -87,7 +85,7 @@ struct Selector
 
 } // namespace
 
-class TestSelector : public QObject
+class TestSelector : public WindowTest
 {
     Q_OBJECT
 
@@ -117,30 +115,24 @@ private:
     // The window on the file-list page, shown unless told otherwise.
     Dropvane &start(bool shown = true)
     {
-        m_window = std::make_unique<Dropvane>();
+        Dropvane &window = make();
         if (shown) {
-            m_window->showFileListPage();
-            m_window->show();
+            window.showFileListPage();
+            window.show();
         }
-        return *m_window;
+        return window;
     }
-
-    std::unique_ptr<TestEnvironment> m_environment;
-    std::unique_ptr<FakeSystem> m_system;
-    std::unique_ptr<Dropvane> m_window;
 };
 
+// Each test writes the settings it needs.
 void TestSelector::init()
 {
-    m_environment = std::make_unique<TestEnvironment>();
-    m_system = std::make_unique<FakeSystem>();
+    setUpWorld();
 }
 
 void TestSelector::cleanup()
 {
-    m_window.reset();
-    m_system.reset();
-    m_environment.reset();
+    tearDownWorld();
 }
 
 void TestSelector::oneRowPerProfileWithOnlyTheFirstUsable()
