@@ -31,10 +31,8 @@ private slots:
     void patternsKeepTheirExpressionMeaning_data();
     void patternsKeepTheirExpressionMeaning();
     void profiles();
-    void damagedDocuments_data();
-    void damagedDocuments();
-    void encodings_data();
-    void encodings();
+    void documentsReadAsFarAsTheyGo_data();
+    void documentsReadAsFarAsTheyGo();
     void lookupReport_data();
     void lookupReport();
     void settingsCandidates_data();
@@ -205,7 +203,7 @@ void TestSettings::profiles()
     QCOMPARE(nested.arguments, QStringList({"deep", ""}));
 }
 
-void TestSettings::damagedDocuments_data()
+void TestSettings::documentsReadAsFarAsTheyGo_data()
 {
     QTest::addColumn<QByteArray>("document");
     QTest::addColumn<QStringList>("names");
@@ -237,31 +235,9 @@ void TestSettings::damagedDocuments_data()
     deep += R"(<EXE name="TooDeep"/>)";
     QTest::newRow("deep nesting ends the reading")
         << deep << QStringList{"A"} << QStringList() << "1:823";
-}
 
-void TestSettings::damagedDocuments()
-{
-    QFETCH(QByteArray, document);
-    QFETCH(QStringList, names);
-    QFETCH(QStringList, profiles);
-
-    const Settings settings = parseSettings(document);
-    QCOMPARE(settings.fileTypeNames, names);
-    QCOMPARE(profileNames(settings), profiles);
-    // Where the reader stopped, for the warning; nothing for a well-formed one.
-    QFETCH(QString, stoppedAt);
-    QCOMPARE(settings.error.isEmpty(), stoppedAt.isEmpty());
-    if (!stoppedAt.isEmpty())
-        QCOMPARE(QString("%1:%2").arg(settings.errorLine).arg(settings.errorColumn), stoppedAt);
-}
-
-void TestSettings::encodings_data()
-{
-    QTest::addColumn<QByteArray>("document");
-    QTest::addColumn<QStringList>("names");
-    QTest::addColumn<QStringList>("profiles");
-
-    // As a Windows editor saves it: line ends CRLF, a closing comment.
+    // The encodings a file may come in; as a Windows editor saves it: line ends
+    // CRLF, a closing comment.
     const QByteArray body = "<SETTINGS>\r\n"
                             "  <GENERAL><ENTRY name=\"Scène\" extention=\"*.sc\"/></GENERAL>\r\n"
                             "  <EXE name=\"Müller\"/>\r\n"
@@ -275,22 +251,24 @@ void TestSettings::encodings_data()
     };
 
     QTest::newRow("declared ISO-8859-1")
-        << declared("ISO-8859-1") + inLatin1(body) << names << profiles;
+        << declared("ISO-8859-1") + inLatin1(body) << names << profiles << QString();
     QTest::newRow("declared ISO-8859-1 whose bytes are also UTF-8")
-        << declared("ISO-8859-1") + "<R><EXE name=\"©\"/></R>" << QStringList()
-        << QStringList{"Â©"};
-    QTest::newRow("undeclared Latin-1 (\"ANSI\")") << inLatin1(body) << names << profiles;
-    QTest::newRow("UTF-8 without byte-order mark") << body << names << profiles;
-    QTest::newRow("UTF-8 with byte-order mark") << "\xEF\xBB\xBF" + body << names << profiles;
+        << declared("ISO-8859-1") + "<R><EXE name=\"©\"/></R>" << QStringList() << QStringList{"Â©"}
+        << QString();
+    QTest::newRow("undeclared Latin-1 (\"ANSI\")")
+        << inLatin1(body) << names << profiles << QString();
+    QTest::newRow("UTF-8 without byte-order mark") << body << names << profiles << QString();
+    QTest::newRow("UTF-8 with byte-order mark")
+        << "\xEF\xBB\xBF" + body << names << profiles << QString();
     QTest::newRow("UTF-16 with byte-order mark and CRLF")
-        << inUtf16(declared("UTF-16") + body) << names << profiles;
+        << inUtf16(declared("UTF-16") + body) << names << profiles << QString();
     QTest::newRow("invalid byte after two good entries")
         << declared("UTF-8") + "<R><EXE name=\"A\"/><EXE name=\"B\"/><EXE name=\"\xff\"/>"
                                "<EXE name=\"D\"/></R>"
-        << QStringList() << QStringList{"A", "B"};
+        << QStringList() << QStringList{"A", "B"} << "2:45";
 }
 
-void TestSettings::encodings()
+void TestSettings::documentsReadAsFarAsTheyGo()
 {
     QFETCH(QByteArray, document);
     QFETCH(QStringList, names);
@@ -299,6 +277,11 @@ void TestSettings::encodings()
     const Settings settings = parseSettings(document);
     QCOMPARE(settings.fileTypeNames, names);
     QCOMPARE(profileNames(settings), profiles);
+    // Where the reader stopped, for the warning; nothing for a well-formed one.
+    QFETCH(QString, stoppedAt);
+    QCOMPARE(settings.error.isEmpty(), stoppedAt.isEmpty());
+    if (!stoppedAt.isEmpty())
+        QCOMPARE(QString("%1:%2").arg(settings.errorLine).arg(settings.errorColumn), stoppedAt);
 }
 
 void TestSettings::settingsSource_data()

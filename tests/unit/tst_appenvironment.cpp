@@ -1,0 +1,125 @@
+#include "system/AppEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The mode, the per-user folder and what the user is told of it, the title.
+class TestAppEnvironment : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void hostedModeNeedsTheExactName_data();
+    void hostedModeNeedsTheExactName();
+    void titleAndUserFolderReport();
+    void userProfileFolder_data();
+    void userProfileFolder();
+    void ensureFolderCreatesParentsAndKeepsExisting();
+    void ensureFolderTellsWhyItCannot_data();
+    void ensureFolderTellsWhyItCannot();
+};
+
+void TestAppEnvironment::hostedModeNeedsTheExactName_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("hosted");
+
+    QTest::newRow("absent") << QStringList{"PATH", "HOME"} << false;
+    QTest::newRow("present") << QStringList{"PATH", "KRT_APPLICATION"} << true;
+    QTest::newRow("other case") << QStringList{"krt_application", "Krt_Application"} << false;
+    QTest::newRow("longer name") << QStringList{"KRT_APPLICATION_X"} << false;
+}
+
+void TestAppEnvironment::hostedModeNeedsTheExactName()
+{
+    QFETCH(QStringList, names);
+    QFETCH(bool, hosted);
+
+    QCOMPARE(isHostedMode(names), hosted);
+}
+
+void TestAppEnvironment::titleAndUserFolderReport()
+{
+    QCOMPARE(windowTitleText("0.3a", false), QString("Dropvane v0.3a[DM]"));
+    QCOMPARE(windowTitleText("0.3a", true), QString("Dropvane v0.3a[AM]"));
+    QCOMPARE(userFolderReport("/home/jo/.dvn/", "Permission denied"),
+             QString("Can't Write : /home/jo/.dvn/\nPermission denied\n\nRecent executables and "
+                     "session files cannot be saved."));
+}
+
+void TestAppEnvironment::userProfileFolder_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("set");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("set") << QByteArray("/home/jo/profile") << true << "/home/jo/profile";
+    QTest::newRow("unset falls back to home") << QByteArray() << false << QDir::homePath();
+    QTest::newRow("empty falls back to home") << QByteArray() << true << QDir::homePath();
+}
+
+void TestAppEnvironment::userProfileFolder()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(bool, set);
+    QFETCH(QString, expected);
+
+    const QByteArray saved = qgetenv("USERPROFILE");
+    const bool wasSet = qEnvironmentVariableIsSet("USERPROFILE");
+    if (set)
+        qputenv("USERPROFILE", value);
+    else
+        qunsetenv("USERPROFILE");
+    const QString folder = ::userProfileFolder();
+    if (wasSet)
+        qputenv("USERPROFILE", saved);
+    else
+        qunsetenv("USERPROFILE");
+
+    QCOMPARE(folder, expected);
+    QCOMPARE(sessionFolderOf(folder), expected + "/.dvn/");
+}
+
+void TestAppEnvironment::ensureFolderCreatesParentsAndKeepsExisting()
+{
+    QTemporaryDir dir;
+    const QString nested = dir.filePath("a/b/c/.dvn/");
+    QCOMPARE(ensureFolder(nested), QString());
+    QVERIFY(QFileInfo(nested).isDir());
+
+    QFile kept(nested + "Recent.xml");
+    QVERIFY(kept.open(QIODevice::WriteOnly));
+    kept.write("<DVN/>");
+    kept.close();
+    QCOMPARE(ensureFolder(nested), QString());
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("<DVN/>"));
+    // The write test leaves nothing behind.
+    QCOMPARE(QDir(nested).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"Recent.xml"});
+}
+
+void TestAppEnvironment::ensureFolderTellsWhyItCannot_data()
+{
+    QTest::addColumn<QString>("folder"); // below a file called "file"
+    QTest::newRow("a file in its place") << "file";
+    QTest::newRow("a file in a parent's place") << "file/.dvn/";
+}
+
+void TestAppEnvironment::ensureFolderTellsWhyItCannot()
+{
+    QFETCH(QString, folder);
+    QTemporaryDir dir;
+    QFile file(dir.filePath("file"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    const QString reason = ensureFolder(dir.filePath(folder));
+    QVERIFY(!reason.isEmpty());
+    QVERIFY(QFileInfo(dir.filePath("file")).isFile());
+}
+
+QTEST_GUILESS_MAIN(TestAppEnvironment)
+#include "tst_appenvironment.moc"
