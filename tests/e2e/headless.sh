@@ -13,14 +13,19 @@ e2e_setup_no_display
 # Relative file names given to the program are resolved here.
 cd "$E2E_TMP" || exit 1
 
+# An empty file of the test's own: /dev/null is not always what its name says
+# (a machine where it had become a regular file fed other programs' output).
+empty=$E2E_TMP/empty
+: >"$empty"
+
 # dvn ARG...: runs the program to its end with the sample settings, standard
-# input from $DVN_IN (default: none); RC is its exit code, APP_OUT and APP_ERR
-# hold what it wrote (and fail shows them).
+# input from $DVN_IN (default: the empty file); RC is its exit code, APP_OUT and
+# APP_ERR hold what it wrote (and fail shows them).
 dvn()
 {
     APP_OUT=$E2E_TMP/out APP_ERR=$E2E_TMP/err
     DROPVANE_SETTINGS=$SETTINGS timeout 60 "$DVN_BIN" "$@" \
-        <"${DVN_IN:-/dev/null}" >"$APP_OUT" 2>"$APP_ERR"
+        <"${DVN_IN:-$empty}" >"$APP_OUT" 2>"$APP_ERR"
     RC=$?
 }
 
@@ -144,10 +149,10 @@ expect 2 --print --files-from "$E2E_TMP/no such list"
 expect 2 --check "$E2E_TMP/no such settings.xml"
 expect 3 --print --profile "No Such Profile" a.txt
 expect 4 --dry-run --profile 1 "$files/a.txt"
-expect 4 --run --profile 1 --exe "$recorder" --files-from - # an empty list
+DVN_IN=$empty expect 4 --run --profile 1 --exe "$recorder" --files-from - # an empty list
 expect 5 --run --profile 1 --exe "$E2E_TMP/no such tool" "$files/a.txt"
 APP_OUT=$E2E_TMP/out APP_ERR=$E2E_TMP/err
-DROPVANE_SETTINGS=$SETTINGS "$DVN_BIN" --print "$files/a.txt" >/dev/full 2>"$APP_ERR" </dev/null
+DROPVANE_SETTINGS=$SETTINGS "$DVN_BIN" --print "$files/a.txt" >/dev/full 2>"$APP_ERR" <"$empty"
 RC=$?
 [[ $RC == 6 ]] || fail "standard output on a full disk: exit code $RC, expected 6"
 grep -q "No space left on device" "$APP_ERR" || fail "standard error: $(cat "$APP_ERR")"

@@ -2,7 +2,6 @@
 #include "TestEnvironment.h"
 #include "handoff/SessionFile.h"
 #include "headless/HeadlessRun.h"
-#include "system/ExitCodes.h"
 #include "system/Platform.h"
 
 #include <QBuffer>
@@ -164,10 +163,9 @@ int TestHeadless::run(const QStringList &arguments, const QByteArray &input)
                                   m_sessionDir, m_workDir, &standardInput};
     const int code = runHeadless(parseCommandLine(arguments), context);
     // Never Cancel's code; a failure always says why.
-    if (code == ExitCode::cancelled)
+    if (code == 10)
         qWarning("exit code 10");
-    if (code != ExitCode::success && code != ExitCode::problemsFound &&
-        m_system->standardError.text.isEmpty())
+    if (code != 0 && code != 1 && m_system->standardError.text.isEmpty())
         qWarning("exit code %d without a message", code);
     return code;
 }
@@ -207,7 +205,7 @@ void TestHeadless::print()
     QFETCH(QStringList, lines);
 
     const QMap<QString, QByteArray> before = folderContent(m_sessionDir);
-    QCOMPARE(run(arguments), ExitCode::success);
+    QCOMPARE(run(arguments), 0);
     QCOMPARE(m_system->output.lines, onThisSystem(m_workDir, lines));
     QCOMPARE(m_system->standardError.text, QString());
     QVERIFY(m_system->starter.starts.isEmpty());
@@ -218,7 +216,7 @@ void TestHeadless::printWritesWhatTheLinesWouldBe()
 {
     const QStringList arguments{"--print", "a.txt", QString::fromUtf8("Müller Grüße.sca"),
                                 "two words.txt"};
-    QCOMPARE(run(arguments), ExitCode::success);
+    QCOMPARE(run(arguments), 0);
     const QStringList lines = m_system->output.lines;
     QCOMPARE(lines.size(), 6);
 
@@ -239,7 +237,7 @@ void TestHeadless::printWritesWhatTheLinesWouldBe()
     {
         const auto output = StandardOutput::onStream(printed);
         const ScopedSeam<StandardOutput> onStream(output.get());
-        QCOMPARE(run(arguments), ExitCode::success);
+        QCOMPARE(run(arguments), 0);
         StandardOutput::onStream(expected)->writeLines(lines);
     }
     const QByteArray bytes = written(printed);
@@ -301,7 +299,7 @@ void TestHeadless::dryRunSaysWhatRunDoes()
     }
     const QMap<QString, QByteArray> before = folderContent(m_sessionDir);
 
-    QCOMPARE(run(QStringList{"--dry-run"} + arguments), ExitCode::success);
+    QCOMPARE(run(QStringList{"--dry-run"} + arguments), 0);
     QCOMPARE(folderContent(m_sessionDir), before);
     QVERIFY(m_system->starter.starts.isEmpty());
     const QStringList text = m_system->output.lines;
@@ -319,7 +317,7 @@ void TestHeadless::dryRunSaysWhatRunDoes()
     QCOMPARE(dryProgram, Platform::programText(onThisSystem(m_workDir, {program}).first()));
 
     m_system->output.lines.clear();
-    QCOMPARE(run(QStringList{"--run"} + arguments), ExitCode::success);
+    QCOMPARE(run(QStringList{"--run"} + arguments), 0);
     QCOMPARE(m_system->output.lines, QStringList());
     QCOMPARE(m_system->standardError.text, QString());
     QCOMPARE(m_system->starter.starts.size(), 1);
@@ -350,87 +348,85 @@ void TestHeadless::refusals_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("settings"); // empty: the fixture's
     QTest::addColumn<QByteArray>("recent");   // Recent.xml; empty: none
-    QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("message"); // a part of standard error
+    QTest::addColumn<int>("code");            // as the README and --help number them
+    QTest::addColumn<QString>("message");     // a part of standard error
 
     const QStringList dryRun{"--dry-run", "--profile", "Session"};
     const QStringList run{"--run", "--profile", "Session", "--exe", "/bin/viewer"};
     QTest::newRow("usage error") << QStringList{"--print", "--bogus"} << QByteArray()
-                                 << QByteArray() << ExitCode::usage
+                                 << QByteArray() << 2
                                  << "dropvane: unknown option '--bogus'\nTry 'dropvane --help'";
-    QTest::newRow("no settings file")
-        << QStringList{"--print", "a.txt"} << QByteArray("-") << QByteArray()
-        << ExitCode::settingsNotFound << "no settings file could be read";
+    QTest::newRow("no settings file") << QStringList{"--print", "a.txt"} << QByteArray("-")
+                                      << QByteArray() << 3 << "no settings file could be read";
     QTest::newRow("settings not well-formed")
         << QStringList{"--print", "a.txt"} << QByteArray("<R><EXE name=\"A\"></R>") << QByteArray()
-        << ExitCode::settingsNotFound << "Setting.xml:1: the settings file is not";
+        << 3 << "Setting.xml:1: the settings file is not";
     QTest::newRow("settings without profiles")
-        << QStringList{"--print", "a.txt"} << QByteArray("<R/>") << QByteArray()
-        << ExitCode::settingsNotFound << "Setting.xml declares no profile";
+        << QStringList{"--print", "a.txt"} << QByteArray("<R/>") << QByteArray() << 3
+        << "Setting.xml declares no profile";
     QTest::newRow("no such profile")
-        << QStringList{"--print", "--profile", "Nope", "a.txt"} << QByteArray() << QByteArray()
-        << ExitCode::settingsNotFound
+        << QStringList{"--print", "--profile", "Nope", "a.txt"} << QByteArray() << QByteArray() << 3
         << "Setting.xml; its profiles are \"01.Session\", \"02.Direct\", \"03.1\"";
     QTest::newRow("no profile of that number")
-        << QStringList{"--print", "--profile", "4", "a.txt"} << QByteArray() << QByteArray()
-        << ExitCode::settingsNotFound << "no profile \"4\"";
+        << QStringList{"--print", "--profile", "4", "a.txt"} << QByteArray() << QByteArray() << 3
+        << "no profile \"4\"";
     QTest::newRow("dry run: no executable remembered")
-        << dryRun + QStringList{"a.txt"} << QByteArray() << QByteArray() << ExitCode::refused
+        << dryRun + QStringList{"a.txt"} << QByteArray() << QByteArray() << 4
         << "No Executable Chosen: No executable is remembered for profile \"Session\". Name "
            "one with --exe.";
     QTest::newRow("run: only another profile's executable remembered")
         << QStringList{"--run", "--profile", "Session", "a.txt"} << QByteArray()
-        << TestEnvironment::recentXml({{"02.Direct", "/bin/other"}}) << ExitCode::refused
+        << TestEnvironment::recentXml({{"02.Direct", "/bin/other"}}) << 4
         << "No executable is remembered";
     QTest::newRow("Recent.xml damaged")
         << dryRun + QStringList{"a.txt"} << QByteArray()
-        << QByteArray("<DVN><EXE><ENTRY name=\"01.Session\" file=\"/bin/a\"/><ENTRY name=&")
-        << ExitCode::refused << "could not be read in full";
+        << QByteArray("<DVN><EXE><ENTRY name=\"01.Session\" file=\"/bin/a\"/><ENTRY name=&") << 4
+        << "could not be read in full";
     QTest::newRow("nothing to hand over")
         << QStringList{"--run", "--profile", "1", "--exe", "/bin/viewer", "a.txt"} << QByteArray()
-        << QByteArray() << ExitCode::refused
+        << QByteArray() << 4
         << "Nothing to Hand Over: Profile \"1\" gives no command line for this list: it has no "
            "command for the type of the included files (Text).";
     QTest::newRow("an empty list")
-        << run + QStringList{"--files-from", "-"} << QByteArray() << QByteArray()
-        << ExitCode::refused << "Nothing to Hand Over: The file list is empty.";
+        << run + QStringList{"--files-from", "-"} << QByteArray() << QByteArray() << 4
+        << "Nothing to Hand Over: The file list is empty.";
     // Decided in the plan: the dry run says what the run would.
     const QString taken = "Error : Can't create temp Session File";
     QTest::newRow("every session name taken: --dry-run")
         << dryRun + QStringList{"--exe", "/bin/viewer", "a.txt"} << QByteArray() << QByteArray()
-        << ExitCode::refused << taken;
+        << 4 << taken;
     QTest::newRow("every session name taken: --run")
-        << run + QStringList{"a.txt"} << QByteArray() << QByteArray() << ExitCode::refused << taken;
+        << run + QStringList{"a.txt"} << QByteArray() << QByteArray() << 4 << taken;
     QTest::newRow("a line break in a name")
-        << run + QStringList{"a\nb.txt"} << QByteArray() << QByteArray() << ExitCode::refused
+        << run + QStringList{"a\nb.txt"} << QByteArray() << QByteArray() << 4
         << "Can't Hand Over Files: The command line for ";
     QTest::newRow("print: a line break in a name")
-        << QStringList{"--print", "a\nb.txt"} << QByteArray() << QByteArray() << ExitCode::refused
+        << QStringList{"--print", "a\nb.txt"} << QByteArray() << QByteArray() << 4
         << "it holds a line break";
     QTest::newRow("the program does not start")
         << QStringList{"--run", "--profile", "Session", "--exe", "/nowhere/viewer", "a.txt"}
-        << QByteArray() << QByteArray() << ExitCode::startFailed
+        << QByteArray() << QByteArray() << 5
         << "Can't Start Executable: Can't start : /nowhere/viewer\nThere is no such file.";
     QTest::newRow("standard output fails: --print")
-        << QStringList{"--print", "a.txt"} << QByteArray() << QByteArray() << ExitCode::outputFailed
+        << QStringList{"--print", "a.txt"} << QByteArray() << QByteArray() << 6
         << "can't write to standard output: No space left on device";
     QTest::newRow("standard output fails: --dry-run")
         << QStringList{"--dry-run", "--profile", "Session", "--exe", "/bin/viewer", "a.txt"}
-        << QByteArray() << QByteArray() << ExitCode::outputFailed
-        << "can't write to standard output";
+        << QByteArray() << QByteArray() << 6 << "can't write to standard output";
     QTest::newRow("the file list cannot be read")
         << QStringList{"--print", "--files-from", "missing.txt"} << QByteArray() << QByteArray()
-        << ExitCode::usage << "can't read the file list missing.txt: " + missingFileError();
-    // Windows' 8-bit code pages, as this Qt reads them, take every byte.
+        << 2 << "can't read the file list missing.txt: " + missingFileError();
+    // Windows' 8-bit code pages, as this Qt reads them, take every byte. (The
+    // decoder decodes when its result is taken.)
     QStringDecoder systemEncoding(QStringConverter::System);
-    systemEncoding.decode(QByteArray("\xff"));
+    const QString decoded = systemEncoding.decode(QByteArray("\xff"));
     if (systemEncoding.hasError())
         QTest::newRow("a name not in the system encoding")
-            << QStringList{"--print", "--files-from", "-"} << QByteArray() << QByteArray()
-            << ExitCode::usage << "can't read the file list standard input: line 2 is not valid";
+            << QStringList{"--print", "--files-from", "-"} << QByteArray() << QByteArray() << 2
+            << "can't read the file list standard input: line 2 is not valid";
     QTest::newRow("a NUL-separated list without --null")
-        << QStringList{"--print", "--files-from", "-"} << QByteArray() << QByteArray()
-        << ExitCode::usage << "line 1 holds a NUL byte";
+        << QStringList{"--print", "--files-from", "-"} << QByteArray() << QByteArray() << 2
+        << "line 1 holds a NUL byte";
 }
 
 void TestHeadless::refusals()
@@ -466,7 +462,7 @@ void TestHeadless::refusals()
     QVERIFY2(m_system->standardError.text.contains(onThisSystem(m_workDir, {message}).first()),
              qPrintable(m_system->standardError.text));
     QVERIFY(m_system->standardError.text.startsWith("dropvane: "));
-    if (code == ExitCode::startFailed) {
+    if (code == 5) {
         // As OK: the session file was written before the start was tried.
         QCOMPARE(m_system->starter.starts.size(), 1);
         QVERIFY(QFile::exists(m_sessionDir + "tmpSesFile0000.txt"));
@@ -479,32 +475,31 @@ void TestHeadless::refusals()
 void TestHeadless::check_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("code");       // as the README and --help number them
     QTest::addColumn<QString>("output"); // "S" stands for the settings file's path
     QTest::addColumn<QString>("message");
 
     // Absolute on this system (on Windows with a drive), as the work folder is elsewhere.
     const QString sample = QFileInfo(DROPVANE_SAMPLE_SETTINGS).absoluteFilePath();
-    QTest::newRow("the sample") << QStringList{"--check", sample} << ExitCode::success << QString()
-                                << QString();
+    QTest::newRow("the sample") << QStringList{"--check", sample} << 0 << QString() << QString();
     QTest::newRow("the settings in use, by default")
-        << QStringList{"--check"} << ExitCode::success << QString() << QString();
+        << QStringList{"--check"} << 0 << QString() << QString();
     QTest::newRow("not well-formed")
-        << QStringList{"--check", "broken.xml"} << ExitCode::problemsFound
+        << QStringList{"--check", "broken.xml"} << 1
         << "broken.xml:3: the file is not well-formed XML (column 4: Opening and ending tag "
            "mismatch.); nothing after this point is read"
         << QString();
     QTest::newRow("the settings in use, not well-formed")
-        << QStringList{"--check"} << ExitCode::problemsFound
+        << QStringList{"--check"} << 1
         << "S:3: the file is not well-formed XML (column 4: Opening and ending tag mismatch.); "
            "nothing after this point is read"
         << QString();
-    QTest::newRow("a missing file") << QStringList{"--check", "missing.xml"} << ExitCode::usage
-                                    << QString() << "can't read missing.xml: " + missingFileError();
-    QTest::newRow("a folder") << QStringList{"--check", "."} << ExitCode::usage << QString()
+    QTest::newRow("a missing file") << QStringList{"--check", "missing.xml"} << 2 << QString()
+                                    << "can't read missing.xml: " + missingFileError();
+    QTest::newRow("a folder") << QStringList{"--check", "."} << 2 << QString()
                               << "can't read .: It is a folder, not a file.";
-    QTest::newRow("no settings in use") << QStringList{"--check"} << ExitCode::usage << QString()
-                                        << "no settings file could be read";
+    QTest::newRow("no settings in use")
+        << QStringList{"--check"} << 2 << QString() << "no settings file could be read";
 }
 
 void TestHeadless::check()
@@ -537,7 +532,7 @@ void TestHeadless::filesFromStandardInput()
     // whole with its blanks, as a line.
     QCOMPARE(run({"--print", "--categories", "", "--files-from", "-", "/d/first.txt"},
                  "/d/a.txt\n\n b c.sca \n/d/last.txt"),
-             ExitCode::success);
+             0);
     QCOMPARE(m_system->output.lines,
              onThisSystem(m_workDir, {"open txt /d/first.txt", "open txt /d/a.txt",
                                       "open scn W/ b c.sca ", "open txt /d/last.txt"}));
@@ -545,37 +540,37 @@ void TestHeadless::filesFromStandardInput()
     m_system->output.lines.clear();
     QCOMPARE(run({"--print", "--categories", "", "--files-from", "-", "--null"},
                  QByteArray("/d/a\nb.txt\0\0/d/c.sca\0", 20)),
-             ExitCode::refused);
+             4);
     QVERIFY(m_system->standardError.text.contains(
         onThisSystem(m_workDir, {"The command line for /d/a\nb.txt"}).first()));
 
     m_system->standardError.text.clear();
     QCOMPARE(run({"--print", "--categories", "", "--files-from", "-", "--null"},
                  QByteArray("/d/a b.txt\0\0/d/c.sca", 21)),
-             ExitCode::success);
+             0);
     QCOMPARE(m_system->output.lines,
              onThisSystem(m_workDir, {"open txt /d/a b.txt", "open scn /d/c.sca"}));
 
     // A list in a file, named relative to the current folder.
     m_system->output.lines.clear();
     TestEnvironment::writeFile(m_workDir + "/list", "/d/x.sca\n");
-    QCOMPARE(run({"--print", "--categories=", "--files-from=list"}), ExitCode::success);
+    QCOMPARE(run({"--print", "--categories=", "--files-from=list"}), 0);
     QCOMPARE(m_system->output.lines, onThisSystem(m_workDir, {"open scn /d/x.sca"}));
 }
 
 void TestHeadless::helpAndVersion()
 {
-    QCOMPARE(run({"--version"}), ExitCode::success);
+    QCOMPARE(run({"--version"}), 0);
     QCOMPARE(m_system->output.lines, QStringList{"Dropvane 0.3a"});
 
     m_system->output.lines.clear();
-    QCOMPARE(run({"--help"}), ExitCode::success);
+    QCOMPARE(run({"--help"}), 0);
     // The places looked in are this run's.
     QVERIFY(m_system->output.lines.contains("  " + m_settings));
     QVERIFY(m_system->output.lines.first().startsWith("Usage: dropvane"));
 
     m_system->output.failure = "Broken pipe";
-    QCOMPARE(run({"--version"}), ExitCode::helpNotWritten);
+    QCOMPARE(run({"--version"}), 1);
 }
 
 QTEST_GUILESS_MAIN(TestHeadless)
