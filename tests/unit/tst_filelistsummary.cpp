@@ -18,25 +18,27 @@ void TestFileListSummary::countsAndMarks()
     ExecutableProfile profile;
     profile.name = "Scenes";
     profile.typeCommands.insert("Scene", {{"open", "open ~file~"}});
-    QList<FileSnapshot> rows(4);
+    profile.typeCommands.insert("Empty", {}); // its TYPE holds no ENTRY
+    QList<FileSnapshot> rows(5);
     rows[0].typeName = "Scene";
     rows[1].typeName = "Text";
     rows[2].typeName = "Text";
     rows[2].include = false;
     rows[3].typeName = "Scene";
+    rows[4].typeName = "Empty";
 
     const FileListSummary summary = summarizeFileList(rows, &profile);
-    QCOMPARE(summary.rows, 4);
-    QCOMPARE(summary.included, 3);
-    QCOMPARE(summary.includedWithoutLines, 1);
-    QCOMPARE(summary.withoutCommands, (QList<bool>{false, true, true, false}));
+    QCOMPARE(summary.rows, 5);
+    QCOMPARE(summary.included, 4);
+    QCOMPARE(summary.includedWithoutLines, 2);
+    QCOMPARE(summary.withoutCommands, (QList<bool>{false, true, true, false, true}));
     QCOMPARE(fileListTitle(summary),
-             QString("Selected Files : 4, 3 included, 1 without a command"));
+             QString("Selected Files : 5, 4 included, 2 without a command"));
 
     // No profile chosen: no row is said to lack commands.
     const FileListSummary unmarked = summarizeFileList(rows, nullptr);
-    QCOMPARE(unmarked.withoutCommands, (QList<bool>{false, false, false, false}));
-    QCOMPARE(fileListTitle(unmarked), QString("Selected Files : 4, 3 included"));
+    QCOMPARE(unmarked.withoutCommands, (QList<bool>{false, false, false, false, false}));
+    QCOMPARE(fileListTitle(unmarked), QString("Selected Files : 5, 4 included"));
     QCOMPARE(fileListTitle(summarizeFileList({}, &profile)), QString("Selected Files :"));
 
     // A row is marked as it is made, by the same rule.

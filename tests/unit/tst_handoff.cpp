@@ -103,12 +103,22 @@ void TestHandOff::plan_data()
     QTest::newRow("session file") << request(profile("txt"), rows) << HandOffPlan::Outcome::Ready
                                   << HandOffWay::SessionFile << programFor(viewer) << templates
                                   << lines << lineRows;
+    QTest::newRow("\" NA \" too: the extension is taken as written")
+        << request(profile(" NA "), rows) << HandOffPlan::Outcome::Ready << HandOffWay::SessionFile
+        << programFor(viewer) << templates << lines << lineRows;
     QTest::newRow("\"na\" is an ordinary extension")
         << request(profile("na"), rows) << HandOffPlan::Outcome::Ready << HandOffWay::SessionFile
         << programFor(viewer) << templates << lines << lineRows;
     QTest::newRow("NA: the lines follow the arguments, ~file~ unchanged")
         << request(profile("NA"), rows) << HandOffPlan::Outcome::Ready << HandOffWay::Arguments
         << programFor(viewer) << templates + lines << lines << lineRows;
+    // No file holds the lines, so no session-file rule applies: not the
+    // extension's, nor one line per line.
+    QTest::newRow("NA: a line break in a name goes in its argument")
+        << request(profile("NA"), {fileRow("/d/two\nlines.sca", "Scene")})
+        << HandOffPlan::Outcome::Ready << HandOffWay::Arguments << programFor(viewer)
+        << templates + QStringList{"open scn /d/two\nlines.sca", "display 0"}
+        << QStringList{"open scn /d/two\nlines.sca", "display 0"} << QList<int>{0, 0};
     QTest::newRow("hosted: standard output, nothing started")
         << request(profile("txt"), rows, true) << HandOffPlan::Outcome::Ready
         << HandOffWay::StandardOutput << QString() << QStringList() << lines << lineRows;
@@ -200,6 +210,11 @@ void TestHandOff::refusals_data()
         << "Nothing to Hand Over"
         << nothing + "it has no command for the type of the included files (Other, Automatic)."
         << -1;
+    ExecutableProfile emptyType = profile("txt");
+    emptyType.typeCommands["Scene"] = {}; // a TYPE without ENTRY
+    QTest::newRow("a type whose TYPE holds no template")
+        << request(emptyType, {fileRow("/d/a.sca", "Scene")}) << "Nothing to Hand Over"
+        << nothing + "it has no command for the type of the included files (Scene)." << -1;
     ExecutableProfile displayOnly = profile("txt");
     displayOnly.typeCommands["Scene"] = {{"dis", "display ~file~"}};
     QTest::newRow("the switches leave out every command")

@@ -31,6 +31,8 @@ private slots:
     void patternsKeepTheirExpressionMeaning_data();
     void patternsKeepTheirExpressionMeaning();
     void profiles();
+    void whatAProfileTakes_data();
+    void whatAProfileTakes();
     void documentsReadAsFarAsTheyGo_data();
     void documentsReadAsFarAsTheyGo();
     void lookupReport_data();
@@ -201,6 +203,45 @@ void TestSettings::profiles()
                                       {"", {{"v", "untyped"}}},
                                   }));
     QCOMPARE(nested.arguments, QStringList({"deep", ""}));
+}
+
+using TypeCommands = QMap<QString, TemplateMap>;
+
+void TestSettings::whatAProfileTakes_data()
+{
+    QTest::addColumn<QByteArray>("exe"); // the inside of one EXE
+    QTest::addColumn<QString>("fileExt");
+    QTest::addColumn<TypeCommands>("typeCommands");
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("a TYPE without ENTRY leaves its types without templates")
+        << QByteArray(
+               R"(<FILECMD fileExt="txt"><TYPE interface="A"><ENTRY tag="t" line="x"/></TYPE>)"
+               R"(<TYPE interface="A"/></FILECMD>)")
+        << "txt" << TypeCommands{{"A", {}}} << QStringList();
+    QTest::newRow("an ARG outside CMD is not read")
+        << QByteArray(R"(<ARG line="before"/><CMD><ARG line="in"/></CMD><ARG line="after"/>)")
+        << QString() << TypeCommands() << QStringList{"in"};
+    QTest::newRow("no CMD: no arguments, whatever ARGs stand around")
+        << QByteArray(R"(<FILECMD fileExt="txt"><ARG line="inside FILECMD"/></FILECMD>)") << "txt"
+        << TypeCommands() << QStringList();
+    QTest::newRow("fileExt as written, blanks too")
+        << QByteArray(R"(<FILECMD fileExt=" NA "/>)") << " NA " << TypeCommands() << QStringList();
+}
+
+void TestSettings::whatAProfileTakes()
+{
+    QFETCH(QByteArray, exe);
+    QFETCH(QString, fileExt);
+    QFETCH(TypeCommands, typeCommands);
+    QFETCH(QStringList, arguments);
+
+    const Settings settings = parseSettings("<R><EXE name=\"P\">" + exe + "</EXE></R>");
+    QVERIFY(settings.error.isEmpty());
+    QCOMPARE(settings.profiles.size(), 1);
+    QCOMPARE(settings.profiles.first().fileExt, fileExt);
+    QCOMPARE(settings.profiles.first().typeCommands, typeCommands);
+    QCOMPARE(settings.profiles.first().arguments, arguments);
 }
 
 void TestSettings::documentsReadAsFarAsTheyGo_data()

@@ -260,14 +260,16 @@ HandOffResult executeHandOff(const HandOffPlan &plan)
     if (plan.way == HandOffWay::Arguments)
         return start(plan, plan.arguments);
 
-    // One listing of the folder serves clearing, the check and the write.
+    // One listing of the folder serves clearing, the check and the write. A name
+    // free when planning may have been taken since, by another instance.
     SessionFile::Folder folder(plan.sessionDir, plan.fileExt);
     SessionFile::clearOld(folder);
-    if (SessionFile::firstFree(folder) < 0) {
-        result.warning = allSessionFilesTaken();
-        return result;
-    }
     if (plan.way == HandOffWay::StandardOutput) {
+        // The host's lines take a name too, though no file is written.
+        if (SessionFile::firstFree(folder) < 0) {
+            result.warning = allSessionFilesTaken();
+            return result;
+        }
         StandardOutput &output = Seam<StandardOutput>::current();
         output.writeBytes(plan.bytes);
         if (!output.error().isEmpty()) {
