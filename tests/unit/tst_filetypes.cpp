@@ -94,6 +94,11 @@ void TestFileTypes::detect_data()
 
     PatternTable invalid = text;
     invalid.insert("(", "Broken"); // sorts first and would match everything if taken
+    // Tens of thousands of the matcher's steps: within the bound, so the search
+    // answers (no "b" after two "a"s) rather than being cut short.
+    QTest::newRow("a search of many steps is within the bound")
+        << fromExtensions({{"Slow", "*a*a*b"}, {"Any", "*.*"}}) << "b" + QString(200, 'a') + ".txt"
+        << "Any";
     QTest::newRow("invalid expression never matches") << invalid << "a.txt"
                                                       << "Text";
     QTest::newRow("an opening setting of the key still applies")
@@ -110,7 +115,11 @@ void TestFileTypes::detect()
     QFETCH(QString, path);
     QFETCH(QString, type);
 
-    QCOMPARE(FileTypeDetector(table).detect(path), type);
+    const FileTypeDetector detector(table);
+    QCOMPARE(detector.detect(path), type);
+    // None of these reaches the bound; an expression that cannot be compiled is
+    // dropped (the settings check tells of it), not searched.
+    QCOMPARE(detector.patternsOverBound(), QStringList());
 }
 
 void TestFileTypes::backtrackingPatternsAreBounded()

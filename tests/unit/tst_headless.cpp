@@ -195,6 +195,8 @@ void TestHeadless::print_data()
         << QStringList{"--print", "--profile", "1", "/d/a.sca"} << QStringList{"scene /d/a.sca"};
     QTest::newRow("no line at all: nothing printed, success")
         << QStringList{"--print", "--profile", "1", "/d/a.txt"} << QStringList();
+    QTest::newRow("no files at all, from an empty list: nothing printed, success")
+        << QStringList{"--print", "--files-from", "-"} << QStringList();
     QTest::newRow("a file named like an option")
         << QStringList{"--print", "--", "--print"} << QStringList{"open txt W/--print", "dis 0"};
 }
@@ -367,6 +369,15 @@ void TestHeadless::refusals_data()
     QTest::newRow("no such profile")
         << QStringList{"--print", "--profile", "Nope", "a.txt"} << QByteArray() << QByteArray() << 3
         << "Setting.xml; its profiles are \"01.Session\", \"02.Direct\", \"03.1\"";
+    QTest::newRow("a name in other letter case is no profile's")
+        << QStringList{"--print", "--profile", "session", "a.txt"} << QByteArray() << QByteArray()
+        << 3 << "no profile \"session\"";
+    QTest::newRow("a signed number is no profile's")
+        << QStringList{"--print", "--profile", "+2", "a.txt"} << QByteArray() << QByteArray() << 3
+        << "no profile \"+2\"";
+    QTest::newRow("a number after a blank is no profile's")
+        << QStringList{"--print", "--profile", " 2", "a.txt"} << QByteArray() << QByteArray() << 3
+        << "no profile \" 2\"";
     QTest::newRow("no profile of that number")
         << QStringList{"--print", "--profile", "4", "a.txt"} << QByteArray() << QByteArray() << 3
         << "no profile \"4\"";
@@ -378,6 +389,9 @@ void TestHeadless::refusals_data()
         << QStringList{"--run", "--profile", "Session", "a.txt"} << QByteArray()
         << TestEnvironment::recentXml({{"02.Direct", "/bin/other"}}) << 4
         << "No executable is remembered";
+    QTest::newRow("Recent.xml blank: nothing remembered, nothing damaged")
+        << dryRun + QStringList{"a.txt"} << QByteArray() << QByteArray("\n") << 4
+        << "No Executable Chosen: No executable is remembered for profile \"Session\".";
     QTest::newRow("Recent.xml damaged")
         << dryRun + QStringList{"a.txt"} << QByteArray()
         << QByteArray("<DVN><EXE><ENTRY name=\"01.Session\" file=\"/bin/a\"/><ENTRY name=&") << 4
