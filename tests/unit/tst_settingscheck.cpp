@@ -101,6 +101,23 @@ void TestSettingsCheck::reportsMistakes_data()
                "5: profile \"P\" has attribute \"name2\", which is not read (EXE takes \"name\")",
                "5: profile \"P\": tag \"a\" has attribute \"lines\", which is not read (TYPE/ENTRY "
                "takes \"tag\" and \"line\")"};
+    // How far a name may be from a known one to be taken for it: a third of the
+    // shorter, one edit at least and three at most.
+    QTest::newRow("typos near and far")
+        << lines({"<S>", "<GENERAL><ENTRY name='Text' extenzhun='*.txt'/></GENERAL>",
+                  "<EXE name='P'><FILECMD fileExt='NA'><TYPE interface='Text'>",
+                  "<ENTRY ta='a' lien='~file~'/>", "</TYPE></FILECMD></EXE>", "</S>"})
+        << QStringList{"2: file type \"Text\" has attribute \"extenzhun\", which is not read "
+                       "(did you mean \"extention\"?)",
+                       "4: profile \"P\": TYPE/ENTRY has attribute \"ta\", which is not read "
+                       "(did you mean \"tag\"?)",
+                       "4: profile \"P\": TYPE/ENTRY has attribute \"lien\", which is not read "
+                       "(TYPE/ENTRY takes \"tag\" and \"line\")",
+                       "4: profile \"P\": TYPE/ENTRY has no \"line\", so it gives an empty line"};
+    QTest::newRow("a pattern twice in one type is looked at once")
+        << lines({"<S>", "<GENERAL><ENTRY name='Code' extention='*.c++;*.c++'/></GENERAL>", "</S>"})
+        << QStringList{"2: file type \"Code\": pattern \"*.c++\" is read as an expression, in "
+                       "which \"+\" repeats (for the literal, write \"*.c\\+\\+\")"};
     QTest::newRow("an attribute on its own line is told there")
         << lines({"<S>", general, "<EXE name='P'>", "<FILECMD", "  fileExt='NA'", "  filext='x'>",
                   "<TYPE interface='Text'/>", "</FILECMD></EXE>", "</S>"})
@@ -322,6 +339,11 @@ void TestSettingsCheck::acceptsSoundDocuments_data()
                   "<ENTRY tag='a' line='~file~'/></TYPE></GROUP></FILECMD>",
                   "<CMD><ARGS><ARG line='~file~'/></ARGS></CMD></EXE></PROFILES>", "<SETTINGS>",
                   general, "</SETTINGS>", "</S>"});
+    // Without GENERAL every type a profile names is taken as declared.
+    QTest::newRow("no GENERAL") << lines(
+        {"<S>", "<EXE name='P'><INTERFACES><ENTRY name='Text' interface='t'/></INTERFACES>",
+         "<FILECMD fileExt='NA'><TYPE interface='Text;Image'><ENTRY tag='a' line='~file~'/>",
+         "</TYPE></FILECMD></EXE>", "</S>"});
     QTest::newRow("patterns written on purpose")
         << lines({"<S>", "<GENERAL>",
                   "<ENTRY name='C' extention='*.c\\+\\+;*.[ch];*.[+];*.txt$;^draft*;x?.*'/>",
