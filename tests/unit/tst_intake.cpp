@@ -26,6 +26,9 @@ void TestIntake::commandLineArguments_data()
     QTest::newRow("-platform") << QByteArray("-platform") << true << "-platform";
     QTest::newRow("--style") << QByteArray("--style") << true << "--style";
     QTest::newRow("a tab is valid, shown escaped") << QByteArray("a\tb") << true << "a\\x09b";
+    QTest::newRow("DEL is valid, shown escaped") << QByteArray("a\x7f"
+                                                               "b")
+                                                 << true << "a\\x7Fb";
     // The rest are UTF-8 bytes. Windows hands arguments over in UTF-16 (see
     // tst_windows), and its 8-bit code pages, as this Qt reads them, take every
     // byte.
@@ -43,6 +46,7 @@ void TestIntake::commandLineArguments_data()
                                        << false << "a\\xC0\\xAFb";
     QTest::newRow("an encoded surrogate")
         << QByteArray("\xed\xa0\x80.txt") << false << "\\xED\\xA0\\x80.txt";
+    QTest::newRow("DEL beside a bad byte") << QByteArray("\x7f\xff") << false << "\\x7F\\xFF";
     QTest::newRow("text around a bad byte stays readable")
         << QByteArray("M\xc3\xbcller\xff.txt") << false << QString::fromUtf8("Müller\\xFF.txt");
 }

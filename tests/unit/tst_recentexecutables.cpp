@@ -360,6 +360,9 @@ void TestRecentExecutables::removeShown_data()
     QTest::newRow("a box that differs: by text, the current label's copy")
         << RecentExecutableMap{{"01.A", {"/same"}}} << QStringList{"/x", "/same"} << 1
         << RecentExecutableMap{{"01.A", {}}};
+    QTest::newRow("the Browse item shown, past the executables: nothing to remove")
+        << RecentExecutableMap{{"01.A", {"/a"}}} << QStringList{"/a"} << 1
+        << RecentExecutableMap{{"01.A", {"/a"}}};
     QTest::newRow("other rows are never touched")
         << RecentExecutableMap{{"01.A", {"/a", "/b"}}, {"02.B", {"/shown"}}}
         << QStringList{"/shown"} << 0

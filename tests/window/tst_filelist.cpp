@@ -159,6 +159,7 @@ private slots:
     void removingAndClearingRows();
     void readingTheList();
     void longNamesLeaveEveryColumnInView();
+    void widthGoesToTheNameAndTheType();
     void theWindowGrowsWithDroppedRows();
     void rowsWithoutACommandAreMarked();
 
@@ -678,6 +679,27 @@ void TestFileList::longNamesLeaveEveryColumnInView()
     // The header still works where it shows.
     QTest::mouseClick(m_list->check(0, VecColumn), Qt::LeftButton);
     QCOMPARE(m_list->checks(VecColumn), QString(41, '1'));
+}
+
+// A wider window widens the name and type columns; the switches keep their width.
+void TestFileList::widthGoesToTheNameAndTheType()
+{
+    Dropvane &window = start({"a.png"});
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto widths = [this] {
+        QList<int> columns;
+        for (int column = 0; column < FileColumnCount; ++column)
+            columns.append(m_list->grid->cellRect(1, column).width());
+        return columns;
+    };
+    const QList<int> before = widths();
+    window.resize(window.width() + 300, window.height());
+    QTRY_VERIFY(widths() != before);
+    const QList<int> after = widths();
+    QVERIFY(after.at(NameColumn) > before.at(NameColumn));
+    QVERIFY(after.at(TypeColumn) > before.at(TypeColumn));
+    for (int column : {IncludeColumn, DisColumn, FunColumn, VecColumn, TenColumn})
+        QCOMPARE(after.at(column), before.at(column));
 }
 
 void TestFileList::theWindowGrowsWithDroppedRows()
