@@ -382,8 +382,9 @@ void TestHandOff::failedStart()
     QCOMPARE(result.warning.title, QString("Can't Start Executable"));
     QCOMPARE(result.warning.text,
              "Can't start : " + dir.filePath("no such tool") + "\nThere is no such file.");
-    // The file stays for a second try.
-    QVERIFY(QFileInfo::exists(dir.filePath("tmpSesFile0000.txt")));
+    // No program reads the file: it goes, and its name is free again.
+    QVERIFY(QDir(dir.path()).isEmpty());
+    QVERIFY(result.sessionFile.isEmpty());
 }
 
 void TestHandOff::argumentsWay()

@@ -14,6 +14,8 @@
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -43,6 +45,15 @@ bool setEntryTime(const QString &path, const QDateTime &time)
            0;
 #endif
 }
+
+#ifdef DROPVANE_HAS_FILE_SIZE_LIMIT
+// The signal a user sends while the write is under way.
+int signalWhileWriting = 0;
+extern "C" void sendSignal(int)
+{
+    raise(signalWhileWriting);
+}
+#endif
 } // namespace
 
 class TestSessionFile : public QObject
@@ -66,6 +77,8 @@ private slots:
     void allNamesTaken();
     void aFolderThatCannotTakeTheFile();
     void aFailedWriteSaysWhy();
+    void aWriteEndedPartWayLeavesNoSessionFile_data();
+    void aWriteEndedPartWayLeavesNoSessionFile();
 };
 
 // The text in the system's 8-bit encoding, asked of the system rather than of
@@ -456,6 +469,61 @@ void TestSessionFile::aFailedWriteSaysWhy()
     QVERIFY(QDir(dir.path()).isEmpty());
 #else
     QSKIP("needs a file-size limit to make a write fail");
+#endif
+}
+
+void TestSessionFile::aWriteEndedPartWayLeavesNoSessionFile_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("temporaryFileLeft");
+    // Handled: the partial file goes, with the code shells give such an end.
+#ifdef DROPVANE_HAS_FILE_SIZE_LIMIT
+    QTest::newRow("interrupt") << int(SIGINT) << 130 << false;
+    QTest::newRow("termination") << int(SIGTERM) << 143 << false;
+    // Not handled (as SIGKILL): only the temporary name is left.
+    QTest::newRow("file size exceeded") << int(SIGXFSZ) << -1 << true;
+#endif
+}
+
+void TestSessionFile::aWriteEndedPartWayLeavesNoSessionFile()
+{
+#ifdef DROPVANE_HAS_FILE_SIZE_LIMIT
+    QFETCH(int, signalNumber);
+    QFETCH(int, exitCode);
+    QFETCH(bool, temporaryFileLeft);
+    QTemporaryDir dir;
+    QByteArray lines;
+    for (int i = 0; i < 2000; ++i)
+        lines += "open /data/shot_" + QByteArray::number(i) + ".exr\n";
+
+    // The signal comes part-way through the write: where the file outgrows its
+    // limit, in a child process that it may end.
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        FileSizeLimit limit(1024);
+        signalWhileWriting = signalNumber;
+        std::signal(SIGXFSZ, signalNumber == SIGXFSZ ? SIG_DFL : sendSignal);
+        SessionFile::write(dir.path(), "txt", lines);
+        _exit(0);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    if (exitCode >= 0) {
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), exitCode);
+    } else {
+        QVERIFY(WIFSIGNALED(status));
+    }
+    QVERIFY(!hasEntry(dir.filePath("tmpSesFile0000.txt")));
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(left.size(), temporaryFileLeft ? 1 : 0);
+    // What is left is no session file: clearing and the next write pass it by.
+    QCOMPARE(SessionFile::firstFree(dir.path(), "txt"), 0);
+    QCOMPARE(SessionFile::write(dir.path(), "txt", "x\n").path, dir.filePath("tmpSesFile0000.txt"));
+#else
+    QSKIP("needs a file-size limit to end a write part-way");
 #endif
 }
 

@@ -299,6 +299,11 @@ HandOffResult executeHandOff(const HandOffPlan &plan)
         return result;
     }
     result = start(plan, plan.argumentsFor(written.path));
-    result.sessionFile = written.path;
+    if (result.status == HandOffResult::Status::Started) {
+        result.sessionFile = written.path;
+    } else {
+        // No program will read it; left, it would hold its name for ten minutes.
+        QFile::remove(written.path);
+    }
     return result;
 }

@@ -111,7 +111,7 @@ struct HandOffResult
     enum class Status { Started, Printed, Failed };
     Status status = Status::Failed;
     HandOffWarning warning;  // when it failed
-    QString sessionFile;     // the file written, when there is one
+    QString sessionFile;     // the file written, when the program started (else removed)
     bool startTried = false; // the program's start was tried (and, when failed, failed)
     // When it failed past mending (the lines went to standard output only in
     // part): the code the process ends with once the user is told; else -1.

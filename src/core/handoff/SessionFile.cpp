@@ -9,6 +9,7 @@
 #include <QLockFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstring>
@@ -42,12 +43,6 @@ QString folderOfPaths(const QString &sessionDir)
 QString sessionFileName(int number, const QString &fileExt)
 {
     return QStringLiteral("tmpSesFile%1.").arg(number, 4, 10, QLatin1Char('0')) + fileExt;
-}
-
-// Any entry, a dangling symbolic link included.
-bool isTaken(const QString &name)
-{
-    return Platform::entryModified(name).isValid();
 }
 } // namespace
 
@@ -251,32 +246,45 @@ Result write(const Folder &folder, const QByteArray &content)
     const QString problem = extensionProblem(folder.fileExt());
     if (!problem.isEmpty())
         return {Result::Failed, QString(), problem};
-    for (int number = firstFree(folder); number >= 0 && number < maxFiles; ++number) {
-        if (folder.taken(number))
-            continue;
-        const QString name = path(folder.sessionDir(), number, folder.fileExt());
-        QFile file(name);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            // Taken since the listing (by another instance of the tool), or held
-            // by a link, which is never followed.
-            if (isTaken(name))
-                continue;
-            return {Result::Failed, name, file.errorString()};
-        }
+    const int first = firstFree(folder);
+    if (first < 0)
+        return {Result::AllNamesTaken, QString(), QString()};
+    // The name a failure is reported under: the one the file would have taken.
+    const QString firstName = path(folder.sessionDir(), first, folder.fileExt());
+
+    // Written under a name no reader looks for, and given its session-file name
+    // only once complete: a run ended part-way leaves no half batch behind that
+    // name.
+    QTemporaryFile file(folderOfPaths(folder.sessionDir()) +
+                        QStringLiteral("tmpSesFile-XXXXXX.part"));
+    if (!file.open())
+        return {Result::Failed, firstName, file.errorString()};
+    {
+        const Platform::RemovedOnInterrupt removedOnInterrupt(file.fileName());
         errno = 0;
-        if (file.write(content) != content.size() || !file.flush()) {
-            const QString error = writeFailure(file, errno);
-            file.close();
-            file.remove();
-            return {Result::Failed, name, error};
-        }
+        if (file.write(content) != content.size() || !file.flush())
+            return {Result::Failed, firstName, writeFailure(file, errno)};
         file.close();
-        if (file.error() != QFileDevice::NoError) {
-            const QString error = file.errorString();
-            file.remove();
-            return {Result::Failed, name, error};
+        if (file.error() != QFileDevice::NoError)
+            return {Result::Failed, firstName, file.errorString()};
+
+        for (int number = first; number < maxFiles; ++number) {
+            if (folder.taken(number))
+                continue;
+            const QString name = path(folder.sessionDir(), number, folder.fileExt());
+            QString error;
+            // A name taken since the listing (by another instance of the tool), or
+            // held by a link, is passed over: neither is ever replaced.
+            switch (Platform::renameWithoutReplacing(file.fileName(), name, &error)) {
+            case Platform::Renamed::Done:
+                file.setAutoRemove(false);
+                return {Result::Written, QFileInfo(name).absoluteFilePath(), QString()};
+            case Platform::Renamed::NameTaken:
+                continue;
+            case Platform::Renamed::Failed:
+                return {Result::Failed, name, error};
+            }
         }
-        return {Result::Written, QFileInfo(name).absoluteFilePath(), QString()};
     }
     return {Result::AllNamesTaken, QString(), QString()};
 }

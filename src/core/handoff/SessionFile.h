@@ -108,10 +108,13 @@ struct Result
     QString error; // why it failed
 };
 
-// Writes the content into the first free session file. The file is created
-// exclusively, so neither a file another instance made in the meantime nor the
-// target of a link is ever written: that name is passed over. A write that fails
-// leaves no file behind and says why, in the system's words. A refused extension
+// Writes the content into the first free session file. It is written under a
+// temporary name in the folder and takes its session-file name only when
+// complete, never replacing an entry: neither a file another instance made in the
+// meantime nor a link is ever written, that name is passed over. A write that
+// fails, or an interrupt or termination signal while writing (see
+// Platform::RemovedOnInterrupt), leaves no file behind; a failure says why, in the
+// system's words, under the name the file would have taken. A refused extension
 // fails with its problem and no path.
 Result write(const QString &sessionDir, const QString &fileExt, const QByteArray &content);
 // The same, passing over the names the folder's listing showed taken.

@@ -62,6 +62,32 @@ struct EntryState
 // but its entries can be looked up, they are looked up one by one.
 QList<EntryState> folderEntries(const QString &folder, const QStringList &names);
 
+// How giving a file another name ended.
+enum class Renamed {
+    Done,
+    NameTaken, // an entry holds the new name already: it is left as it was
+    Failed,
+};
+
+// Gives the file at from the name to, in the same folder, only where no entry
+// (a dangling link included) holds that name: an entry made there in the
+// meantime, by another instance, is never replaced. On failure, error says why
+// in the system's words.
+Renamed renameWithoutReplacing(const QString &from, const QString &to, QString *error);
+
+// While one lives, an interrupt (SIGINT) or a termination request (SIGTERM)
+// removes the file at path and ends the process with 128 plus the signal's
+// number, as shells report a program ended by it. Where there are no such
+// signals it does nothing.
+class RemovedOnInterrupt
+{
+public:
+    explicit RemovedOnInterrupt(const QString &path);
+    ~RemovedOnInterrupt();
+    RemovedOnInterrupt(const RemovedOnInterrupt &) = delete;
+    RemovedOnInterrupt &operator=(const RemovedOnInterrupt &) = delete;
+};
+
 // Whether the encoder of the system's 8-bit encoding reports every character it
 // cannot carry. Where it may put a substitute in its place and report nothing,
 // only reading the bytes back shows the loss.

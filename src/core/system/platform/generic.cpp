@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -151,6 +152,70 @@ QList<EntryState> folderEntries(const QString &folder, const QStringList &names)
 bool systemEncoderReportsLosses()
 {
     return true;
+}
+
+Renamed renameWithoutReplacing(const QString &from, const QString &to, QString *error)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+#ifdef RENAME_NOREPLACE
+    if (renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
+        0)
+        return Renamed::Done;
+    if (errno == EEXIST)
+        return Renamed::NameTaken;
+    // A file system that cannot rename so: a second link to the file has the
+    // same guarantee.
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return Renamed::Failed;
+    }
+#endif
+    if (link(source.constData(), target.constData()) == 0) {
+        unlink(source.constData());
+        return Renamed::Done;
+    }
+    if (errno == EEXIST)
+        return Renamed::NameTaken;
+    *error = QString::fromLocal8Bit(std::strerror(errno));
+    return Renamed::Failed;
+}
+
+namespace {
+// The file a signal removes, kept where the handler may read it. Set before the
+// handlers are installed, cleared after they are restored.
+std::vector<char> removedPath;
+const char *volatile removedOnSignal = nullptr;
+struct sigaction previousInterrupt;
+struct sigaction previousTermination;
+
+extern "C" void removeAndEnd(int signalNumber)
+{
+    if (const char *path = removedOnSignal)
+        unlink(path);
+    _exit(128 + signalNumber);
+}
+} // namespace
+
+RemovedOnInterrupt::RemovedOnInterrupt(const QString &path)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    removedPath.assign(encoded.constData(), encoded.constData() + encoded.size() + 1);
+    removedOnSignal = removedPath.data();
+    struct sigaction action = {};
+    action.sa_handler = removeAndEnd;
+    sigemptyset(&action.sa_mask);
+    sigaddset(&action.sa_mask, SIGINT);
+    sigaddset(&action.sa_mask, SIGTERM);
+    sigaction(SIGINT, &action, &previousInterrupt);
+    sigaction(SIGTERM, &action, &previousTermination);
+}
+
+RemovedOnInterrupt::~RemovedOnInterrupt()
+{
+    sigaction(SIGINT, &previousInterrupt, nullptr);
+    sigaction(SIGTERM, &previousTermination, nullptr);
+    removedOnSignal = nullptr;
 }
 
 bool startDetached(const QString &program, const QStringList &arguments, const QStringList &leftOut)

@@ -187,6 +187,24 @@ bool systemEncoderReportsLosses()
     return false;
 }
 
+Renamed renameWithoutReplacing(const QString &from, const QString &to, QString *error)
+{
+    // Without MOVEFILE_REPLACE_EXISTING an existing name is never replaced.
+    if (MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(from).utf16()),
+                    reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(to).utf16()), 0))
+        return Renamed::Done;
+    const DWORD code = GetLastError();
+    if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS || entryModified(to).isValid())
+        return Renamed::NameTaken;
+    *error = qt_error_string(int(code));
+    return Renamed::Failed;
+}
+
+// Console interrupts come on a thread of their own here; the session file's
+// temporary name keeps a partial file from passing for a session file.
+RemovedOnInterrupt::RemovedOnInterrupt(const QString &) {}
+RemovedOnInterrupt::~RemovedOnInterrupt() {}
+
 // A Windows desktop is always there for a program started from it.
 QString missingDisplay()
 {
