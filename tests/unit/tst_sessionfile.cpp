@@ -32,6 +32,12 @@ QDateTime minutesFromNow(int minutes)
     return QDateTime::currentDateTimeUtc().addSecs(60 * minutes);
 }
 
+// Earlier than now by minutes, as an earlier OK's file is.
+QDateTime minutesAgo(int minutes)
+{
+    return QDateTime::currentDateTimeUtc().addSecs(-60 * minutes);
+}
+
 // Sets when the entry itself was last modified, a link's own time for a link.
 bool setEntryTime(const QString &path, const QDateTime &time)
 {
@@ -71,6 +77,8 @@ private slots:
     void clearingAndTheNextName();
     void oneListingAnswersAsLookUpsOfEachName();
     void nothingOldTakesNoLock();
+    void agesGoByTheFolderClock_data();
+    void agesGoByTheFolderClock();
     void whatChangedSinceTheListing();
     void aNameStillHeldMovesToTheNext();
     void anExistingFileIsNeverOverwritten();
@@ -147,8 +155,9 @@ void TestSessionFile::extensionsThatWouldLeaveTheFolder()
 
     const QString problem = SessionFile::extensionProblem(fileExt);
     QCOMPARE(!problem.isEmpty(), refused);
-    // Clearing "old" files a day later would remove whatever the path named.
-    SessionFile::clearOld(sessionDir, fileExt, minutesFromNow(24 * 60));
+    // Clearing "old" files would remove whatever the path named.
+    QVERIFY(setEntryTime(important, minutesAgo(24 * 60)));
+    SessionFile::clearOld(sessionDir, fileExt);
     const SessionFile::Result result = SessionFile::write(sessionDir, fileExt, "lines\n");
     if (refused) {
         QVERIFY(SessionFile::path(sessionDir, 0, fileExt).isEmpty());
@@ -222,7 +231,7 @@ void TestSessionFile::clearingAndTheNextName_data()
     // Entries of the session folder made just before: "file N", "dangling N" (a
     // link to nothing), "link N" (a link to a file elsewhere) or "folder N".
     QTest::addColumn<QStringList>("entries");
-    QTest::addColumn<int>("minutesLater"); // when the next OK clears
+    QTest::addColumn<int>("minutesLater"); // how long ago the entries were made
     QTest::addColumn<QList<int>>("left");  // the numbers still taken after clearing
     QTest::addColumn<int>("written");      // the number the new file takes
 
@@ -269,9 +278,11 @@ void TestSessionFile::clearingAndTheNextName()
             QVERIFY(QFile::link(target, name));
         else
             QVERIFY(QDir().mkpath(name + "/held"));
+        if (minutesLater > 0)
+            QVERIFY(setEntryTime(name, minutesAgo(minutesLater)));
     }
 
-    SessionFile::clearOld(dir, "txt", minutesFromNow(minutesLater));
+    SessionFile::clearOld(dir, "txt");
     QList<int> taken;
     for (int number = 0; number < 10; ++number) {
         if (hasEntry(SessionFile::path(dir, number, "txt")))
@@ -358,14 +369,47 @@ void TestSessionFile::nothingOldTakesNoLock()
     QVERIFY(setEntryTime(lock, QDateTime::currentDateTimeUtc().addSecs(-3600)));
     TestEnvironment::writeFile(SessionFile::path(dir.path(), 0, "txt"), "a batch\n");
 
+    QVERIFY(setEntryTime(SessionFile::path(dir.path(), 0, "txt"), minutesAgo(9)));
     SessionFile::Folder folder(dir.path(), "txt");
-    SessionFile::clearOld(folder, minutesFromNow(9));
+    SessionFile::clearOld(folder);
     QVERIFY(hasEntry(lock));
     QVERIFY(folder.taken(0));
-    SessionFile::clearOld(folder, minutesFromNow(11));
+    QVERIFY(setEntryTime(SessionFile::path(dir.path(), 0, "txt"), minutesAgo(11)));
+    folder = SessionFile::Folder(dir.path(), "txt");
+    SessionFile::clearOld(folder);
     QVERIFY(!hasEntry(lock));
     QVERIFY(!folder.taken(0));
     QVERIFY(!hasEntry(SessionFile::path(dir.path(), 0, "txt")));
+}
+
+void TestSessionFile::agesGoByTheFolderClock_data()
+{
+    QTest::addColumn<int>("age"); // minutes since the file was written, by the folder's clock
+    QTest::addColumn<int>("clockAhead"); // how far this process's clock is ahead of it
+    QTest::addColumn<bool>("cleared");
+
+    QTest::newRow("a file of a moment ago, a clock eleven minutes ahead") << 0 << 11 << false;
+    QTest::newRow("a file of a moment ago, a clock a day ahead") << 0 << 24 * 60 << false;
+    QTest::newRow("a file of nine minutes ago, a clock two ahead") << 9 << 2 << false;
+    QTest::newRow("an old file, clocks alike") << 11 << 0 << true;
+    QTest::newRow("an old file, a clock ahead") << 11 << 11 << true;
+    QTest::newRow("an old file, a clock behind, yet far enough") << 20 << -5 << true;
+}
+
+void TestSessionFile::agesGoByTheFolderClock()
+{
+    QFETCH(int, age);
+    QFETCH(int, clockAhead);
+    QFETCH(bool, cleared);
+
+    // The folder's clock is this machine's; this process's runs ahead or behind.
+    QTemporaryDir dir;
+    const QString name = SessionFile::path(dir.path(), 0, "txt");
+    TestEnvironment::writeFile(name, "another instance's batch\n");
+    if (age > 0)
+        QVERIFY(setEntryTime(name, minutesAgo(age)));
+    SessionFile::clearOld(dir.path(), "txt", minutesFromNow(clockAhead));
+    QCOMPARE(!hasEntry(name), cleared);
 }
 
 void TestSessionFile::whatChangedSinceTheListing()
@@ -404,7 +448,9 @@ void TestSessionFile::aNameStillHeldMovesToTheNext()
     QVERIFY(otherExtension.open(QIODevice::WriteOnly));
     otherExtension.close();
 
-    SessionFile::clearOld(dir.path(), "txt", minutesFromNow(11));
+    QVERIFY(setEntryTime(other.fileName(), minutesAgo(11)));
+    QVERIFY(setEntryTime(otherExtension.fileName(), minutesAgo(11)));
+    SessionFile::clearOld(dir.path(), "txt");
     QVERIFY(!other.exists());
     QVERIFY(otherExtension.exists());
     QCOMPARE(SessionFile::firstFree(dir.path(), "txt"), 1);

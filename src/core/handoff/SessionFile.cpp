@@ -125,12 +125,19 @@ void clearOld(Folder &folder, const QDateTime &now)
     // takes the next free one.
     if (!lock.tryLock(clearingLockTimeoutMs))
         return;
+    // Ages are judged by the clock that stamps the folder's files, read from the
+    // lock file just made: a clock of this process ahead of it (stepped forward,
+    // or another machine's on a shared home) would make another instance's file
+    // of a moment ago look old. Where it cannot be read, nothing is cleared.
+    const QDateTime folderNow = Platform::entryModified(lock.fileName());
+    if (!folderNow.isValid())
+        return;
     // Judged again under the lock: since the listing, another instance may have
     // cleared a name and taken it with its own fresh file.
     folder = Folder(folder.sessionDir(), folder.fileExt());
     for (int number = 0; number < maxFiles; ++number) {
         // A link itself, not its target.
-        if (folder.clearable(number, now) &&
+        if (folder.clearable(number, folderNow) &&
             QFile::remove(path(folder.sessionDir(), number, folder.fileExt())))
             folder.removed(number);
     }

@@ -65,15 +65,17 @@ private:
 };
 
 // Removes the session files of an extension that earlier runs left, once they
-// are older than clearedAfter. Any directory entry counts, a symbolic link too:
-// an old link is removed, its target never. Folders and what cannot be removed
-// (still open elsewhere) stay and keep their names taken. Does nothing for an
-// extension that extensionProblem() refuses.
+// are older than clearedAfter by the folder's own clock: the time the file system
+// stamps on the lock file that clearing makes. now, this process's clock, only
+// tells whether anything may be old enough to take the lock for. Any directory
+// entry counts, a symbolic link too: an old link is removed, its target never.
+// Folders and what cannot be removed (still open elsewhere) stay and keep their
+// names taken. Does nothing for an extension that extensionProblem() refuses.
 void clearOld(const QString &sessionDir, const QString &fileExt,
               const QDateTime &now = QDateTime::currentDateTimeUtc());
 // The same for the folder as listed, which then holds what is left. The folder is
 // listed again, under a lock that other instances take to clear too, only when
-// the listing shows something to clear.
+// the listing shows something to clear by now.
 void clearOld(Folder &folder, const QDateTime &now = QDateTime::currentDateTimeUtc());
 
 // The lowest number whose name no directory entry holds (a dangling link holds
@@ -82,7 +84,8 @@ int firstFree(const QString &sessionDir, const QString &fileExt);
 int firstFree(const Folder &folder);
 
 // The number a write would take right after clearOld(), worked out without
-// touching anything (what a preview shows); -1 when none would be free.
+// touching anything (what a preview shows); -1 when none would be free. Ages are
+// judged by now: the folder's own clock is read only by writing there.
 int firstFreeAfterClearing(const QString &sessionDir, const QString &fileExt,
                            const QDateTime &now = QDateTime::currentDateTimeUtc());
 int firstFreeAfterClearing(const Folder &folder,
