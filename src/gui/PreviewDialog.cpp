@@ -2,13 +2,13 @@
 #include "ui_PreviewDialog.h"
 
 #include "Dialogs.h"
+#include "system/FileError.h"
 
 #include <QAbstractListModel>
 #include <QClipboard>
 #include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStyle>
 
@@ -200,12 +200,10 @@ void PreviewDialog::saveLines()
          QStringLiteral("Text files (*.txt);;All files (*)")});
     if (path.isEmpty())
         return;
-    const QByteArray content = linesFileContent(m_preview.lines);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
-        !file.commit()) {
+    const WholeFileSave saved = saveWholeFile(path, linesFileContent(m_preview.lines));
+    if (!saved.saved) {
         ::showWarning(this, QStringLiteral("Can't Save Lines"),
                       QStringLiteral("Can't write : %1\n%2")
-                          .arg(QDir::toNativeSeparators(path), file.errorString()));
+                          .arg(QDir::toNativeSeparators(path), saved.error));
     }
 }

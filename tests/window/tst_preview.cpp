@@ -1,4 +1,5 @@
 #include "FileGrid.h"
+#include "FileSizeLimit.h"
 #include "HandOffBuilders.h"
 #include "PreviewDialog.h"
 #include "WindowTest.h"
@@ -91,6 +92,7 @@ private slots:
     void oksMenuOpensIt();
     void theDialogShowsThePlanOrTheWarning();
     void copyAndSaveTheLines();
+    void savingOnAFullDiskKeepsTheOldFile();
     void fiftyThousandLines();
 
 private:
@@ -352,6 +354,32 @@ void TestPreview::copyAndSaveTheLines()
              qPrintable(message.text));
     QVERIFY(message.hasParent);
     QVERIFY(!QFileInfo::exists(m_files->filePath("no such folder")));
+}
+
+void TestPreview::savingOnAFullDiskKeepsTheOldFile()
+{
+#ifdef DROPVANE_HAS_FILE_SIZE_LIMIT
+    const HandOffPreview preview = previewOf({"a.sca", "b b.txt"});
+    PreviewDialog dialog(preview);
+    const QString saved = m_files->filePath("saved lines.txt");
+    TestEnvironment::writeFile(saved, "the lines saved before\n");
+    m_system->fileDialogs.answers << saved;
+    {
+        // As on a full disk: the write fails part-way.
+        FileSizeLimit limit(16);
+        QVERIFY(limit.isActive());
+        QTest::mouseClick(dialog.findChild<QPushButton *>("PV_QPB_SaveAs"), Qt::LeftButton);
+    }
+    QCOMPARE(m_system->messageBoxes.shown.size(), 1);
+    const ShownMessage message = m_system->messageBoxes.shown.first();
+    QCOMPARE(message.title, QString("Can't Save Lines"));
+    QCOMPARE(message.text, "Can't write : " + QDir::toNativeSeparators(saved) + "\nFile too large");
+    QCOMPARE(TestEnvironment::readFile(saved), QByteArray("the lines saved before\n"));
+    QCOMPARE(QDir(m_files->path()).entryList({"saved lines*"}, QDir::Files | QDir::Hidden),
+             QStringList{"saved lines.txt"});
+#else
+    QSKIP("needs a file-size limit to make a write fail");
+#endif
 }
 
 // A preview of 10,000 files and 50,000 lines opens at once: the view asks only

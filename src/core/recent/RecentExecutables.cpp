@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QThread>
 #include <QXmlStreamWriter>
 
@@ -204,24 +203,10 @@ RecentExecutablesWrite writeRecentExecutables(const QString &path,
         return result;
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.error = file.errorString();
-        return result;
-    }
-    // Flush before commit: this Qt's commit() does not notice a failed final flush
-    // and would put a truncated file in place of the old one.
-    errno = 0;
-    if (file.write(document) != document.size() || !file.flush()) {
-        result.error = writeFailure(file, errno);
-        file.cancelWriting();
-        return result;
-    }
-    result.saved = file.commit();
-    if (!result.saved) {
-        result.error = file.errorString();
-        result.mayPass = true;
-    }
+    const WholeFileSave saved = saveWholeFile(path, document);
+    result.saved = saved.saved;
+    result.error = saved.error;
+    result.mayPass = saved.mayPass;
     return result;
 }
 
