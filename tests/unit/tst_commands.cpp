@@ -22,6 +22,8 @@ class TestCommands : public QObject
 private slots:
     void assemble_data();
     void assemble();
+    void quoteCharacterInAName_data();
+    void quoteCharacterInAName();
 };
 
 void TestCommands::assemble_data()
@@ -103,6 +105,47 @@ void TestCommands::assemble()
     QList<int> lineSources;
     QCOMPARE(assembleCommandLines(profile, files, &lineSources), lines);
     QCOMPARE(lineSources, sources);
+}
+
+void TestCommands::quoteCharacterInAName_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("problem"); // empty: passed on
+
+    const QString name = "its name holds \", the quote character its command template puts "
+                         "around it";
+    const QString folder = "its folder's path holds \", the quote character its command "
+                           "template puts around it";
+    QTest::newRow("a quoted name with a quote") << "open \"~file~\""
+                                                << "/w/shot\" \"evil.txt" << name;
+    QTest::newRow("a quoted name without one") << "open \"~file~\""
+                                               << "/w/it's.txt" << QString();
+    QTest::newRow("an unquoted name with a quote: as written") << "open ~file~"
+                                                               << "/w/shot\".txt" << QString();
+    QTest::newRow("quoted inside a longer text") << "run \"-f ~file~ -x\""
+                                                 << "/w/a\"b.txt" << name;
+    QTest::newRow("after a closed quoted text: not quoted") << "run \"x\" ~file~"
+                                                            << "/w/a\"b.txt" << QString();
+    QTest::newRow("a quoted folder with a quote") << "cd \"~dir~\""
+                                                  << "/w/a\"b/c.txt" << folder;
+    QTest::newRow("quotes from the interface text count") << "open ~int~"
+                                                          << "/w/a\"b.txt" << name;
+}
+
+void TestCommands::quoteCharacterInAName()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, path);
+    QFETCH(QString, problem);
+
+    const ExecutableProfile profile = profileWith({{"a", line}}, "\"~file~\"");
+    const QuotingProblem found =
+        quotingProblem(profile, {fileRow("/w/plain.txt", "Scene"), fileRow(path, "Scene")});
+    QCOMPARE(found.file, problem.isEmpty() ? -1 : 1);
+    QCOMPARE(found.problem, problem);
+    // A file left out gives no line to break.
+    QCOMPARE(quotingProblem(profile, {fileRow(path, "Scene", "dis,fun", false)}).file, -1);
 }
 
 QTEST_APPLESS_MAIN(TestCommands)

@@ -196,6 +196,19 @@ void TestHandOff::refusals_data()
                    {fileRow("/d/a.sca", "Scene"), fileRow("/d/two\nlines.sca", "Scene")})
         << "Can't Hand Over Files"
         << "The command line for /d/two\nlines.sca can't be passed on: it holds a line break." << 1;
+    ExecutableProfile quoting = profile("txt");
+    quoting.typeCommands["Scene"] = {{"a_open", "open \"~file~\""}};
+    QTest::newRow("a quote character in a name the template quotes")
+        << request(quoting,
+                   {fileRow("/d/a.sca", "Scene"), fileRow("/w/shot\" \"evil.sca", "Scene")})
+        << "Can't Hand Over Files"
+        << "The command line for /w/shot\" \"evil.sca can't be passed on: its name holds \", the "
+           "quote character its command template puts around it."
+        << 1;
+    QTest::newRow("the host is not handed it either")
+        << request(quoting, {fileRow("/w/shot\" \"evil.sca", "Scene")}, true)
+        << "Can't Hand Over Files"
+        << "The command line for /w/shot\" \"evil.sca" << 0;
     const QString nothing = "Profile \"Keldra Session\" gives no command line for this list: ";
     QTest::newRow("every row excluded")
         << request(profile("txt"), {fileRow("/d/a.sca", "Scene", "dis,fun", false)})

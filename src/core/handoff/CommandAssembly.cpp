@@ -11,7 +11,8 @@ enum class Slot { Text, File, Dir, Number };
 struct Part
 {
     Slot slot;
-    QString text; // for Slot::Text
+    QString text;        // for Slot::Text
+    bool quoted = false; // for a value: the template has it between double quotes
 };
 using CompiledTemplate = QList<Part>;
 
@@ -44,6 +45,15 @@ CompiledTemplate compile(const QString &line, const QString &interfaceText)
     split(parts, SettingsFormat::filePlaceholder, Slot::File);
     split(parts, SettingsFormat::folderPlaceholder, Slot::Dir);
     split(parts, SettingsFormat::numberPlaceholder, Slot::Number);
+    // A value after an odd number of the template's double quotes is inside one
+    // quoted text.
+    bool inQuotes = false;
+    for (Part &part : parts) {
+        if (part.slot == Slot::Text)
+            inQuotes ^= part.text.count(QLatin1Char('"')) % 2 == 1;
+        else
+            part.quoted = inQuotes;
+    }
     return parts;
 }
 
@@ -128,29 +138,44 @@ struct TypeTemplate
     Category category;
     CompiledTemplate parts;
 };
+
+// Each type's templates, taken apart once, not once per file.
+class CompiledTypes
+{
+public:
+    explicit CompiledTypes(const ExecutableProfile &profile) : m_profile(profile) {}
+    const QList<TypeTemplate> &of(const QString &typeName)
+    {
+        auto type = m_compiled.find(typeName);
+        if (type == m_compiled.end()) {
+            QList<TypeTemplate> templates;
+            const QString interfaceText = m_profile.interfaces.value(typeName);
+            const QMap<QString, QString> lineOf = m_profile.typeCommands.value(typeName);
+            for (auto it = lineOf.cbegin(); it != lineOf.cend(); ++it)
+                templates.append({categoryOf(it.key()), compile(it.value(), interfaceText)});
+            type = m_compiled.insert(typeName, templates);
+        }
+        return *type;
+    }
+
+private:
+    const ExecutableProfile &m_profile;
+    QHash<QString, QList<TypeTemplate>> m_compiled;
+};
 } // namespace
 
 QStringList assembleCommandLines(const ExecutableProfile &profile, const QList<FileSnapshot> &files,
                                  QList<int> *sources)
 {
-    // Each type's templates are taken apart once, not once per file.
-    QHash<QString, QList<TypeTemplate>> compiled;
+    CompiledTypes compiled(profile);
     QStringList lines;
     for (int i = 0; i < files.size(); ++i) {
         const FileSnapshot &file = files.at(i);
         if (!file.include)
             continue;
-        auto type = compiled.find(file.typeName);
-        if (type == compiled.end()) {
-            QList<TypeTemplate> templates;
-            const QString interfaceText = profile.interfaces.value(file.typeName);
-            const QMap<QString, QString> lineOf = profile.typeCommands.value(file.typeName);
-            for (auto it = lineOf.cbegin(); it != lineOf.cend(); ++it)
-                templates.append({categoryOf(it.key()), compile(it.value(), interfaceText)});
-            type = compiled.insert(file.typeName, templates);
-        }
+        const QList<TypeTemplate> &type = compiled.of(file.typeName);
         const QString number = QString::number(i);
-        for (const TypeTemplate &line : std::as_const(*type)) {
+        for (const TypeTemplate &line : type) {
             if (!allows(line.category, file))
                 continue;
             lines.append(render(line.parts, file.filePath, file.folderPath, number));
@@ -159,6 +184,33 @@ QStringList assembleCommandLines(const ExecutableProfile &profile, const QList<F
         }
     }
     return lines;
+}
+
+QuotingProblem quotingProblem(const ExecutableProfile &profile, const QList<FileSnapshot> &files)
+{
+    CompiledTypes compiled(profile);
+    const QChar quote = QLatin1Char('"');
+    for (int i = 0; i < files.size(); ++i) {
+        const FileSnapshot &file = files.at(i);
+        // Only the names hold the quote character, in the few files that do.
+        if (!file.include || (!file.filePath.contains(quote) && !file.folderPath.contains(quote)))
+            continue;
+        for (const TypeTemplate &line : compiled.of(file.typeName)) {
+            if (!allows(line.category, file))
+                continue;
+            for (const Part &part : line.parts) {
+                if (!part.quoted)
+                    continue;
+                if (part.slot == Slot::File && file.filePath.contains(quote))
+                    return {i, QStringLiteral("its name holds \", the quote character its command "
+                                              "template puts around it")};
+                if (part.slot == Slot::Dir && file.folderPath.contains(quote))
+                    return {i, QStringLiteral("its folder's path holds \", the quote character "
+                                              "its command template puts around it")};
+            }
+        }
+    }
+    return {};
 }
 
 bool profileHasCommandsFor(const ExecutableProfile &profile, const QString &typeName)

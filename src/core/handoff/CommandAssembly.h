@@ -31,6 +31,17 @@ struct FileSnapshot
 QStringList assembleCommandLines(const ExecutableProfile &profile, const QList<FileSnapshot> &files,
                                  QList<int> *sources = nullptr);
 
+// A file whose lines would not read back as written: a template that gives it
+// a line puts "~file~" or "~dir~" between double quotes, and the file's name or
+// folder holds one, which would end the quoted text there and make the rest of
+// the name other words (another file).
+struct QuotingProblem
+{
+    int file = -1; // the index of the first such file; -1: none
+    QString problem;
+};
+QuotingProblem quotingProblem(const ExecutableProfile &profile, const QList<FileSnapshot> &files);
+
 // Whether files of a type give any line under the profile: it has templates for
 // the type. (The switches of a file may still leave all of them out.)
 bool profileHasCommandsFor(const ExecutableProfile &profile, const QString &typeName);

@@ -201,6 +201,15 @@ HandOffPlan planHandOff(const HandOffRequest &request)
         return refused(plan, QStringLiteral("Nothing to Hand Over"),
                        whyNoLines(profile, request.rows));
 
+    const QuotingProblem quoting = quotingProblem(profile, request.rows);
+    if (quoting.file >= 0) {
+        return refused(
+            plan, QStringLiteral("Can't Hand Over Files"),
+            QStringLiteral("The command line for ") + request.rows.at(quoting.file).filePath +
+                QStringLiteral(" can't be passed on: ") + quoting.problem + QLatin1Char('.'),
+            quoting.file);
+    }
+
     if (direct) {
         plan.arguments = profile.arguments + plan.lines;
         const QString tooLong = Platform::argumentsProblem(plan.program, plan.arguments);
