@@ -42,8 +42,8 @@ QString describe(const CommandLine &commandLine)
         }
         text += " categories=" + (on.isEmpty() ? QString("none") : on.join(','));
     }
-    if (!commandLine.filesFrom.isNull())
-        text += " from=" + commandLine.filesFrom;
+    if (!commandLine.filesFrom.isEmpty())
+        text += " from=" + commandLine.filesFrom.join('|');
     if (commandLine.nullSeparated)
         text += " null";
     return text;
@@ -104,9 +104,6 @@ void TestCommandLine::parse_data()
         << QStringList{"--print", "--profile=", "a"} << "print files=a profile=";
     QTest::newRow("the next argument is the value, whatever it is")
         << QStringList{"--print", "--profile", "--run", "a"} << "print files=a profile=--run";
-    QTest::newRow("a later value replaces an earlier one")
-        << QStringList{"--print", "--profile", "1", "--profile=2", "a"}
-        << "print files=a profile=2";
     QTest::newRow("--print twice") << QStringList{"--print", "a", "--print"} << "print files=a";
 
     QTest::newRow("--dry-run") << QStringList{"--dry-run", "--profile", "1", "--exe", "/bin/x", "a"}
@@ -149,6 +146,21 @@ void TestCommandLine::parse_data()
         << QStringList{"--print", "a", "--profile"} << "error: option '--profile' needs a value";
     QTest::newRow("missing --exe value") << QStringList{"--run", "--profile", "1", "a", "--exe"}
                                          << "error: option '--exe' needs a value";
+    QTest::newRow("every --files-from, in order")
+        << QStringList{"--print", "--files-from", "A", "a", "--files-from=-", "--files-from", "B"}
+        << "print files=a from=A|-|B";
+    QTest::newRow("standard input once")
+        << QStringList{"--print", "--files-from", "-", "--files-from=-"}
+        << "error: standard input can be read once: give '--files-from -' once";
+    QTest::newRow("--profile twice")
+        << QStringList{"--run", "--profile", "1", "--exe", "/t", "--profile=1", "a"}
+        << "error: option '--profile' is given twice";
+    QTest::newRow("--exe twice, even alike")
+        << QStringList{"--run", "--profile", "1", "--exe", "/t", "--exe=/t", "a"}
+        << "error: option '--exe' is given twice";
+    QTest::newRow("--categories twice")
+        << QStringList{"--print", "--categories", "", "--categories", "dis", "a"}
+        << "error: option '--categories' is given twice";
     QTest::newRow("missing --files-from value")
         << QStringList{"--print", "--files-from"} << "error: option '--files-from' needs a value";
     QTest::newRow("missing --categories value") << QStringList{"--print", "a", "--categories"}

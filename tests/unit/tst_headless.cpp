@@ -477,12 +477,12 @@ void TestHeadless::refusals()
              qPrintable(m_system->standardError.text));
     QVERIFY(m_system->standardError.text.startsWith("dropvane: "));
     if (code == 5) {
-        // As OK: the session file was written before the start was tried.
+        // As OK: the session file was written before the start was tried, and
+        // removed when it failed.
         QCOMPARE(m_system->starter.starts.size(), 1);
-        QVERIFY(QFile::exists(m_sessionDir + "tmpSesFile0000.txt"));
-        return;
+    } else {
+        QVERIFY(m_system->starter.starts.isEmpty());
     }
-    QVERIFY(m_system->starter.starts.isEmpty());
     QCOMPARE(folderContent(m_sessionDir), before);
 }
 
@@ -570,6 +570,17 @@ void TestHeadless::filesFromStandardInput()
     TestEnvironment::writeFile(m_workDir + "/list", "/d/x.sca\n");
     QCOMPARE(run({"--print", "--categories=", "--files-from=list"}), 0);
     QCOMPARE(m_system->output.lines, onThisSystem(m_workDir, {"open scn /d/x.sca"}));
+
+    // Lists add up, in order, as arguments do.
+    m_system->output.lines.clear();
+    TestEnvironment::writeFile(m_workDir + "/second", "/d/y.txt\n");
+    QCOMPARE(run({"--print", "--categories=", "--files-from", "second", "--files-from=-",
+                  "--files-from=list"},
+                 "/d/z.txt\n"),
+             0);
+    QCOMPARE(
+        m_system->output.lines,
+        onThisSystem(m_workDir, {"open txt /d/y.txt", "open txt /d/z.txt", "open scn /d/x.sca"}));
 }
 
 void TestHeadless::helpAndVersion()

@@ -164,6 +164,14 @@ CommandLine parseCommandLine(const QStringList &arguments)
             value = arguments.at(++i);
         }
 
+        // A second value of a single-valued option would silently win over the
+        // first, which a script may have meant.
+        const bool given = (option->option == Option::Profile && !commandLine.profile.isNull()) ||
+                           (option->option == Option::Exe && !commandLine.executable.isNull()) ||
+                           (option->option == Option::Categories && categoriesGiven);
+        if (given)
+            return usageError(QStringLiteral("option '%1' is given twice").arg(name));
+
         CommandLineAction action = CommandLineAction::OpenFiles;
         switch (option->option) {
         case Option::Help:
@@ -202,7 +210,10 @@ CommandLine parseCommandLine(const QStringList &arguments)
         case Option::FilesFrom:
             if (value.isEmpty())
                 return usageError(QStringLiteral("option '--files-from' needs a file name"));
-            commandLine.filesFrom = value;
+            if (value == QLatin1String("-") && commandLine.filesFrom.contains(value))
+                return usageError(
+                    QStringLiteral("standard input can be read once: give '--files-from -' once"));
+            commandLine.filesFrom.append(value);
             break;
         case Option::Null:
             commandLine.nullSeparated = true;
@@ -234,7 +245,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
             return notWithCheck("--exe");
         if (categoriesGiven)
             return notWithCheck("--categories");
-        if (!commandLine.filesFrom.isNull())
+        if (!commandLine.filesFrom.isEmpty())
             return notWithCheck("--files-from");
         if (commandLine.nullSeparated)
             return notWithCheck("--null");
@@ -251,9 +262,9 @@ CommandLine parseCommandLine(const QStringList &arguments)
             QStringLiteral("--exe cannot be used with --print, which starts nothing"));
     if (commandLine.action != CommandLineAction::Print && commandLine.profile.isNull())
         return usageError(QStringLiteral("%1 needs --profile").arg(action));
-    if (commandLine.nullSeparated && commandLine.filesFrom.isNull())
+    if (commandLine.nullSeparated && commandLine.filesFrom.isEmpty())
         return usageError(QStringLiteral("--null needs --files-from"));
-    if (operands.isEmpty() && commandLine.filesFrom.isNull())
+    if (operands.isEmpty() && commandLine.filesFrom.isEmpty())
         return usageError(QStringLiteral("%1 needs files, named or with --files-from").arg(action));
     if (categoriesGiven) {
         QString error;

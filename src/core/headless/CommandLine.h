@@ -47,7 +47,7 @@ struct CommandLine
     QString profile;      // --profile; null when not given
     QString executable;   // --exe; null when not given
     CategorySwitches categories;
-    QString filesFrom; // --files-from; null when not given, "-" standard input
+    QStringList filesFrom; // every --files-from, in order; "-" standard input
     bool nullSeparated = false;
     QString error; // UsageError: one line, without the program's name
 };
@@ -56,8 +56,9 @@ struct CommandLine
 // options (as "--name" or "--name=value"), every argument up to "--" that starts
 // with "-" (but is not "-" itself) is an option, wherever it stands, and the
 // others are files; a value is the rest after "=" or else the next argument,
-// whatever it is. A later value replaces an earlier one. --help and --version
-// are answered where they stand, even after other options.
+// whatever it is. Every --files-from counts, in order; --profile, --exe and
+// --categories may be given once. --help and --version are answered where they
+// stand, even after other options.
 CommandLine parseCommandLine(const QStringList &arguments);
 
 // The help text; settingsPlaces are the files the settings are looked for in,

@@ -157,38 +157,39 @@ QString profileList(const QList<ExecutableProfile> &profiles)
                : QStringLiteral("its profiles are ") + labels.join(QStringLiteral(", "));
 }
 
-// The files of a run: the arguments, then the --files-from list.
+// The files of a run: the arguments, then each --files-from list in order.
 bool filesOfRun(const CommandLine &commandLine, const HeadlessContext &context, QStringList *files)
 {
     *files = commandLine.files;
-    if (commandLine.filesFrom.isNull())
-        return true;
-    QByteArray list;
-    QString error;
-    const bool fromInput = commandLine.filesFrom == QLatin1String("-");
-    const QString shown = fromInput ? QStringLiteral("standard input") : commandLine.filesFrom;
-    if (fromInput) {
-        if (context.standardInput) {
-            list = context.standardInput->readAll();
-            const auto *file = qobject_cast<const QFileDevice *>(context.standardInput);
-            if (file && file->error() != QFileDevice::NoError)
-                error = file->errorString();
+    for (const QString &filesFrom : commandLine.filesFrom) {
+        QByteArray list;
+        QString error;
+        const bool fromInput = filesFrom == QLatin1String("-");
+        const QString shown = fromInput ? QStringLiteral("standard input") : filesFrom;
+        if (fromInput) {
+            if (context.standardInput) {
+                list = context.standardInput->readAll();
+                const auto *file = qobject_cast<const QFileDevice *>(context.standardInput);
+                if (file && file->error() != QFileDevice::NoError)
+                    error = file->errorString();
+            }
+        } else {
+            readFile(QDir(context.currentDir).absoluteFilePath(filesFrom), &list, &error);
         }
-    } else {
-        readFile(QDir(context.currentDir).absoluteFilePath(commandLine.filesFrom), &list, &error);
-    }
-    if (error.isEmpty()) {
-        const QStringList names = namesOfList(list, commandLine.nullSeparated, &error);
         if (error.isEmpty()) {
-            if (files->isEmpty())
-                *files = names;
-            else
-                *files += names;
-            return true;
+            const QStringList names = namesOfList(list, commandLine.nullSeparated, &error);
+            if (error.isEmpty()) {
+                if (files->isEmpty())
+                    *files = names;
+                else
+                    *files += names;
+                continue;
+            }
         }
+        tell(QStringLiteral("can't read the file list %1: %2").arg(shown, error));
+        return false;
     }
-    tell(QStringLiteral("can't read the file list %1: %2").arg(shown, error));
-    return false;
+    return true;
 }
 
 // Recent.xml read and closed at once; a run never creates or writes it.
