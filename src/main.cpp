@@ -19,13 +19,10 @@ int main(int argc, char *argv[])
 
     const QList<IntakeName> arguments = Platform::commandLineFiles(argc, argv);
     QStringList texts;
-    QStringList paths;
     QList<IntakeName> refused;
     for (const IntakeName &argument : arguments) {
         texts.append(argument.accepted() ? argument.path : argument.shown);
-        if (argument.accepted())
-            paths.append(argument.path);
-        else
+        if (!argument.accepted())
             refused.append(argument);
     }
 
@@ -43,6 +40,17 @@ int main(int argc, char *argv[])
         }
         return runHeadless(commandLine,
                            headlessContextOfThisProcess(QCoreApplication::applicationDirPath()));
+    }
+
+    // Every argument is a file for the window.
+    QStringList paths;
+    refused.clear();
+    for (const IntakeName &argument : arguments) {
+        const IntakeName file = checkWindowArgument(argument);
+        if (file.accepted())
+            paths.append(file.path);
+        else
+            refused.append(file);
     }
 
     const QString noDisplay = Platform::missingDisplay();

@@ -161,6 +161,12 @@ void TestCommandLine::parse_data()
     QTest::newRow("--categories twice")
         << QStringList{"--print", "--categories", "", "--categories", "dis", "a"}
         << "error: option '--categories' is given twice";
+    QTest::newRow("an empty file name")
+        << QStringList{"--print", "a", ""} << "error: an empty argument names no file";
+    QTest::newRow("an empty file name to check")
+        << QStringList{"--check", ""} << "error: an empty argument names no file";
+    QTest::newRow("an empty value is no file")
+        << QStringList{"--print", "--categories", "", "a"} << "print files=a categories=none";
     QTest::newRow("missing --files-from value")
         << QStringList{"--print", "--files-from"} << "error: option '--files-from' needs a value";
     QTest::newRow("missing --categories value") << QStringList{"--print", "a", "--categories"}

@@ -11,6 +11,7 @@ class TestIntake : public QObject
 private slots:
     void commandLineArguments_data();
     void commandLineArguments();
+    void anEmptyArgumentIsNoFileForTheWindow();
     void droppedUrls_data();
     void droppedUrls();
 };
@@ -63,6 +64,20 @@ void TestIntake::commandLineArguments()
     QCOMPARE(name.problem.isEmpty(), accepted);
     if (accepted)
         QCOMPARE(name.path, QString::fromUtf8(argument));
+}
+
+void TestIntake::anEmptyArgumentIsNoFileForTheWindow()
+{
+    // It would stand for the current folder.
+    const IntakeName empty = checkWindowArgument(checkArgumentName(QByteArray()));
+    QVERIFY(!empty.accepted());
+    QCOMPARE(refusedNamesReport({empty}).section('\n', 2, 2),
+             QString("\"\": an empty argument names no file; it would stand for the current "
+                     "folder."));
+    // A blank is a name; a bad byte keeps its own reason.
+    QVERIFY(checkWindowArgument(checkArgumentName(" ")).accepted());
+    QCOMPARE(checkWindowArgument(checkArgumentName("\xff")).problem,
+             checkArgumentName("\xff").problem);
 }
 
 void TestIntake::droppedUrls_data()

@@ -234,6 +234,9 @@ CommandLine parseCommandLine(const QStringList &arguments)
         return usageError(
             QStringLiteral("nothing to do: give --print, --dry-run, --run or --check"));
     }
+    // A script's unset "$FILE": as a name it would stand for the current folder.
+    if (operands.contains(QString()))
+        return usageError(QStringLiteral("an empty argument names no file"));
 
     if (commandLine.action == CommandLineAction::Check) {
         const auto notWithCheck = [](const char *option) {

@@ -68,6 +68,16 @@ IntakeName checkArgumentName(const QByteArray &argument)
     return name;
 }
 
+IntakeName checkWindowArgument(IntakeName argument)
+{
+    if (argument.accepted() && argument.path.isEmpty()) {
+        argument.shown = QStringLiteral("\"\"");
+        argument.problem = QStringLiteral(
+            "an empty argument names no file; it would stand for the current folder");
+    }
+    return argument;
+}
+
 IntakeName checkDroppedUrl(const QUrl &url)
 {
     IntakeName name;

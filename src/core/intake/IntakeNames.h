@@ -24,6 +24,11 @@ struct IntakeName
 // names are, it must encode back to the same bytes.
 IntakeName checkArgumentName(const QByteArray &argument);
 
+// An argument the window is to add as a file, already checked as above: an
+// empty one (a script's unset variable) is refused too, since it would stand for
+// the current folder.
+IntakeName checkWindowArgument(IntakeName argument);
+
 // A dropped URL: the percent-decoded bytes of its path must be what its local
 // file name encodes to (file URLs carry UTF-8, which is also the file-name
 // encoding wherever names are bytes). An accepted name's path is the URL's local
