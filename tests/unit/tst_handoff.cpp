@@ -134,10 +134,6 @@ void TestHandOff::plan_data()
                    QString())
         << HandOffPlan::Outcome::Ready << HandOffWay::StandardOutput << QString() << QStringList()
         << QStringList() << QList<int>();
-    QTest::newRow("a relative executable is made absolute")
-        << request(profile("txt"), rows, false, "tools/viewer") << HandOffPlan::Outcome::Ready
-        << HandOffWay::SessionFile << programFor(QDir::currentPath() + "/tools/viewer") << templates
-        << lines << lineRows;
     QTest::newRow("an empty list does nothing")
         << request(profile("txt"), {}) << HandOffPlan::Outcome::Nothing << HandOffWay::SessionFile
         << QString() << QStringList() << QStringList() << QList<int>();
@@ -242,6 +238,16 @@ void TestHandOff::refusals_data()
     QTest::newRow("hosted NA with no executable: nothing from the current folder is run")
         << request(profile("NA"), {fileRow("/d/a.sca", "Scene")}, true, QString())
         << "No Executable Chosen" << noExecutable << -1;
+    const QString relative = "The executable \"" + QDir::toNativeSeparators("tools/viewer") +
+                             "\" remembered for profile \"Keldra Session\" is not an absolute "
+                             "path, so it would be looked for in the current folder.";
+    QTest::newRow("a relative executable remembered")
+        << request(profile("txt"), {fileRow("/d/a.sca", "Scene")}, false, "tools/viewer")
+        << "Can't Start Executable" << relative << -1;
+    QTest::newRow("NA: a relative executable remembered")
+        << request(profile("NA"), {fileRow("/d/a.sca", "Scene")}, false, "viewer")
+        << "Can't Start Executable"
+        << "The executable \"viewer\" remembered" << -1;
     QTest::newRow("an extension that would climb out of the per-user folder")
         << request(profile("x/../../important.txt"), {fileRow("/d/a.sca", "Scene")})
         << "Unusable Session File Extension"

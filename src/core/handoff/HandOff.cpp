@@ -7,6 +7,7 @@
 #include "system/Process.h"
 #include "system/StandardStreams.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -194,6 +195,17 @@ HandOffPlan planHandOff(const HandOffRequest &request)
                        QStringLiteral("No executable is chosen for profile \"%1\". Choose one "
                                       "with Browse.. in its row.")
                            .arg(profile.name));
+    }
+    // Only Recent.xml gives a relative path (Browse.. and --exe give absolute ones):
+    // made absolute, it would start whatever program bears that name in the
+    // current folder.
+    if (plan.way != HandOffWay::StandardOutput && QDir::isRelativePath(request.executable)) {
+        return refused(plan, QStringLiteral("Can't Start Executable"),
+                       QStringLiteral("The executable \"%1\" remembered for profile \"%2\" is not "
+                                      "an absolute path, so it would be looked for in the current "
+                                      "folder. Choose it again with Browse.. in its row (or name "
+                                      "it with --exe).")
+                           .arg(QDir::toNativeSeparators(request.executable), profile.name));
     }
     // A program started on nothing would only be confused; the host expects its
     // empty output, though.
