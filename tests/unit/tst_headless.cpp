@@ -2,6 +2,7 @@
 #include "TestEnvironment.h"
 #include "handoff/SessionFile.h"
 #include "headless/HeadlessRun.h"
+#include "settings/Settings.h"
 #include "system/Platform.h"
 
 #include <QBuffer>
@@ -126,6 +127,8 @@ private slots:
     void check_data();
     void check();
     void filesFromStandardInput();
+    void aPatternCutShortIsTold_data();
+    void aPatternCutShortIsTold();
     void helpAndVersion();
 
 private:
@@ -581,6 +584,32 @@ void TestHeadless::filesFromStandardInput()
     QCOMPARE(
         m_system->output.lines,
         onThisSystem(m_workDir, {"open txt /d/y.txt", "open txt /d/z.txt", "open scn /d/x.sca"}));
+}
+
+void TestHeadless::aPatternCutShortIsTold_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("--print") << QStringList{"--print"};
+    QTest::newRow("--dry-run") << QStringList{"--dry-run", "--profile", "Session", "--exe", "/t/v"};
+    QTest::newRow("--run") << QStringList{"--run", "--profile", "Session", "--exe", "/t/viewer"};
+}
+
+void TestHeadless::aPatternCutShortIsTold()
+{
+    QFETCH(QStringList, arguments);
+    QByteArray settings = settingsXml;
+    settings.replace(R"(<ENTRY name="Text" extention="*.txt"/>)",
+                     R"(<ENTRY name="Text" extention="*.txt"/>)"
+                     R"(<ENTRY name="Slow" extention="*a*a*a*a*a*a*a*a*b"/>)");
+    TestEnvironment::writeFile(m_settings, settings);
+    const QString longName = "/d/b" + QString(249, 'a');
+
+    // Two names meet the bound, and the warning comes once.
+    QCOMPARE(run(arguments + QStringList{longName, longName}), 0);
+    const QString warning = "dropvane: warning: the file-name pattern \"" +
+                            patternToRegularExpression("*a*a*a*a*a*a*a*a*b") + "\" takes too long";
+    QVERIFY2(m_system->standardError.text.count(warning) == 1,
+             qPrintable(m_system->standardError.text));
 }
 
 void TestHeadless::helpAndVersion()

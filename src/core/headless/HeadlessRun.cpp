@@ -409,6 +409,14 @@ QList<FileSnapshot> headlessRows(const QStringList &paths, const Settings &setti
         row.folderPath = file.absolutePath();
         rows.append(std::move(row));
     }
+    // As the window warns: the files such a pattern was meant for got another
+    // type, and so other commands.
+    for (const QString &pattern : detector.patternsOverBound()) {
+        tell(QStringLiteral("warning: the file-name pattern \"%1\" takes too long to match some "
+                            "names, so it was taken as not matching them; check their types and "
+                            "simplify the pattern (fewer \"*\" in a row)")
+                 .arg(pattern));
+    }
     return rows;
 }
 

@@ -35,7 +35,8 @@ int runHeadless(const CommandLine &commandLine, const HeadlessContext &context);
 // The rows a run makes of its files, as the window would add them: in order,
 // included, the type guessed from the name (a guess that names no declared type
 // gives the first type, as a new row's type box shows), the switches given, the
-// paths made absolute against currentDir.
+// paths made absolute against currentDir. A pattern whose search was cut short
+// (see FileTypeDetector) is told on standard error, once.
 QList<FileSnapshot> headlessRows(const QStringList &paths, const Settings &settings,
                                  const CategorySwitches &switches, const QString &currentDir);
 
