@@ -119,6 +119,9 @@ void TestHandOff::plan_data()
         << HandOffPlan::Outcome::Ready << HandOffWay::Arguments << programFor(viewer)
         << templates + QStringList{"open scn /d/two\nlines.sca", "display 0"}
         << QStringList{"open scn /d/two\nlines.sca", "display 0"} << QList<int>{0, 0};
+    QTest::newRow("hosted: an extension that names no file is no matter")
+        << request(profile(".."), rows, true) << HandOffPlan::Outcome::Ready
+        << HandOffWay::StandardOutput << QString() << QStringList() << lines << lineRows;
     QTest::newRow("hosted: standard output, nothing started")
         << request(profile("txt"), rows, true) << HandOffPlan::Outcome::Ready
         << HandOffWay::StandardOutput << QString() << QStringList() << lines << lineRows;
@@ -254,12 +257,6 @@ void TestHandOff::refusals_data()
         << "Profile \"Keldra Session\": the session file extension \"x/../../important.txt\" "
            "cannot be used: it holds \"/\", a folder separator. Correct fileExt in its FILECMD."
         << -1;
-    QTest::newRow("hosted: no file is named after it either")
-        << request(profile(".."), {fileRow("/d/a.sca", "Scene")}, true)
-        << "Unusable Session File Extension"
-        << "Profile \"Keldra Session\": the session file extension \"..\" cannot be used: it "
-           "holds \"..\", which names the folder above."
-        << -1;
     QTest::newRow("the host gets lines too, one per line")
         << request(profile("txt"), {fileRow("/d/two\rlines.sca", "Scene")}, true)
         << "Can't Hand Over Files"
@@ -340,9 +337,9 @@ void TestHandOff::allSessionNamesTaken()
                           "temp Session File <br/></span>";
     FakeCoreSystem system;
     QTemporaryDir dir;
-    for (const bool hosted : {false, true}) {
-        HandOffRequest ask = request(profile("txt"), {fileRow("/d/a.sca", "Scene")}, hosted);
-        ask.sessionDir = dir.filePath(hosted ? "hosted" : "standalone");
+    {
+        HandOffRequest ask = request(profile("txt"), {fileRow("/d/a.sca", "Scene")});
+        ask.sessionDir = dir.filePath("standalone");
         // Planned while names were free, carried out once all are taken.
         const HandOffPlan before = planHandOff(ask);
         QCOMPARE(before.outcome, HandOffPlan::Outcome::Ready);
@@ -364,11 +361,17 @@ void TestHandOff::allSessionNamesTaken()
     QVERIFY(system.starter.starts.isEmpty());
     QVERIFY(system.output.lines.isEmpty());
 
-    // --print takes no name: it prints all the same.
-    HandOffRequest print = request(profile("txt"), {fileRow("/d/a.sca", "Scene")});
-    print.printOnly = true;
-    print.sessionDir = dir.filePath("standalone");
-    QCOMPARE(planHandOff(print).outcome, HandOffPlan::Outcome::Ready);
+    // Printed lines take no name: the host and --print get them all the same.
+    for (const bool hosted : {true, false}) {
+        HandOffRequest print = request(profile("txt"), {fileRow("/d/a.sca", "Scene")}, hosted);
+        print.printOnly = !hosted;
+        print.sessionDir = dir.filePath("standalone");
+        const HandOffPlan plan = planHandOff(print);
+        QCOMPARE(plan.outcome, HandOffPlan::Outcome::Ready);
+        QCOMPARE(executeHandOff(plan).status, HandOffResult::Status::Printed);
+    }
+    QCOMPARE(system.output.lines,
+             QStringList({"open scn /d/a.sca", "display 0", "open scn /d/a.sca", "display 0"}));
 }
 
 void TestHandOff::sessionFileThatCannotBeWritten()

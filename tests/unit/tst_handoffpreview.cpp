@@ -53,9 +53,9 @@ void TestHandOffPreview::whenOkWouldNotHandOver_data()
                                 << "The settings declare no profile: OK does nothing.";
     QTest::newRow("every session file name taken")
         << true << 2 << false << SessionFile::maxFiles << refused << taken;
-    // The host's lines need no file, but OK clears old ones and takes a name first.
+    // The host's lines need no file, so no free name either.
     QTest::newRow("hosted, every session file name taken")
-        << true << 2 << true << SessionFile::maxFiles << refused << taken;
+        << true << 2 << true << SessionFile::maxFiles << ready << QString();
     QTest::newRow("the last name free")
         << true << 2 << false << SessionFile::maxFiles - 1 << ready << QString();
 }
@@ -88,7 +88,8 @@ void TestHandOffPreview::whenOkWouldNotHandOver()
     QCOMPARE(preview.warning.text, text);
     QCOMPARE(preview.rows, rows);
     if (outcome == int(HandOffPlan::Outcome::Ready)) {
-        QCOMPARE(preview.sessionFile, SessionFile::path(sessionDir.path(), 999, "txt"));
+        QCOMPARE(preview.sessionFile,
+                 hosted ? QString() : SessionFile::path(sessionDir.path(), 999, "txt"));
         return;
     }
     QVERIFY(preview.program.isEmpty());

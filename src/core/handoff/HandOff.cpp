@@ -236,7 +236,9 @@ HandOffPlan planHandOff(const HandOffRequest &request)
 
     // The extension is part of a file name in the per-user folder: one that could
     // climb out of it would have an old file elsewhere deleted and overwritten.
-    const QString badExtension = extensionProblemOf(profile);
+    // Printed lines name no file: the extension does not matter then.
+    const QString badExtension =
+        plan.way == HandOffWay::SessionFile ? extensionProblemOf(profile) : QString();
     if (!badExtension.isEmpty()) {
         return refused(plan, QStringLiteral("Unusable Session File Extension"),
                        badExtension + QStringLiteral(" Correct %1 in its %2.")
@@ -262,14 +264,15 @@ HandOffPlan planHandOff(const HandOffRequest &request)
     if (request.printOnly)
         return plan;
 
-    // OK takes a session file name for the host too (its old files go first).
+    // The host's lines are printed: they need no free name (its old files still
+    // go).
+    if (plan.way != HandOffWay::SessionFile)
+        return plan;
     const int number = SessionFile::firstFreeAfterClearing(plan.sessionDir, plan.fileExt);
     if (number < 0)
         return refused(plan, allSessionFilesTaken());
-    if (plan.way == HandOffWay::SessionFile) {
-        plan.sessionFile =
-            QFileInfo(SessionFile::path(plan.sessionDir, number, plan.fileExt)).absoluteFilePath();
-    }
+    plan.sessionFile =
+        QFileInfo(SessionFile::path(plan.sessionDir, number, plan.fileExt)).absoluteFilePath();
     return plan;
 }
 
@@ -286,11 +289,6 @@ HandOffResult executeHandOff(const HandOffPlan &plan)
     SessionFile::Folder folder(plan.sessionDir, plan.fileExt);
     SessionFile::clearOld(folder);
     if (plan.way == HandOffWay::StandardOutput) {
-        // The host's lines take a name too, though no file is written.
-        if (SessionFile::firstFree(folder) < 0) {
-            result.warning = allSessionFilesTaken();
-            return result;
-        }
         StandardOutput &output = Seam<StandardOutput>::current();
         output.writeBytes(plan.bytes);
         if (!output.error().isEmpty()) {
