@@ -245,7 +245,8 @@ int check(const CommandLine &commandLine, const HeadlessContext &context)
         loaded = loadSettingsFile(context.settingsSearch);
         if (!loaded.found()) {
             tell(QStringLiteral("no settings file could be read.\n") + loaded.lookupReport);
-            return ExitCode::usage;
+            // As for the other runs: nothing wrong with the command line.
+            return ExitCode::settingsNotFound;
         }
         if (!loaded.lookupReport.isEmpty())
             tell(QStringLiteral("warning: ") + loaded.lookupReport);
