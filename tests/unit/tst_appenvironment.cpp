@@ -103,22 +103,40 @@ void TestAppEnvironment::ensureFolderCreatesParentsAndKeepsExisting()
 
 void TestAppEnvironment::ensureFolderTellsWhyItCannot_data()
 {
-    QTest::addColumn<QString>("folder"); // below a file called "file"
-    QTest::newRow("a file in its place") << "file";
-    QTest::newRow("a file in a parent's place") << "file/.dvn/";
+    QTest::addColumn<QString>("folder"); // beside a file "file" and a link "gone" to nothing
+    QTest::addColumn<QString>("reason"); // with the temporary folder as "D"
+    QTest::newRow("a file in its place") << "file"
+                                         << "D/file is a file, not a folder.";
+    QTest::newRow("a file in a parent's place") << "file/.dvn/"
+                                                << "D/file is a file, not a folder.";
+    QTest::newRow("a broken link in its place")
+        << "gone"
+        << "D/gone is a broken link: it points to D/nothing, which does not exist.";
+    QTest::newRow("a broken link in a parent's place")
+        << "gone/.dvn/"
+        << "D/gone is a broken link: it points to D/nothing, which does not exist.";
 }
 
 void TestAppEnvironment::ensureFolderTellsWhyItCannot()
 {
     QFETCH(QString, folder);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     QFile file(dir.filePath("file"));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
+#ifdef Q_OS_WIN
+    if (reason.contains("link"))
+        QSKIP("no symbolic links here");
+#else
+    QVERIFY(QFile::link(dir.filePath("nothing"), dir.filePath("gone")));
+#endif
 
-    const QString reason = ensureFolder(dir.filePath(folder));
-    QVERIFY(!reason.isEmpty());
+    const QString root = QDir::toNativeSeparators(QDir(dir.path()).absolutePath());
+    QCOMPARE(ensureFolder(dir.filePath(folder)),
+             QString(reason).replace("D/", root + QDir::separator()));
     QVERIFY(QFileInfo(dir.filePath("file")).isFile());
+    QVERIFY(!QFileInfo::exists(dir.filePath("nothing")));
 }
 
 QTEST_GUILESS_MAIN(TestAppEnvironment)

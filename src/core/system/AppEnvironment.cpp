@@ -51,9 +51,36 @@ QString sessionFolderOf(const QString &userProfile)
     return userProfile + QStringLiteral("/.dvn/");
 }
 
+// Why the folder cannot be made, when the system would only say "File exists":
+// an entry that is no folder holds its name or a parent's. Empty otherwise.
+static QString entryInTheWay(const QString &path)
+{
+    for (QString place = QDir(path).absolutePath();;) {
+        const QFileInfo entry(place);
+        if (entry.isSymLink() && !entry.exists()) {
+            return QStringLiteral("%1 is a broken link: it points to %2, which does not exist.")
+                .arg(QDir::toNativeSeparators(place),
+                     QDir::toNativeSeparators(entry.symLinkTarget()));
+        }
+        if (entry.exists()) {
+            if (entry.isDir())
+                return QString();
+            return QStringLiteral("%1 is a file, not a folder.")
+                .arg(QDir::toNativeSeparators(place));
+        }
+        const QString parent = entry.dir().absolutePath();
+        if (parent == place)
+            return QString();
+        place = parent;
+    }
+}
+
 QString ensureFolder(const QString &path)
 {
     if (!QFileInfo(path).isDir()) {
+        const QString inTheWay = entryInTheWay(path);
+        if (!inTheWay.isEmpty())
+            return inTheWay;
         std::error_code error;
         std::filesystem::create_directories(QDir(path).filesystemAbsolutePath(), error);
         if (error)
