@@ -19,6 +19,7 @@ private slots:
     void ensureFolderCreatesParentsAndKeepsExisting();
     void ensureFolderTellsWhyItCannot_data();
     void ensureFolderTellsWhyItCannot();
+    void aFolderJudgedWithoutWriting();
 };
 
 void TestAppEnvironment::hostedModeNeedsTheExactName_data()
@@ -137,6 +138,28 @@ void TestAppEnvironment::ensureFolderTellsWhyItCannot()
              QString(reason).replace("D/", root + QDir::separator()));
     QVERIFY(QFileInfo(dir.filePath("file")).isFile());
     QVERIFY(!QFileInfo::exists(dir.filePath("nothing")));
+}
+
+void TestAppEnvironment::aFolderJudgedWithoutWriting()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("file");
+    QVERIFY(QFile(file).open(QIODevice::WriteOnly));
+    QCOMPARE(folderProblemWithoutWriting(dir.filePath("a/b/.dvn/")), QString());
+    QCOMPARE(folderProblemWithoutWriting(file + "/.dvn/"), ensureFolder(file + "/.dvn/"));
+    // Nothing was made.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{"file"});
+#ifdef Q_OS_UNIX
+    const QString readOnly = dir.filePath("read-only");
+    QVERIFY(QDir().mkpath(readOnly));
+    QVERIFY(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner));
+    if (QFileInfo(readOnly).isWritable())
+        QSKIP("this user writes in any folder");
+    QCOMPARE(folderProblemWithoutWriting(readOnly + "/.dvn/"),
+             QDir(readOnly).absolutePath() + ": Permission denied");
+    QVERIFY(!ensureFolder(readOnly + "/.dvn/").isEmpty());
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestAppEnvironment)

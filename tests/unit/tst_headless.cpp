@@ -414,6 +414,12 @@ void TestHeadless::refusals_data()
         << 4 << taken;
     QTest::newRow("every session name taken: --run")
         << run + QStringList{"a.txt"} << QByteArray() << QByteArray() << 4 << taken;
+    const QString notAFolder = "Can't Write User Folder: Can't write : ";
+    QTest::newRow("the per-user folder is a file: --dry-run")
+        << dryRun + QStringList{"--exe", "/bin/viewer", "a.txt"} << QByteArray() << QByteArray()
+        << 4 << notAFolder;
+    QTest::newRow("the per-user folder is a file: --run")
+        << run + QStringList{"a.txt"} << QByteArray() << QByteArray() << 4 << notAFolder;
     QTest::newRow("a line break in a name")
         << run + QStringList{"a\nb.txt"} << QByteArray() << QByteArray() << 4
         << "Can't Hand Over Files: The command line for ";
@@ -464,6 +470,11 @@ void TestHeadless::refusals()
         m_system->output.failure = "No space left on device";
     if (QString(QTest::currentDataTag()).startsWith("the program does not start"))
         m_system->starter.result = false;
+    if (QString(QTest::currentDataTag()).startsWith("the per-user folder is a file")) {
+        QVERIFY(QDir(m_sessionDir).removeRecursively());
+        m_sessionDir.chop(1);
+        TestEnvironment::writeFile(m_sessionDir, "");
+    }
     if (QString(QTest::currentDataTag()).startsWith("every session name taken")) {
         for (int number = 0; number < SessionFile::maxFiles; ++number)
             QVERIFY(QDir().mkpath(SessionFile::path(m_sessionDir, number, "txt") + "/held"));

@@ -278,15 +278,19 @@ HandOffWarning nothingToHandOver()
             Qt::PlainText, -1};
 }
 
+int userFolderRefusal(const QString &sessionDir, const QString &problem)
+{
+    return refuse(QStringLiteral("Can't Write User Folder"),
+                  QStringLiteral("Can't write : %1\n%2").arg(sessionDir, problem));
+}
+
 // Carries out a ready plan as OK does (--run).
 int run(const HandOffPlan &plan)
 {
     if (plan.way == HandOffWay::SessionFile) {
         const QString problem = ensureFolder(plan.sessionDir);
-        if (!problem.isEmpty()) {
-            return refuse(QStringLiteral("Can't Write User Folder"),
-                          QStringLiteral("Can't write : %1\n%2").arg(plan.sessionDir, problem));
-        }
+        if (!problem.isEmpty())
+            return userFolderRefusal(plan.sessionDir, problem);
     }
     const HandOffResult result = executeHandOff(plan);
     if (result.status != HandOffResult::Status::Failed)
@@ -339,6 +343,12 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
             return refuse(preview.warning);
         if (preview.outcome == HandOffPlan::Outcome::Nothing)
             return refuse(nothingToHandOver());
+        // What --run would refuse, found without writing.
+        if (preview.way == HandOffWay::SessionFile) {
+            const QString problem = folderProblemWithoutWriting(request.sessionDir);
+            if (!problem.isEmpty())
+                return userFolderRefusal(request.sessionDir, problem);
+        }
         return writeOut(previewText(preview)) ? ExitCode::success : ExitCode::outputFailed;
     }
 

@@ -95,6 +95,23 @@ QString ensureFolder(const QString &path)
     return QString();
 }
 
+QString folderProblemWithoutWriting(const QString &path)
+{
+    const QString inTheWay = entryInTheWay(path);
+    if (!inTheWay.isEmpty())
+        return inTheWay;
+    QString place = QDir(path).absolutePath();
+    while (!QFileInfo(place).isDir()) {
+        const QString parent = QFileInfo(place).dir().absolutePath();
+        if (parent == place)
+            return QString();
+        place = parent;
+    }
+    if (!QFileInfo(place).isWritable())
+        return QStringLiteral("%1: Permission denied").arg(QDir::toNativeSeparators(place));
+    return QString();
+}
+
 QString userFolderReport(const QString &sessionDir, const QString &problem)
 {
     return QStringLiteral("Can't Write : %1\n%2\n\n"

@@ -25,6 +25,12 @@ QString sessionFolderOf(const QString &userProfile);
 // the reason why not.
 QString ensureFolder(const QString &path);
 
+// Why ensureFolder() would fail, judged without creating or writing anything:
+// an entry in the way (see ensureFolder), or a folder to write in (the folder
+// itself, or the nearest one there is) whose permissions refuse this user. Empty
+// when it looks writable; a read-only file system shows only by trying.
+QString folderProblemWithoutWriting(const QString &path);
+
 // What the user is told when the per-user folder cannot be made or written
 // (problem as ensureFolder() gives it).
 QString userFolderReport(const QString &sessionDir, const QString &problem);
