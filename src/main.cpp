@@ -33,9 +33,11 @@ int main(int argc, char *argv[])
         int coreArgc = 1;
         QCoreApplication app(coreArgc, argv);
         if (!refused.isEmpty()) {
-            // A name the system encoding cannot carry would name another file.
-            Seam<StandardError>::current().write(QStringLiteral("dropvane: ") +
-                                                 refusedNamesReport(refused) + QLatin1Char('\n'));
+            // A name the system encoding cannot carry would name another file; an
+            // option's value, another profile or program.
+            const QString report = headlessRefusalReport(texts, arguments);
+            Seam<StandardError>::current().write(QStringLiteral("dropvane: ") + report +
+                                                 QLatin1Char('\n'));
             return ExitCode::usage;
         }
         return runHeadless(commandLine,

@@ -59,6 +59,7 @@ private slots:
     void parse_data();
     void parse();
     void helpListsEveryOptionAndThePlacesLookedIn();
+    void whichOptionTakesAnArgument();
 };
 
 void TestCommandLine::parse_data()
@@ -219,6 +220,24 @@ void TestCommandLine::helpListsEveryOptionAndThePlacesLookedIn()
     for (const char *code : {"0", "1", "2", "3", "4", "5", "6", "10"})
         QVERIFY2(text.contains(QString("\n  %1 ").arg(code)), code);
     QCOMPARE(versionText(), QString("Dropvane 0.3a"));
+}
+
+void TestCommandLine::whichOptionTakesAnArgument()
+{
+    const auto roles = [](const QStringList &arguments) {
+        QStringList found;
+        for (qsizetype i = 0; i < arguments.size(); ++i)
+            found.append(optionTakingArgument(arguments, i));
+        return found;
+    };
+    QCOMPARE(roles({"--run", "--profile", "P", "a", "--exe=E", "--", "--profile"}),
+             QStringList({"", "", "--profile", "", "--exe", "", ""}));
+    QCOMPARE(roles({"--check", "S"}), QStringList({"", "--check"}));
+    QCOMPARE(roles({"--check=S"}), QStringList{"--check"});
+    QCOMPARE(roles({"--files-from", "L", "--categories", "x"}),
+             QStringList({"", "--files-from", "", "--categories"}));
+    // The window's arguments are all files.
+    QCOMPARE(roles({"a", "--profile", "P"}), QStringList({"", "", ""}));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -129,6 +129,7 @@ private slots:
     void filesFromStandardInput();
     void aPatternCutShortIsTold_data();
     void aPatternCutShortIsTold();
+    void argumentsNotInTheSystemEncodingByTheirOption();
     void helpAndVersion();
 
 private:
@@ -622,6 +623,24 @@ void TestHeadless::aPatternCutShortIsTold()
                             patternToRegularExpression("*a*a*a*a*a*a*a*a*b") + "\" takes too long";
     QVERIFY2(m_system->standardError.text.count(warning) == 1,
              qPrintable(m_system->standardError.text));
+}
+
+void TestHeadless::argumentsNotInTheSystemEncodingByTheirOption()
+{
+    // As main() checks them on the way in: two bad values and a bad file.
+    const QList<IntakeName> arguments{
+        {"--run", "--run", QString()}, {"--profile", "--profile", QString()},
+        {"", "P\\xFF", "bad"},         {"--exe=", "--exe=\\xFE", "bad"},
+        {"a.txt", "a.txt", QString()}, {"", "b\\xFF.txt", "bad"}};
+    QStringList texts;
+    for (const IntakeName &argument : arguments)
+        texts.append(argument.accepted() ? argument.path : argument.shown);
+    const QStringList report = headlessRefusalReport(texts, arguments).split('\n');
+    QCOMPARE(report.value(0), QString("the value of --profile, P\\xFF, is not valid in the "
+                                      "system's encoding of file names, so it would name another"));
+    QVERIFY(report.value(1).startsWith("the value of --exe, --exe=\\xFE, is not valid"));
+    QCOMPARE(report.value(2), QString("These files were not added:"));
+    QCOMPARE(report.value(4), QString("b\\xFF.txt: bad."));
 }
 
 void TestHeadless::helpAndVersion()

@@ -280,6 +280,44 @@ CommandLine parseCommandLine(const QStringList &arguments)
     return commandLine;
 }
 
+QString optionTakingArgument(const QStringList &arguments, qsizetype index)
+{
+    if (arguments.isEmpty() || !arguments.first().startsWith(QLatin1String("--")) ||
+        !findOption(optionName(arguments.first())))
+        return QString();
+    bool check = false;
+    QString role;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (optionsEnded || !argument.startsWith(QLatin1Char('-')) ||
+            argument == QLatin1String("-")) {
+            if (i == index)
+                role = QStringLiteral("operand");
+            continue;
+        }
+        if (argument == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        const QString name = optionName(argument);
+        const OptionName *option =
+            argument.startsWith(QLatin1String("--")) ? findOption(name) : nullptr;
+        if (!option)
+            break;
+        check = check || option->option == Option::Check;
+        if (name.size() < argument.size()) {
+            if (i == index)
+                return name;
+        } else if (option->takesValue) {
+            if (++i == index)
+                return name;
+        }
+    }
+    // The operands of --check name the settings file; anywhere else, files.
+    return role.isEmpty() || !check ? QString() : QStringLiteral("--check");
+}
+
 QString usageText(const QStringList &settingsPlaces)
 {
     QString places;

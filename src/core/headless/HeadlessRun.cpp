@@ -469,3 +469,24 @@ QStringList namesOfList(const QByteArray &list, bool nullSeparated, QString *err
     }
     return names;
 }
+
+QString headlessRefusalReport(const QStringList &texts, const QList<IntakeName> &arguments)
+{
+    QStringList values;
+    QList<IntakeName> files;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const IntakeName &argument = arguments.at(i);
+        if (argument.accepted())
+            continue;
+        const QString option = optionTakingArgument(texts, i);
+        if (option.isEmpty())
+            files.append(argument);
+        else
+            values.append(QStringLiteral("the value of %1, %2, is not valid in the system's "
+                                         "encoding of file names, so it would name another")
+                              .arg(option, argument.shown));
+    }
+    if (!files.isEmpty())
+        values.append(refusedNamesReport(files));
+    return values.join(QLatin1Char('\n'));
+}

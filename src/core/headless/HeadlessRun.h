@@ -2,6 +2,7 @@
 
 #include "handoff/CommandAssembly.h"
 #include "headless/CommandLine.h"
+#include "intake/IntakeNames.h"
 #include "settings/Settings.h"
 #include "settings/SettingsLookup.h"
 
@@ -45,3 +46,9 @@ QList<FileSnapshot> headlessRows(const QStringList &paths, const Settings &setti
 // 8-bit encoding. On a name that the encoding cannot read, error names its place
 // and the result is empty.
 QStringList namesOfList(const QByteArray &list, bool nullSeparated, QString *error);
+
+// What a run without a window is told of the arguments (as checked on the way
+// in; texts as they were parsed) that are not valid in the system's encoding: an
+// option's value by its option (it would name another profile, program or
+// settings file), then the file names among them as the window reports them.
+QString headlessRefusalReport(const QStringList &texts, const QList<IntakeName> &arguments);
