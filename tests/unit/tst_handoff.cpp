@@ -194,7 +194,8 @@ void TestHandOff::refusals_data()
         << request(profile("txt"),
                    {fileRow("/d/a.sca", "Scene"), fileRow("/d/two\nlines.sca", "Scene")})
         << "Can't Hand Over Files"
-        << "The command line for /d/two\nlines.sca can't be passed on: it holds a line break." << 1;
+        << "The command line for /d/two\\x0Alines.sca can't be passed on: it holds a line break."
+        << 1;
     ExecutableProfile quoting = profile("txt");
     quoting.typeCommands["Scene"] = {{"a_open", "open \"~file~\""}};
     QTest::newRow("a quote character in a name the template quotes")
@@ -260,7 +261,8 @@ void TestHandOff::refusals_data()
     QTest::newRow("the host gets lines too, one per line")
         << request(profile("txt"), {fileRow("/d/two\rlines.sca", "Scene")}, true)
         << "Can't Hand Over Files"
-        << "The command line for /d/two\rlines.sca can't be passed on: it holds a line break." << 0;
+        << "The command line for /d/two\\x0Dlines.sca can't be passed on: it holds a line break."
+        << 0;
 }
 
 void TestHandOff::refusals()

@@ -572,7 +572,7 @@ void TestHeadless::filesFromStandardInput()
                  QByteArray("/d/a\nb.txt\0\0/d/c.sca\0", 20)),
              4);
     QVERIFY(m_system->standardError.text.contains(
-        onThisSystem(m_workDir, {"The command line for /d/a\nb.txt"}).first()));
+        onThisSystem(m_workDir, {"The command line for /d/a\\x0Ab.txt"}).first()));
 
     m_system->standardError.text.clear();
     QCOMPARE(run({"--print", "--categories", "", "--files-from", "-", "--null"},

@@ -1,6 +1,7 @@
 #include "HandOff.h"
 
 #include "handoff/SessionFile.h"
+#include "intake/IntakeNames.h"
 #include "settings/SettingsFormat.h"
 #include "system/ExitCodes.h"
 #include "system/Platform.h"
@@ -215,11 +216,12 @@ HandOffPlan planHandOff(const HandOffRequest &request)
 
     const QuotingProblem quoting = quotingProblem(profile, request.rows);
     if (quoting.file >= 0) {
-        return refused(
-            plan, QStringLiteral("Can't Hand Over Files"),
-            QStringLiteral("The command line for ") + request.rows.at(quoting.file).filePath +
-                QStringLiteral(" can't be passed on: ") + quoting.problem + QLatin1Char('.'),
-            quoting.file);
+        return refused(plan, QStringLiteral("Can't Hand Over Files"),
+                       QStringLiteral("The command line for ") +
+                           shownText(request.rows.at(quoting.file).filePath) +
+                           QStringLiteral(" can't be passed on: ") + quoting.problem +
+                           QLatin1Char('.'),
+                       quoting.file);
     }
 
     if (direct) {
@@ -251,11 +253,11 @@ HandOffPlan planHandOff(const HandOffRequest &request)
     const SessionFile::Content content = SessionFile::content(plan.lines);
     if (content.badLine >= 0) {
         const int row = plan.lineRows.at(content.badLine);
-        return refused(plan, QStringLiteral("Can't Hand Over Files"),
-                       QStringLiteral("The command line for ") + request.rows.at(row).filePath +
-                           QStringLiteral(" can't be passed on: ") + content.problem +
-                           QLatin1Char('.'),
-                       row);
+        return refused(
+            plan, QStringLiteral("Can't Hand Over Files"),
+            QStringLiteral("The command line for ") + shownText(request.rows.at(row).filePath) +
+                QStringLiteral(" can't be passed on: ") + content.problem + QLatin1Char('.'),
+            row);
     }
     plan.bytes = content.bytes;
     plan.sessionDir = request.sessionDir;

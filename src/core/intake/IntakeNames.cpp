@@ -58,6 +58,17 @@ QString shownBytes(const QByteArray &bytes, QStringConverter::Encoding encoding)
     return shown;
 }
 
+QString shownText(const QString &text)
+{
+    const auto control = [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; };
+    if (std::none_of(text.cbegin(), text.cend(), control))
+        return text;
+    QString shown;
+    for (const QChar c : text)
+        shown += control(c) ? escaped(uchar(c.unicode())) : QString(c);
+    return shown;
+}
+
 IntakeName checkArgumentName(const QByteArray &argument)
 {
     IntakeName name;

@@ -42,3 +42,7 @@ QString refusedNamesReport(const QList<IntakeName> &refused);
 // each ASCII control character, written as \xNN.
 QString shownBytes(const QByteArray &bytes,
                    QStringConverter::Encoding encoding = QStringConverter::System);
+
+// Text for a message: each ASCII control character (a line break, say) written as
+// \xNN, as shownBytes() writes it, so that a name shows on one line as it is.
+QString shownText(const QString &text);
