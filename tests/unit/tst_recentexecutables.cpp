@@ -508,6 +508,19 @@ void TestRecentExecutables::aLockHeldElsewhereIsNamed()
 
     other.unlock();
     QVERIFY(store.apply({RecentChange::Add, "01.A", "/new", 0}).saved);
+
+    // What no instance can hold is told at once, for what it is.
+    QVERIFY(QDir().mkpath(store.lockPath()));
+    QVERIFY2(
+        store.apply({RecentChange::Add, "01.A", "/b", 0}).error.endsWith("is a folder; remove it"),
+        qPrintable(store.apply({RecentChange::Add, "01.A", "/b", 0}).error));
+#ifndef Q_OS_WIN
+    QVERIFY(QDir().rmdir(store.lockPath()));
+    QVERIFY(QFile::link(dir.filePath("nothing"), store.lockPath()));
+    const QString error = store.apply({RecentChange::Add, "01.A", "/b", 0}).error;
+    QVERIFY2(error.contains("is a symbolic link (to " + dir.filePath("nothing") + ")"),
+             qPrintable(error));
+#endif
 }
 
 void TestRecentExecutables::whatTheUserIsToldOfADamagedFile()

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -77,6 +78,8 @@ private slots:
     void clearingAndTheNextName();
     void oneListingAnswersAsLookUpsOfEachName();
     void nothingOldTakesNoLock();
+    void aLockNoneCanHoldIsTold_data();
+    void aLockNoneCanHoldIsTold();
     void agesGoByTheFolderClock_data();
     void agesGoByTheFolderClock();
     void whatChangedSinceTheListing();
@@ -380,6 +383,46 @@ void TestSessionFile::nothingOldTakesNoLock()
     QVERIFY(!hasEntry(lock));
     QVERIFY(!folder.taken(0));
     QVERIFY(!hasEntry(SessionFile::path(dir.path(), 0, "txt")));
+}
+
+void TestSessionFile::aLockNoneCanHoldIsTold_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("a folder") << "folder"
+                              << "is a folder; remove it";
+#ifndef Q_OS_WIN
+    QTest::newRow("a link to nothing") << "dangling"
+                                       << "is a symbolic link (to ";
+#endif
+    QTest::newRow("held by another instance") << "held"
+                                              << "another Dropvane has held";
+}
+
+void TestSessionFile::aLockNoneCanHoldIsTold()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, told);
+    QTemporaryDir dir;
+    const QString lock = dir.filePath("tmpSesFile.lock");
+    QLockFile other(lock);
+    if (kind == "folder")
+        QVERIFY(QDir().mkpath(lock));
+    else if (kind == "dangling")
+        QVERIFY(QFile::link(dir.filePath("nothing"), lock));
+    else
+        QVERIFY(other.tryLock(0));
+    const QString old = SessionFile::path(dir.path(), 0, "txt");
+    TestEnvironment::writeFile(old, "an old batch\n");
+    QVERIFY(setEntryTime(old, minutesAgo(60)));
+
+    const QString problem = SessionFile::clearOld(dir.path(), "txt");
+    QVERIFY2(problem.contains(told), qPrintable(problem));
+    QVERIFY(problem.contains(QDir::toNativeSeparators(lock)));
+    // Nothing is cleared without the lock; the next name is taken.
+    QVERIFY(hasEntry(old));
+    QCOMPARE(SessionFile::write(dir.path(), "txt", "x\n").path,
+             QFileInfo(SessionFile::path(dir.path(), 1, "txt")).absoluteFilePath());
 }
 
 void TestSessionFile::agesGoByTheFolderClock_data()

@@ -289,7 +289,13 @@ HandOffResult executeHandOff(const HandOffPlan &plan)
     // One listing of the folder serves clearing, the check and the write. A name
     // free when planning may have been taken since, by another instance.
     SessionFile::Folder folder(plan.sessionDir, plan.fileExt);
-    SessionFile::clearOld(folder);
+    const QString notCleared = SessionFile::clearOld(folder);
+    // The hand-off goes on with the next free name; the user may mend the cause.
+    if (!notCleared.isEmpty()) {
+        Seam<StandardError>::current().write(
+            QStringLiteral("dropvane: warning: old session files were not cleared: ") + notCleared +
+            QLatin1Char('\n'));
+    }
     if (plan.way == HandOffWay::StandardOutput) {
         StandardOutput &output = Seam<StandardOutput>::current();
         output.writeBytes(plan.bytes);

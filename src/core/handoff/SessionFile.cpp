@@ -112,26 +112,32 @@ void Folder::removed(int number)
         m_entries[number] = Entry();
 }
 
-void clearOld(Folder &folder, const QDateTime &now)
+QString clearOld(Folder &folder, const QDateTime &now)
 {
     bool anyOld = false;
     for (int number = 0; number < maxFiles && !anyOld; ++number)
         anyOld = folder.clearable(number, now);
     // Nothing to clear: no lock, and no write to the disk that taking it costs.
     if (!anyOld)
-        return;
-    QLockFile lock(clearingLockPath(folder.sessionDir()));
+        return QString();
     // Without the lock nothing is cleared: the names stay taken and the new file
-    // takes the next free one.
+    // takes the next free one. An entry no instance can hold is not waited for.
+    const QString lockPath = clearingLockPath(folder.sessionDir());
+    QString problem = lockFileInTheWay(lockPath);
+    if (!problem.isEmpty())
+        return problem;
+    QLockFile lock(lockPath);
     if (!lock.tryLock(clearingLockTimeoutMs))
-        return;
+        return lockFailure(lockPath, lock.error() == QLockFile::LockFailedError,
+                           clearingLockTimeoutMs);
     // Ages are judged by the clock that stamps the folder's files, read from the
     // lock file just made: a clock of this process ahead of it (stepped forward,
     // or another machine's on a shared home) would make another instance's file
     // of a moment ago look old. Where it cannot be read, nothing is cleared.
     const QDateTime folderNow = Platform::entryModified(lock.fileName());
     if (!folderNow.isValid())
-        return;
+        return QStringLiteral("the time of the lock file %1 cannot be read")
+            .arg(QDir::toNativeSeparators(lockPath));
     // Judged again under the lock: since the listing, another instance may have
     // cleared a name and taken it with its own fresh file.
     folder = Folder(folder.sessionDir(), folder.fileExt());
@@ -141,12 +147,13 @@ void clearOld(Folder &folder, const QDateTime &now)
             QFile::remove(path(folder.sessionDir(), number, folder.fileExt())))
             folder.removed(number);
     }
+    return QString();
 }
 
-void clearOld(const QString &sessionDir, const QString &fileExt, const QDateTime &now)
+QString clearOld(const QString &sessionDir, const QString &fileExt, const QDateTime &now)
 {
     Folder folder(sessionDir, fileExt);
-    clearOld(folder, now);
+    return clearOld(folder, now);
 }
 
 int firstFree(const Folder &folder)

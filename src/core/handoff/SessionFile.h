@@ -71,12 +71,15 @@ private:
 // entry counts, a symbolic link too: an old link is removed, its target never.
 // Folders and what cannot be removed (still open elsewhere) stay and keep their
 // names taken. Does nothing for an extension that extensionProblem() refuses.
-void clearOld(const QString &sessionDir, const QString &fileExt,
-              const QDateTime &now = QDateTime::currentDateTimeUtc());
+// Returns why nothing was cleared when the lock could not be taken (held by
+// another instance, or something in its place that none can hold, which is not
+// waited for); empty text otherwise.
+QString clearOld(const QString &sessionDir, const QString &fileExt,
+                 const QDateTime &now = QDateTime::currentDateTimeUtc());
 // The same for the folder as listed, which then holds what is left. The folder is
 // listed again, under a lock that other instances take to clear too, only when
 // the listing shows something to clear by now.
-void clearOld(Folder &folder, const QDateTime &now = QDateTime::currentDateTimeUtc());
+QString clearOld(Folder &folder, const QDateTime &now = QDateTime::currentDateTimeUtc());
 
 // The lowest number whose name no directory entry holds (a dangling link holds
 // its name too), or -1 when all are taken or the extension is refused.

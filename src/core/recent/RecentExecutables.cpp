@@ -316,16 +316,14 @@ QString RecentExecutablesStore::nextBackupPath() const
 RecentExecutablesUpdate RecentExecutablesStore::apply(const RecentChange &change)
 {
     RecentExecutablesUpdate update;
+    // An entry that no instance can hold is told at once, not after a wait.
+    update.error = lockFileInTheWay(lockPath());
+    if (!update.error.isEmpty())
+        return update;
     QLockFile lock(lockPath());
     if (!lock.tryLock(m_lockTimeoutMs)) {
-        const QString lockFile = QDir::toNativeSeparators(lockPath());
         update.error =
-            lock.error() == QLockFile::LockFailedError
-                ? QStringLiteral("another Dropvane has held the lock file %1 for more than "
-                                 "%2 s; if none is running, remove that file")
-                      .arg(lockFile)
-                      .arg(m_lockTimeoutMs / 1000.0)
-                : QStringLiteral("cannot create the lock file %1").arg(lockFile);
+            lockFailure(lockPath(), lock.error() == QLockFile::LockFailedError, m_lockTimeoutMs);
         return update;
     }
 

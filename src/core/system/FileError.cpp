@@ -1,6 +1,8 @@
 #include "FileError.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -35,4 +37,39 @@ WholeFileSave saveWholeFile(const QString &path, const QByteArray &content)
         result.mayPass = true;
     }
     return result;
+}
+
+QString lockFileInTheWay(const QString &path)
+{
+    const QFileInfo entry(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    if (entry.isSymLink()) {
+        return QStringLiteral("the lock file %1 is a symbolic link (to %2), which no Dropvane "
+                              "makes; remove it")
+            .arg(shown, QDir::toNativeSeparators(entry.symLinkTarget()));
+    }
+    if (entry.isDir())
+        return QStringLiteral("the lock file %1 is a folder; remove it").arg(shown);
+    return QString();
+}
+
+QString lockFailure(const QString &path, bool held, int waitedMs)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    if (held) {
+        return QStringLiteral("another Dropvane has held the lock file %1 for more than %2 s; if "
+                              "none is running, remove that file")
+            .arg(shown)
+            .arg(waitedMs / 1000.0);
+    }
+    const QString inTheWay = lockFileInTheWay(path);
+    if (!inTheWay.isEmpty())
+        return inTheWay;
+    QFile probe(path);
+    QString reason = QStringLiteral("the system gave no reason");
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        reason = probe.errorString();
+    else
+        probe.remove();
+    return QStringLiteral("cannot create the lock file %1: %2").arg(shown, reason);
 }
