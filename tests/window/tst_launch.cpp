@@ -1,5 +1,6 @@
 #include "FileGrid.h"
 #include "WindowTest.h"
+#include "intake/IntakeNames.h"
 #include "system/Platform.h"
 
 #include <QCheckBox>
@@ -247,8 +248,9 @@ void TestLaunch::aWarningKeepsTheWindow()
 
     QCOMPARE(m_system->messageBoxes.shown.size(), 1);
     QCOMPARE(m_system->messageBoxes.shown.first().title, title);
+    // A line break in the name shows escaped.
     const QString said = name.startsWith("excluded") ? QString("Keldra Session")
-                         : starts                    ? file(name)
+                         : starts                    ? shownText(file(name))
                                                      : viewer;
     QVERIFY2(m_system->messageBoxes.shown.first().text.contains(said),
              qPrintable(m_system->messageBoxes.shown.first().text));

@@ -238,7 +238,9 @@ void TestMainWindow::unusableUserFolderIsReported()
     QCOMPARE(message.title, QString("Can't Write User Folder"));
     QVERIFY2(message.text.startsWith("Can't Write : " + m_environment->sessionDir() + "\n"),
              qPrintable(message.text));
-    QVERIFY2(message.text.contains("Not a directory"), qPrintable(message.text));
+    QVERIFY2(message.text.contains(QDir::toNativeSeparators(m_environment->profileDir() + "/.dvn") +
+                                   " is a file, not a folder."),
+             qPrintable(message.text));
     // The window still starts with its profiles.
     QCOMPARE(window.findChild<QGridLayout *>("MF_QGL_ExeLists")->count(), 3);
     QVERIFY(window.isVisible());
