@@ -14,6 +14,10 @@
 
 #include <cstdio>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 // Two types without a catch-all, so a name of neither is "Automatic"; templates
@@ -126,6 +130,9 @@ private slots:
     void check_data();
     void check();
     void filesFromStandardInput();
+    void filesThatAreNoRegularFilesOrTooLarge_data();
+    void filesThatAreNoRegularFilesOrTooLarge();
+    void listsPastTheirNameLimit();
     void helpAndVersion();
 
 private:
@@ -570,6 +577,90 @@ void TestHeadless::filesFromStandardInput()
     TestEnvironment::writeFile(m_workDir + "/list", "/d/x.sca\n");
     QCOMPARE(run({"--print", "--categories=", "--files-from=list"}), 0);
     QCOMPARE(m_system->output.lines, onThisSystem(m_workDir, {"open scn /d/x.sca"}));
+}
+
+void TestHeadless::filesThatAreNoRegularFilesOrTooLarge_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // "W/": in the work folder
+    QTest::addColumn<QString>("settings");      // the settings file's path; empty: the fixture's
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+
+    const QStringList run{"--run", "--profile", "Session", "a.txt"};
+    const QString pipe = "It is not a regular file.";
+#ifdef Q_OS_UNIX
+    // A pipe blocks the open until someone writes; a device may never end.
+    QTest::newRow("--files-from an endless device")
+        << QStringList{"--print", "--files-from", "/dev/zero"} << QString() << 2
+        << "can't read the file list /dev/zero: " + pipe;
+    QTest::newRow("--files-from a pipe")
+        << QStringList{"--print", "--files-from", "fifo"} << QString() << 2
+        << "can't read the file list fifo: " + pipe;
+    QTest::newRow("--check an endless device")
+        << QStringList{"--check", "/dev/zero"} << QString() << 2 << "can't read /dev/zero: " + pipe;
+    QTest::newRow("--check a pipe")
+        << QStringList{"--check", "fifo"} << QString() << 2 << "can't read fifo: " + pipe;
+    QTest::newRow("settings at an endless device")
+        << QStringList{"--print", "a.txt"} << "/dev/zero" << 3 << "Can't Open : /dev/zero\n" + pipe;
+    QTest::newRow("settings at a pipe")
+        << QStringList{"--print", "a.txt"} << "W/fifo" << 3 << "fifo\n" + pipe;
+    QTest::newRow("Recent.xml a pipe") << run << QString() << 4
+                                       << "Recent.xml could not be "
+                                          "read in full (" +
+                                              pipe;
+#endif
+    // Sparse files: their size costs no disk.
+    QTest::newRow("--check past its limit") << QStringList{"--check", "big"} << QString() << 2
+                                            << "can't read big: It is larger than 64 MB.";
+    QTest::newRow("--files-from past its limit")
+        << QStringList{"--print", "--files-from", "huge"} << QString() << 2
+        << "can't read the file list huge: It is larger than 256 MB.";
+    QTest::newRow("settings past their limit")
+        << QStringList{"--print", "a.txt"} << "W/big" << 3 << "big\nIt is larger than 64 MB.";
+    QTest::newRow("Recent.xml past its limit")
+        << run << QString() << 4 << "(It is larger than 64 MB.)";
+}
+
+void TestHeadless::filesThatAreNoRegularFilesOrTooLarge()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, settings);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+
+    const auto sparse = [](const QString &path, qint64 size) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(size));
+    };
+    sparse(m_workDir + "/big", ReadLimit::documentBytes + 1);
+    sparse(m_workDir + "/huge", ReadLimit::listBytes + 1);
+    const QString tag = QTest::currentDataTag();
+    if (tag == "Recent.xml past its limit")
+        sparse(m_sessionDir + "Recent.xml", ReadLimit::documentBytes + 1);
+#ifdef Q_OS_UNIX
+    const QString fifo =
+        tag == "Recent.xml a pipe" ? m_sessionDir + "Recent.xml" : m_workDir + "/fifo";
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+#endif
+    if (!settings.isEmpty())
+        m_settings = settings.replace("W/", m_workDir + "/");
+
+    QCOMPARE(run(arguments), code);
+    QVERIFY2(m_system->standardError.text.contains(message),
+             qPrintable(m_system->standardError.text));
+    QVERIFY(m_system->starter.starts.isEmpty());
+}
+
+void TestHeadless::listsPastTheirNameLimit()
+{
+    QString error;
+    QCOMPARE(namesOfList("a\n\nb\nc\n", false, &error, 3), QStringList({"a", "b", "c"}));
+    QVERIFY(error.isEmpty());
+    QVERIFY(namesOfList("a\nb\nc\nd", false, &error, 3).isEmpty());
+    QCOMPARE(error, QString("it holds more than 3 names"));
+    QVERIFY(namesOfList(QByteArray("a\0b\0c\0d\0", 8), true, &error, 3).isEmpty());
+    QCOMPARE(error, QString("it holds more than 3 names"));
 }
 
 void TestHeadless::helpAndVersion()

@@ -9,6 +9,7 @@
 #include "settings/SettingsFormat.h"
 #include "settings/SettingsLoad.h"
 #include "system/AppEnvironment.h"
+#include "system/BoundedRead.h"
 #include "system/ExitCodes.h"
 #include "system/Platform.h"
 #include "system/StandardStreams.h"
@@ -90,26 +91,6 @@ int refuse(const QString &title, const QString &text)
     return refuse(HandOffWarning{title, text, Qt::PlainText, -1});
 }
 
-// The file's bytes, or why they could not be read.
-bool readFile(const QString &path, QByteArray *bytes, QString *error)
-{
-    if (QFileInfo(path).isDir()) {
-        *error = QStringLiteral("It is a folder, not a file.");
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    *bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
 // The settings as the window finds them; a lookup that read another file than
 // the first worth reading is told, as the window warns of it. Null (with the
 // reason told) when there is none to go on.
@@ -168,14 +149,11 @@ bool filesOfRun(const CommandLine &commandLine, const HeadlessContext &context, 
     const bool fromInput = commandLine.filesFrom == QLatin1String("-");
     const QString shown = fromInput ? QStringLiteral("standard input") : commandLine.filesFrom;
     if (fromInput) {
-        if (context.standardInput) {
-            list = context.standardInput->readAll();
-            const auto *file = qobject_cast<const QFileDevice *>(context.standardInput);
-            if (file && file->error() != QFileDevice::NoError)
-                error = file->errorString();
-        }
+        if (context.standardInput)
+            readStreamToEnd(*context.standardInput, ReadLimit::listBytes, &list, &error);
     } else {
-        readFile(QDir(context.currentDir).absoluteFilePath(commandLine.filesFrom), &list, &error);
+        readRegularFile(QDir(context.currentDir).absoluteFilePath(commandLine.filesFrom),
+                        ReadLimit::listBytes, &list, &error);
     }
     if (error.isEmpty()) {
         const QStringList names = namesOfList(list, commandLine.nullSeparated, &error);
@@ -200,7 +178,7 @@ int newestExecutable(const HeadlessContext &context, const Settings &settings, i
     if (QFileInfo::exists(path)) {
         QByteArray document;
         QString fault;
-        if (readFile(path, &document, &fault)) {
+        if (readRegularFile(path, ReadLimit::documentBytes, &document, &fault)) {
             recent = parseRecentExecutables(document, &fault);
             if (document.trimmed().isEmpty())
                 fault.clear();
@@ -252,7 +230,8 @@ int check(const CommandLine &commandLine, const HeadlessContext &context)
         const QString &path = commandLine.settingsFile;
         QByteArray document;
         QString error;
-        if (!readFile(QDir(context.currentDir).absoluteFilePath(path), &document, &error)) {
+        if (!readRegularFile(QDir(context.currentDir).absoluteFilePath(path),
+                             ReadLimit::documentBytes, &document, &error)) {
             tell(QStringLiteral("can't read %1: %2").arg(path, error));
             return ExitCode::usage;
         }
@@ -411,12 +390,13 @@ QList<FileSnapshot> headlessRows(const QStringList &paths, const Settings &setti
     return rows;
 }
 
-QStringList namesOfList(const QByteArray &list, bool nullSeparated, QString *error)
+QStringList namesOfList(const QByteArray &list, bool nullSeparated, QString *error,
+                        qsizetype maxNames)
 {
     const char separator = nullSeparated ? '\0' : '\n';
     QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::Stateless);
     QStringList names;
-    names.reserve(list.count(separator) + 1);
+    names.reserve(std::min(list.count(separator) + 1, maxNames));
     qsizetype start = 0;
     int number = 0;
     while (start < list.size()) {
@@ -441,6 +421,10 @@ QStringList namesOfList(const QByteArray &list, bool nullSeparated, QString *err
                 *error = QStringLiteral("%1 %2 is not valid in the system's encoding")
                              .arg(nullSeparated ? QStringLiteral("name") : QStringLiteral("line"))
                              .arg(number);
+                return {};
+            }
+            if (names.size() == maxNames) {
+                *error = QStringLiteral("it holds more than %1 names").arg(maxNames);
                 return {};
             }
             names.append(name);

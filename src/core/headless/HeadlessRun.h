@@ -4,6 +4,7 @@
 #include "headless/CommandLine.h"
 #include "settings/Settings.h"
 #include "settings/SettingsLookup.h"
+#include "system/BoundedRead.h"
 
 #include <QList>
 #include <QString>
@@ -42,5 +43,6 @@ QList<FileSnapshot> headlessRows(const QStringList &paths, const Settings &setti
 // The names of a --files-from list: split at line feeds (a CR before one goes
 // with it) or at NUL bytes, empty ones passed over, each decoded in the system's
 // 8-bit encoding. On a name that the encoding cannot read, error names its place
-// and the result is empty.
-QStringList namesOfList(const QByteArray &list, bool nullSeparated, QString *error);
+// and the result is empty; likewise past maxNames names.
+QStringList namesOfList(const QByteArray &list, bool nullSeparated, QString *error,
+                        qsizetype maxNames = ReadLimit::listNames);
