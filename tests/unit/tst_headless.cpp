@@ -133,6 +133,8 @@ private slots:
     void filesThatAreNoRegularFilesOrTooLarge_data();
     void filesThatAreNoRegularFilesOrTooLarge();
     void listsPastTheirNameLimit();
+    void listsAreReadAsUtf8WhenTheyAreUtf8_data();
+    void listsAreReadAsUtf8WhenTheyAreUtf8();
     void helpAndVersion();
 
 private:
@@ -661,6 +663,49 @@ void TestHeadless::listsPastTheirNameLimit()
     QCOMPARE(error, QString("it holds more than 3 names"));
     QVERIFY(namesOfList(QByteArray("a\0b\0c\0d\0", 8), true, &error, 3).isEmpty());
     QCOMPARE(error, QString("it holds more than 3 names"));
+}
+
+void TestHeadless::listsAreReadAsUtf8WhenTheyAreUtf8_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<bool>("nullSeparated");
+    QTest::addColumn<QStringList>("names");
+
+    QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9.txt\n") << false
+                           << QStringList{QString::fromUtf8("caf\xC3\xA9.txt")};
+    QTest::newRow("UTF-8 after a byte order mark")
+        << QByteArray("\xEF\xBB\xBF"
+                      "caf\xC3\xA9.txt\r\nb\n")
+        << false << QStringList{QString::fromUtf8("caf\xC3\xA9.txt"), "b"};
+    QTest::newRow("NUL-separated after a byte order mark") << QByteArray("\xEF\xBB\xBF"
+                                                                         "a\0b\0",
+                                                                         7)
+                                                           << true << QStringList{"a", "b"};
+    QTest::newRow("a byte order mark further on is part of a name")
+        << QByteArray("a\n\xEF\xBB\xBF"
+                      "b\n")
+        << false << QStringList{"a", QString(QChar(0xFEFF)) + "b"};
+    // Not UTF-8: every name in the code page, the UTF-8 one too. Where the code
+    // page is UTF-8 as well, the list cannot be read.
+    const QByteArray older = "caf\xE9.txt\nd\xC3\xA9j\xC3\xA0\n";
+    QStringDecoder codePage(QStringConverter::System, QStringConverter::Flag::Stateless);
+    QStringList inCodePage{codePage.decode(QByteArray("caf\xE9.txt")),
+                           codePage.decode(QByteArray("d\xC3\xA9j\xC3\xA0"))};
+    QTest::newRow("not UTF-8: the code page")
+        << older << false << (codePage.hasError() ? QStringList() : inCodePage);
+}
+
+void TestHeadless::listsAreReadAsUtf8WhenTheyAreUtf8()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(bool, nullSeparated);
+    QFETCH(QStringList, names);
+
+    QString error;
+    QCOMPARE(namesOfList(list, nullSeparated, &error), names);
+    QCOMPARE(error.isEmpty(), !names.isEmpty());
+    if (!error.isEmpty())
+        QCOMPARE(error, QString("line 1 is not valid in the system's encoding"));
 }
 
 void TestHeadless::helpAndVersion()

@@ -390,11 +390,17 @@ QList<FileSnapshot> headlessRows(const QStringList &paths, const Settings &setti
     return rows;
 }
 
-QStringList namesOfList(const QByteArray &list, bool nullSeparated, QString *error,
-                        qsizetype maxNames)
+namespace {
+
+// The names of a list in one encoding. badEncoding tells a name that the
+// encoding cannot read apart from the other faults.
+QStringList namesIn(QByteArrayView list, bool nullSeparated, QStringConverter::Encoding encoding,
+                    qsizetype maxNames, QString *error, bool *badEncoding)
 {
     const char separator = nullSeparated ? '\0' : '\n';
-    QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::Stateless);
+    // A byte order mark inside the list belongs to a name.
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless |
+                                         QStringConverter::Flag::ConvertInitialBom);
     QStringList names;
     names.reserve(std::min(list.count(separator) + 1, maxNames));
     qsizetype start = 0;
@@ -409,7 +415,7 @@ QStringList namesOfList(const QByteArray &list, bool nullSeparated, QString *err
         if (!nullSeparated && stop > start && list.at(stop - 1) == '\r')
             --stop;
         if (stop > start) {
-            const QByteArrayView bytes = QByteArrayView(list).sliced(start, stop - start);
+            const QByteArrayView bytes = list.sliced(start, stop - start);
             if (!nullSeparated && bytes.contains('\0')) {
                 *error = QStringLiteral("line %1 holds a NUL byte (a NUL-separated list needs "
                                         "--null)")
@@ -418,6 +424,7 @@ QStringList namesOfList(const QByteArray &list, bool nullSeparated, QString *err
             }
             const QString name = decoder.decode(bytes);
             if (decoder.hasError()) {
+                *badEncoding = true;
                 *error = QStringLiteral("%1 %2 is not valid in the system's encoding")
                              .arg(nullSeparated ? QStringLiteral("name") : QStringLiteral("line"))
                              .arg(number);
@@ -432,4 +439,23 @@ QStringList namesOfList(const QByteArray &list, bool nullSeparated, QString *err
         start = end + 1;
     }
     return names;
+}
+
+} // namespace
+
+QStringList namesOfList(const QByteArray &list, bool nullSeparated, QString *error,
+                        qsizetype maxNames)
+{
+    // What editors and shells write today, whatever the system's code page; a
+    // byte order mark in front is no part of the first name.
+    const QByteArrayView utf8 =
+        list.startsWith("\xEF\xBB\xBF") ? QByteArrayView(list).sliced(3) : QByteArrayView(list);
+    bool badEncoding = false;
+    QStringList names =
+        namesIn(utf8, nullSeparated, QStringConverter::Utf8, maxNames, error, &badEncoding);
+    if (!badEncoding)
+        return names;
+    // An older list, in the code page.
+    error->clear();
+    return namesIn(list, nullSeparated, QStringConverter::System, maxNames, error, &badEncoding);
 }
