@@ -135,6 +135,8 @@ private slots:
     void listsPastTheirNameLimit();
     void listsAreReadAsUtf8WhenTheyAreUtf8_data();
     void listsAreReadAsUtf8WhenTheyAreUtf8();
+    void foldersSortAndSeries_data();
+    void foldersSortAndSeries();
     void helpAndVersion();
 
 private:
@@ -547,6 +549,73 @@ void TestHeadless::check()
     QVERIFY2(m_system->standardError.text.contains(message),
              qPrintable(m_system->standardError.text));
     QCOMPARE(m_system->standardError.text.isEmpty(), message.isEmpty());
+}
+
+void TestHeadless::foldersSortAndSeries_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("lines"); // "W" stands for the work folder
+
+    // run/ holds res_1, res_2, res_10 and x.vtu, notes.md (no type), sub/y.vtu,
+    // and where links are made, a link back up.
+    QTest::newRow("--folder: claimed files in natural order, subfolders after")
+        << QStringList{"--print", "--profile", "Files", "--folder", "run"}
+        << QStringList{"file W/run/res_1.vtu 0", "file W/run/res_2.vtu 1",
+                       "file W/run/res_10.vtu 2", "file W/run/x.vtu 3", "file W/run/sub/y.vtu 4"};
+    QTest::newRow("--sort name after the files and folders")
+        << QStringList{"--print", "--profile", "Files", "--sort", "name",
+                       "b10.vtu", "--folder",  "run",   "B9.vtu"}
+        << QStringList{"file W/B9.vtu 0",         "file W/b10.vtu 1",
+                       "file W/run/res_1.vtu 2",  "file W/run/res_2.vtu 3",
+                       "file W/run/res_10.vtu 4", "file W/run/x.vtu 5",
+                       "file W/run/sub/y.vtu 6"};
+    QTest::newRow("--series: today's placeholders give a line per file")
+        << QStringList{"--print", "--profile", "Files", "--series", "r2.vtu", "a.vtu", "r1.vtu"}
+        << QStringList{"file W/r1.vtu 0", "file W/r2.vtu 1", "file W/a.vtu 2"};
+    QTest::newRow("--series: a series template gives one line per series")
+        << QStringList{"--print", "--profile", "Series", "--series", "--folder", "run"}
+        << QStringList{"view W/run/res_#.vtu 1-10 3", "view W/run/x.vtu - 1",
+                       "view W/run/sub/y.vtu - 1"};
+    QTest::newRow("without --series, a series template takes each file alone")
+        << QStringList{"--print", "--profile", "Series", "res_7.vtu"}
+        << QStringList{"view W/res_7.vtu 7-7 1"};
+}
+
+void TestHeadless::foldersSortAndSeries()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, lines);
+
+    TestEnvironment::writeFile(m_settings,
+                               R"(<R><GENERAL><ENTRY name="Result" extention="*.vtu"/></GENERAL>
+  <EXE name="Files"><FILECMD fileExt="txt"><TYPE interface="Result">
+    <ENTRY tag="a" line="file ~file~ ~num~"/></TYPE></FILECMD></EXE>
+  <EXE name="Series"><FILECMD fileExt="txt"><TYPE interface="Result">
+    <ENTRY tag="a" line="view ~pattern~ ~start~-~end~ ~count~"/></TYPE></FILECMD></EXE>
+</R>)");
+    for (const char *name : {"run/res_10.vtu", "run/res_2.vtu", "run/res_1.vtu", "run/x.vtu",
+                             "run/notes.md", "run/sub/y.vtu"}) {
+        QVERIFY(QDir(m_workDir).mkpath(QFileInfo(name).path()));
+        TestEnvironment::writeFile(QDir(m_workDir).filePath(name), "");
+    }
+#ifdef Q_OS_WIN
+    const bool linked = false; // a shortcut file is a file, not a folder's link
+#else
+    const bool linked =
+        QFile::link(QDir(m_workDir).filePath("run"), QDir(m_workDir).filePath("run/sub/up"));
+#endif
+
+    QCOMPARE(run(arguments), 0);
+    QCOMPARE(m_system->output.lines, onThisSystem(m_workDir, lines));
+    // The link back up is named, and nothing else is.
+    const bool walksRun = arguments.contains("run");
+    if (linked && walksRun) {
+        QCOMPARE(m_system->standardError.text,
+                 QString("dropvane: %1/run/sub/up: a link back to %1/run, not followed\n")
+                     .arg(m_workDir));
+    } else if (!walksRun) {
+        QCOMPARE(m_system->standardError.text, QString());
+    }
 }
 
 void TestHeadless::filesFromStandardInput()

@@ -300,11 +300,26 @@ void TestSettingsCheck::reportsMistakes_data()
                "6: profile \"P\": the line of tag \"a\" holds \"~directory~\", which is not a "
                "placeholder (did you mean \"~dir~\"?)",
                "6: profile \"P\": the line of tag \"a\" holds \"~folder~\", which is not a "
-               "placeholder (they are ~int~, ~file~, ~dir~ and ~num~)",
+               "placeholder (they are ~int~, ~file~, ~dir~, ~num~, ~first~, ~last~, ~start~, "
+               "~end~, "
+               "~count~ and ~pattern~)",
                "8: profile \"P\": ARG \"-n ~dir~ ~nun~\" holds \"~nun~\", which is not a "
                "placeholder (did you mean \"~num~\"?)",
                "8: profile \"P\": ARG \"-n ~dir~ ~nun~\" holds ~dir~, which is passed as written: "
                "only ~file~ is replaced in arguments"};
+    QTest::newRow("series placeholders are known; misspelt ones are found")
+        << lines({"<S>", general, "<EXE name='P'>",
+                  "<FILECMD fileExt='txt'><TYPE interface='Text'>",
+                  "<ENTRY tag='a' line='~pattern~ ~first~-~last~ ~start~ ~end~ ~count~ ~frist~ "
+                  "~pattren~'/>",
+                  "</TYPE></FILECMD>", "<CMD><ARG line='~file~ ~count~'/></CMD>", "</EXE>", "</S>"})
+        << QStringList{
+               "5: profile \"P\": the line of tag \"a\" holds \"~frist~\", which is not a "
+               "placeholder (did you mean \"~first~\"?)",
+               "5: profile \"P\": the line of tag \"a\" holds \"~pattren~\", which is not a "
+               "placeholder (did you mean \"~pattern~\"?)",
+               "7: profile \"P\": ARG \"~file~ ~count~\" holds ~count~, which is passed as "
+               "written: only ~file~ is replaced in arguments"};
     QTest::newRow("UTF-16 with CRLF line ends")
         << inUtf16("<S>\r\n<GENERAL>\r\n<ENTRY name='Sc\xc3\xa8ne'\r\n extension='*.sc'/>\r\n"
                    "</GENERAL>\r\n</S>\r\n")

@@ -2,9 +2,11 @@
 
 #include "handoff/HandOff.h"
 #include "handoff/HandOffPreview.h"
+#include "intake/FolderWalk.h"
 #include "recent/ProfileLabel.h"
 #include "recent/RecentExecutables.h"
 #include "recent/RecentRows.h"
+#include "series/SeriesRows.h"
 #include "settings/FileTypeDetector.h"
 #include "settings/SettingsFormat.h"
 #include "settings/SettingsLoad.h"
@@ -169,6 +171,27 @@ bool filesOfRun(const CommandLine &commandLine, const HeadlessContext &context, 
     return false;
 }
 
+// The files of the --folder folders that a declared type claims; what a walk
+// passed over is named on standard error.
+QStringList folderFiles(const QStringList &folders, const Settings &settings,
+                        const QString &currentDir)
+{
+    if (folders.isEmpty())
+        return {};
+    const FileTypeDetector detector(settings.patternToType);
+    const auto claims = [&](const QString &name) {
+        return settings.fileTypeNames.contains(detector.detect(name));
+    };
+    QStringList files;
+    for (const QString &folder : folders) {
+        const FolderWalk walk = walkFolder(QDir(currentDir).absoluteFilePath(folder), claims);
+        for (const PassedOver &item : walk.passedOver)
+            tell(passedOverText(item));
+        files += walk.claimed;
+    }
+    return files;
+}
+
 // Recent.xml read and closed at once; a run never creates or writes it.
 int newestExecutable(const HeadlessContext &context, const Settings &settings, int profile,
                      QString *executable)
@@ -291,7 +314,12 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
     if (!filesOfRun(commandLine, context, &files))
         return ExitCode::usage;
     HandOffRequest request;
+    files += folderFiles(commandLine.folders, settings, context.currentDir);
     request.rows = headlessRows(files, settings, commandLine.categories, context.currentDir);
+    if (commandLine.sortByName)
+        request.rows = sortedRows(request.rows);
+    if (commandLine.groupSeries)
+        request.rows = groupedRows(request.rows);
     // Freed before the lines are made, which then reuse its memory.
     files = QStringList();
     request.profile = settings.profiles.at(profile);
