@@ -113,7 +113,7 @@ void TestMainWindow::createsTheUserFolderWithItsParents()
     m_environment->useProfiles({"Keldra"});
     const QString profile = m_environment->profileDir() + "/deeper/still";
     m_environment->env.set("USERPROFILE", QFile::encodeName(profile));
-    Dropvane &window = make();
+    make();
 
     QVERIFY(QFileInfo(profile + "/.dvn").isDir());
     // A first start leaves the empty store behind.
@@ -129,7 +129,7 @@ void TestMainWindow::leavesAnExistingUserFolderAlone()
     TestEnvironment::writeFile(m_environment->sessionDir() + "tmpSesFile0000.txt", "kept\n");
     const QByteArray recent = "<DVN><EXE><ENTRY name=\"01.Keldra\" file=\"/opt/k\"/></EXE></DVN>";
     m_environment->writeRecent(recent);
-    Dropvane &window = make();
+    make();
 
     QCOMPARE(QDir(m_environment->sessionDir()).entryList(QDir::Files),
              QStringList({"Recent.xml", "tmpSesFile0000.txt"}));
