@@ -126,12 +126,24 @@ private slots:
     void check_data();
     void check();
     void filesFromStandardInput();
+    void missingFilesAreSaid();
     void helpAndVersion();
 
 private:
     // Runs the arguments as the program would, with this test's folders and
     // standard input; the exit code.
     int run(const QStringList &arguments, const QByteArray &input = QByteArray());
+    // Standard error but the warning on files that do not exist: most rows here
+    // name made-up files.
+    QString errorsBesideMissingFiles() const
+    {
+        QStringList lines = m_system->standardError.text.split('\n', Qt::SkipEmptyParts);
+        lines.removeIf([](const QString &line) {
+            return line.startsWith("dropvane: warning: ") &&
+                   line.contains("handed over all the same");
+        });
+        return lines.join('\n');
+    }
 
     std::unique_ptr<QTemporaryDir> m_root;
     QString m_settings;
@@ -191,6 +203,9 @@ void TestHeadless::print_data()
         << QStringList{"open /d/a.txt"};
     QTest::newRow("a profile by number")
         << QStringList{"--print", "--profile", "02", "/d/a.txt"} << QStringList{"open /d/a.txt"};
+    QTest::newRow("a profile by its label, as the messages list it")
+        << QStringList{"--print", "--profile", "02.Direct", "/d/a.txt"}
+        << QStringList{"open /d/a.txt"};
     QTest::newRow("a name before a number")
         << QStringList{"--print", "--profile", "1", "/d/a.sca"} << QStringList{"scene /d/a.sca"};
     QTest::newRow("no line at all: nothing printed, success")
@@ -209,7 +224,7 @@ void TestHeadless::print()
     const QMap<QString, QByteArray> before = folderContent(m_sessionDir);
     QCOMPARE(run(arguments), 0);
     QCOMPARE(m_system->output.lines, onThisSystem(m_workDir, lines));
-    QCOMPARE(m_system->standardError.text, QString());
+    QCOMPARE(errorsBesideMissingFiles(), QString());
     QVERIFY(m_system->starter.starts.isEmpty());
     QCOMPARE(folderContent(m_sessionDir), before);
 }
@@ -321,7 +336,7 @@ void TestHeadless::dryRunSaysWhatRunDoes()
     m_system->output.lines.clear();
     QCOMPARE(run(QStringList{"--run"} + arguments), 0);
     QCOMPARE(m_system->output.lines, QStringList());
-    QCOMPARE(m_system->standardError.text, QString());
+    QCOMPARE(errorsBesideMissingFiles(), QString());
     QCOMPARE(m_system->starter.starts.size(), 1);
     const auto &[startedProgram, startedArguments] = m_system->starter.starts.first();
     QCOMPARE(startedProgram, dryProgram);
@@ -372,6 +387,9 @@ void TestHeadless::refusals_data()
     QTest::newRow("a name in other letter case is no profile's")
         << QStringList{"--print", "--profile", "session", "a.txt"} << QByteArray() << QByteArray()
         << 3 << "no profile \"session\"";
+    QTest::newRow("a label with another profile's number is no profile's")
+        << QStringList{"--print", "--profile", "01.Direct", "a.txt"} << QByteArray() << QByteArray()
+        << 3 << "no profile \"01.Direct\"";
     QTest::newRow("a signed number is no profile's")
         << QStringList{"--print", "--profile", "+2", "a.txt"} << QByteArray() << QByteArray() << 3
         << "no profile \"+2\"";
@@ -495,9 +513,10 @@ void TestHeadless::check_data()
 
     // Absolute on this system (on Windows with a drive), as the work folder is elsewhere.
     const QString sample = QFileInfo(DROPVANE_SAMPLE_SETTINGS).absoluteFilePath();
-    QTest::newRow("the sample") << QStringList{"--check", sample} << 0 << QString() << QString();
+    QTest::newRow("the sample") << QStringList{"--check", sample} << 0 << sample + ": no problems"
+                                << QString();
     QTest::newRow("the settings in use, by default")
-        << QStringList{"--check"} << 0 << QString() << QString();
+        << QStringList{"--check"} << 0 << "S: no problems" << QString();
     QTest::newRow("not well-formed")
         << QStringList{"--check", "broken.xml"} << 1
         << "broken.xml:3: the file is not well-formed XML (column 4: Opening and ending tag "
@@ -538,6 +557,27 @@ void TestHeadless::check()
     QVERIFY2(m_system->standardError.text.contains(message),
              qPrintable(m_system->standardError.text));
     QCOMPARE(m_system->standardError.text.isEmpty(), message.isEmpty());
+}
+
+void TestHeadless::missingFilesAreSaid()
+{
+    // Handed over all the same (a program may make them), but said on standard
+    // error, the first few by name.
+    TestEnvironment::writeFile(m_workDir + "/there.txt", "x");
+    QCOMPARE(run({"--print", "there.txt", "gone.txt"}), 0);
+    QCOMPARE(m_system->output.lines.size(), 4);
+    QCOMPARE(m_system->standardError.text,
+             "dropvane: warning: 1 file does not exist (yet) and is handed over all the same: " +
+                 QDir::toNativeSeparators(m_workDir + "/gone.txt") + "\n");
+
+    m_system->standardError.text.clear();
+    QCOMPARE(run({"--print", "a.txt", "b.txt", "c.txt", "d.txt", "there.txt"}), 0);
+    QVERIFY2(m_system->standardError.text.startsWith(
+                 "dropvane: warning: 4 files do not exist (yet) and are handed over all the "
+                 "same: " +
+                 QDir::toNativeSeparators(m_workDir + "/a.txt") + ", "),
+             qPrintable(m_system->standardError.text));
+    QVERIFY(m_system->standardError.text.endsWith("c.txt and 1 more\n"));
 }
 
 void TestHeadless::filesFromStandardInput()

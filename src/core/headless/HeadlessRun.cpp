@@ -1,5 +1,6 @@
 #include "HeadlessRun.h"
 
+#include "handoff/FileListSummary.h"
 #include "handoff/HandOff.h"
 #include "handoff/HandOffPreview.h"
 #include "recent/ProfileLabel.h"
@@ -129,14 +130,19 @@ std::optional<LoadedSettings> loadSettings(const HeadlessContext &context)
     return loaded;
 }
 
-// The profile a run names: an exact name first, then a number in the selector.
-// -1 when none fits.
+// The profile a run names: an exact name first, then its label as the selector
+// and the messages show it ("01.name"), then a number in the selector. -1 when
+// none fits.
 int profileIndex(const QList<ExecutableProfile> &profiles, const QString &wanted)
 {
     if (wanted.isNull())
         return profiles.isEmpty() ? -1 : 0;
     for (int i = 0; i < profiles.size(); ++i) {
         if (profiles.at(i).name == wanted)
+            return i;
+    }
+    for (int i = 0; i < profiles.size(); ++i) {
+        if (profileLabel(i, profiles.at(i).name) == wanted)
             return i;
     }
     static const QRegularExpression digits(QStringLiteral("\\A[0-9]+\\z"));
@@ -264,9 +270,13 @@ int check(const CommandLine &commandLine, const HeadlessContext &context)
         lines.append(settingsIssueLine(loaded.path, issue));
     if (!loaded.wellFormed())
         lines.append(damagedSettingsCheckLine(loaded));
+    // Said even when all is well, so that the user sees which file was checked.
+    const bool problems = !lines.isEmpty();
+    if (!problems)
+        lines.append(loaded.path + QStringLiteral(": no problems"));
     if (!writeOut(lines))
         return ExitCode::outputFailed;
-    return lines.isEmpty() ? ExitCode::success : ExitCode::problemsFound;
+    return problems ? ExitCode::problemsFound : ExitCode::success;
 }
 
 // What a run without files is told: it has nothing to hand over.
@@ -315,6 +325,14 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
     request.rows = headlessRows(files, settings, commandLine.categories, context.currentDir);
     // Freed before the lines are made, which then reuse its memory.
     files = QStringList();
+    // Not refused (the program may make them), but nobody is surprised.
+    QStringList missing;
+    for (const FileSnapshot &row : std::as_const(request.rows)) {
+        if (!QFileInfo::exists(row.filePath))
+            missing.append(QDir::toNativeSeparators(row.filePath));
+    }
+    if (!missing.isEmpty())
+        tell(QStringLiteral("warning: ") + missingFilesText(missing));
     request.profile = settings.profiles.at(profile);
     request.sessionDir = context.sessionDir;
     const bool print = commandLine.action == CommandLineAction::Print;
