@@ -381,7 +381,7 @@ void TestHandOff::failedStart()
     QCOMPARE(result.status, HandOffResult::Status::Failed);
     QCOMPARE(result.warning.title, QString("Can't Start Executable"));
     QCOMPARE(result.warning.text,
-             "Can't start : " + dir.filePath("no such tool") + "\nThere is no such file.");
+             "Can't start " + dir.filePath("no such tool") + ": there is no such file.");
     // The file stays for a second try.
     QVERIFY(QFileInfo::exists(dir.filePath("tmpSesFile0000.txt")));
 }

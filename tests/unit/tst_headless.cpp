@@ -149,6 +149,7 @@ private:
     QString m_settings;
     QString m_sessionDir;
     QString m_workDir;
+    QString m_appDir; // the program's folder; empty: none
     std::unique_ptr<FakeCoreSystem> m_system;
 };
 
@@ -171,8 +172,8 @@ int TestHeadless::run(const QStringList &arguments, const QByteArray &input)
     QByteArray bytes = input;
     QBuffer standardInput(&bytes);
     standardInput.open(QIODevice::ReadOnly);
-    const HeadlessContext context{SettingsSearch{m_settings, QString(), QString(), {}},
-                                  m_sessionDir, m_workDir, &standardInput};
+    const HeadlessContext context{SettingsSearch{m_settings, QString(), m_appDir, {}}, m_sessionDir,
+                                  m_workDir, &standardInput};
     const int code = runHeadless(parseCommandLine(arguments), context);
     // Never Cancel's code; a failure always says why.
     if (code == 10)
@@ -401,7 +402,7 @@ void TestHeadless::refusals_data()
         << "no profile \"4\"";
     QTest::newRow("dry run: no executable remembered")
         << dryRun + QStringList{"a.txt"} << QByteArray() << QByteArray() << 4
-        << "No Executable Chosen: No executable is remembered for profile \"Session\". Name "
+        << "No executable is remembered for profile \"Session\". Name "
            "one with --exe.";
     QTest::newRow("run: only another profile's executable remembered")
         << QStringList{"--run", "--profile", "Session", "a.txt"} << QByteArray()
@@ -409,7 +410,7 @@ void TestHeadless::refusals_data()
         << "No executable is remembered";
     QTest::newRow("Recent.xml blank: nothing remembered, nothing damaged")
         << dryRun + QStringList{"a.txt"} << QByteArray() << QByteArray("\n") << 4
-        << "No Executable Chosen: No executable is remembered for profile \"Session\".";
+        << "No executable is remembered for profile \"Session\".";
     QTest::newRow("Recent.xml damaged")
         << dryRun + QStringList{"a.txt"} << QByteArray()
         << QByteArray("<DVN><EXE><ENTRY name=\"01.Session\" file=\"/bin/a\"/><ENTRY name=&") << 4
@@ -417,11 +418,10 @@ void TestHeadless::refusals_data()
     QTest::newRow("nothing to hand over")
         << QStringList{"--run", "--profile", "1", "--exe", "/bin/viewer", "a.txt"} << QByteArray()
         << QByteArray() << 4
-        << "Nothing to Hand Over: Profile \"1\" gives no command line for this list: it has no "
+        << "Profile \"1\" gives no command line for this list: it has no "
            "command for the type of the included files (Text).";
-    QTest::newRow("an empty list")
-        << run + QStringList{"--files-from", "-"} << QByteArray() << QByteArray() << 4
-        << "Nothing to Hand Over: The file list is empty.";
+    QTest::newRow("an empty list") << run + QStringList{"--files-from", "-"} << QByteArray()
+                                   << QByteArray() << 4 << "dropvane: The file list is empty.";
     // Decided in the plan: the dry run says what the run would.
     const QString taken = "Error : Can't create temp Session File";
     QTest::newRow("every session name taken: --dry-run")
@@ -431,14 +431,14 @@ void TestHeadless::refusals_data()
         << run + QStringList{"a.txt"} << QByteArray() << QByteArray() << 4 << taken;
     QTest::newRow("a line break in a name")
         << run + QStringList{"a\nb.txt"} << QByteArray() << QByteArray() << 4
-        << "Can't Hand Over Files: The command line for ";
+        << "dropvane: The command line for ";
     QTest::newRow("print: a line break in a name")
         << QStringList{"--print", "a\nb.txt"} << QByteArray() << QByteArray() << 4
         << "it holds a line break";
     QTest::newRow("the program does not start")
         << QStringList{"--run", "--profile", "Session", "--exe", "/nowhere/viewer", "a.txt"}
         << QByteArray() << QByteArray() << 5
-        << "Can't Start Executable: Can't start : /nowhere/viewer\nThere is no such file.";
+        << "dropvane: Can't start /nowhere/viewer: there is no such file.";
     QTest::newRow("standard output fails: --print")
         << QStringList{"--print", "a.txt"} << QByteArray() << QByteArray() << 6
         << "can't write to standard output: No space left on device";
@@ -622,6 +622,20 @@ void TestHeadless::helpAndVersion()
     // The places looked in are this run's.
     QVERIFY(m_system->output.lines.contains("  " + m_settings));
     QVERIFY(m_system->output.lines.first().startsWith("Usage: dropvane"));
+
+    // "xml/Setting.xml" beside the program is listed only where such a folder is:
+    // an installed program has none beside it in its bin folder.
+    m_appDir = m_root->filePath("bin");
+    QVERIFY(QDir().mkpath(m_appDir));
+    const QString beside = "  " + m_appDir + "/xml/Setting.xml";
+    m_system->output.lines.clear();
+    QCOMPARE(run({"-h"}), 0);
+    QVERIFY(!m_system->output.lines.join('\n').contains(beside));
+    QVERIFY(QDir().mkpath(m_appDir + "/xml"));
+    m_system->output.lines.clear();
+    QCOMPARE(run({"--help"}), 0);
+    QVERIFY(m_system->output.lines.join('\n').contains(beside));
+    m_appDir.clear();
 
     m_system->output.failure = "Broken pipe";
     QCOMPARE(run({"--version"}), 1);

@@ -132,8 +132,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
     }
     // A mistyped option would otherwise open a window on a file named after it,
     // and leave a script waiting on that window. A lone "-" stays a file name.
-    if (first.size() > 1 && first.startsWith(QLatin1Char('-')) &&
-        !findOption(optionName(first))) {
+    if (first.size() > 1 && first.startsWith(QLatin1Char('-')) && !findOption(optionName(first))) {
         return usageError(QStringLiteral("unknown option '%1' (a file of that name can be given "
                                          "as ./%2 or after --)")
                               .arg(optionName(first), first));

@@ -64,7 +64,8 @@ bool writeOut(const QByteArray &lines)
     return wentOut(output);
 }
 
-// A warning as one message: its title, then its text without markup.
+// A warning as one message: its text without markup, which says what and why
+// in one sentence (the title of its window would only repeat it).
 QString warningText(const HandOffWarning &warning)
 {
     QString text = warning.text;
@@ -77,7 +78,7 @@ QString warningText(const HandOffWarning &warning)
             .replace(QLatin1String("&amp;"), QLatin1String("&"));
         text = text.trimmed();
     }
-    return warning.title.isEmpty() ? text : warning.title + QStringLiteral(": ") + text;
+    return text;
 }
 
 int refuse(const HandOffWarning &warning)
@@ -391,8 +392,16 @@ int runHeadless(const CommandLine &commandLine, const HeadlessContext &context)
         return usageError(QStringLiteral("no action given"));
     case CommandLineAction::UsageError:
         return usageError(commandLine.error);
-    case CommandLineAction::ShowHelp:
-        return showText(usageText(settingsCandidates(context.settingsSearch)));
+    case CommandLineAction::ShowHelp: {
+        // The places that can hold the settings for this copy: an installed one
+        // keeps no "xml" folder beside it in its bin folder.
+        QStringList places = settingsCandidates(context.settingsSearch);
+        const QString beside = settingsBesideExecutable(context.settingsSearch.appDir);
+        if (!context.settingsSearch.appDir.isEmpty() &&
+            !QFileInfo(QFileInfo(beside).path()).isDir())
+            places.removeAll(beside);
+        return showText(usageText(places));
+    }
     case CommandLineAction::ShowVersion:
         return showText(versionText() + QLatin1Char('\n'));
     case CommandLineAction::Check:
