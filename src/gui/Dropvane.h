@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class FileListKeys;
 class FileRowBuilder;
 struct QueuedFileRow;
@@ -21,6 +23,11 @@ class QComboBox;
 class SettingsStatus;
 class QDragEnterEvent;
 class QDropEvent;
+class QKeyEvent;
+class QMoveEvent;
+class QResizeEvent;
+class QTimer;
+class WindowStateStore;
 class QSignalMapper;
 struct HandOffRequest;
 
@@ -48,6 +55,9 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private slots:
     int browseFile(int index);
@@ -97,6 +107,8 @@ private:
     QString chosenExecutable() const;
     HandOffRequest handOffRequest() const;
     void setUpPreview();
+    void restoreRememberedState();
+    void rememberPlaceNow();
 
     QStringList profileNames() const;
     QComboBox *executableCombo(int row) const;
@@ -139,4 +151,7 @@ private:
     FileGridRowSizes rowSizes; // of every file row's widgets; measured with the first row
     FileRowBuilder *fileRowBuilder = nullptr; // rows known but not made yet
     int rowsMadeAtOnce = 24;                  // the rest are made from the event loop
+
+    std::unique_ptr<WindowStateStore> windowState; // null without a settings file
+    QTimer *geometryTimer = nullptr;
 };
