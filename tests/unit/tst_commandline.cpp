@@ -82,7 +82,8 @@ void TestCommandLine::parse_data()
     QTest::newRow("no abbreviations")
         << QStringList{"--pri", "a"} << "error: unknown option '--pri'" + hint.arg("--pri");
     QTest::newRow("an unknown first option")
-        << QStringList{"--bogus=1", "a"} << "error: unknown option '--bogus'" + hint.arg("--bogus=1");
+        << QStringList{"--bogus=1", "a"}
+        << "error: unknown option '--bogus'" + hint.arg("--bogus=1");
     QTest::newRow("an unknown first short option")
         << QStringList{"-x"} << "error: unknown option '-x'" + hint.arg("-x");
     QTest::newRow("a leading -- makes the rest files")
@@ -90,8 +91,8 @@ void TestCommandLine::parse_data()
     QTest::newRow("a lone - first is a file") << QStringList{"-", "a"} << "window: -|a";
     QTest::newRow("-h is --help") << QStringList{"-h"} << "help";
     QTest::newRow("-h where it stands") << QStringList{"--print", "a", "-h"} << "help";
-    QTest::newRow("-0 is --null")
-        << QStringList{"-0", "--print", "--files-from", "-"} << "print from=- null";
+    QTest::newRow("-0 is --null") << QStringList{"-0", "--print", "--files-from", "-"}
+                                  << "print from=- null";
     QTest::newRow("-0 takes no value")
         << QStringList{"--print", "-0=1"} << "error: option '-0' takes no value";
 
@@ -207,8 +208,9 @@ void TestCommandLine::parse()
 void TestCommandLine::helpListsEveryOptionAndThePlacesLookedIn()
 {
     const QString text = usageText({"/opt/dv/bin/xml/Setting.xml", "/home/u/.config/x.xml"});
-    for (const char *option : {"--print", "--dry-run", "--run", "--check", "--profile", "--exe",
-                               "--categories", "--files-from", "-0, --null", "-h, --help", "--version"}) {
+    for (const char *option :
+         {"--print", "--dry-run", "--run", "--check", "--profile", "--exe", "--categories",
+          "--files-from", "-0, --null", "-h, --help", "--version"}) {
         QVERIFY2(text.contains(QString("\n  %1 ").arg(option)), option);
     }
     QVERIFY(text.contains("\n  /opt/dv/bin/xml/Setting.xml\n  /home/u/.config/x.xml\n"));
