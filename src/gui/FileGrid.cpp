@@ -89,8 +89,7 @@ FileGridRowSizes measureFileGridRow(QWidget *rows, const QStringList &typeNames)
     sizes.typeBox = type.sizeHint();
     sizes.include = QCheckBox(rows).sizeHint();
     for (int category = 0; category < 4; ++category)
-        sizes.switches =
-            sizes.switches.expandedTo(QCheckBox(categoryText(category), rows).sizeHint());
+        sizes.switches[category] = QCheckBox(categoryText(category), rows).sizeHint();
     return sizes;
 }
 
@@ -142,7 +141,7 @@ FileGridRow addFileGridRow(QGridLayout *grid, QWidget *rows, int row,
     widgets.cells[NameColumn] = widgets.button;
     widgets.cells[TypeColumn] = type;
     for (int category = 0; category < 4; ++category) {
-        auto *box = new RowCheckBox(categoryText(category), content.sizes.switches, rows);
+        auto *box = new RowCheckBox(categoryText(category), content.sizes.switches[category], rows);
         box->setChecked(content.switches[category]);
         widgets.cells[DisColumn + category] = box;
     }

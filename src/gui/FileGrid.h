@@ -71,9 +71,9 @@ FileGridHeader addFileGridHeader(QGridLayout *grid, QWidget *rows, int row);
 // time to make the rows.
 struct FileGridRowSizes
 {
-    QSize typeBox;  // shows every type name
-    QSize include;  // the include box, without text
-    QSize switches; // the widest of the four category switches
+    QSize typeBox;     // shows every type name
+    QSize include;     // the include box, without text
+    QSize switches[4]; // Dis, Fun, Vec, Ten
     bool isValid() const { return typeBox.isValid(); }
 };
 
