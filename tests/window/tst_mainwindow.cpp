@@ -383,6 +383,9 @@ void TestMainWindow::remembersTheProfileAndThePlace()
 
 void TestMainWindow::aDamagedStateIsIgnored()
 {
+#ifdef Q_OS_WIN
+    QSKIP("The configuration folder there is the user's own (see TestEnvironment)");
+#endif
     m_environment->useProfiles({"Keldra", "Viewer"});
     // A folder where the state file should be: it cannot be read.
     QVERIFY(QDir().mkpath(m_environment->userConfigDir() + "/dropvane/state.ini"));
