@@ -45,6 +45,10 @@ int main(int argc, char *argv[])
                            headlessContextOfThisProcess(QCoreApplication::applicationDirPath()));
     }
 
+    // A first "--" only says that every later argument is a file.
+    if (texts.value(0) == QLatin1String("--"))
+        paths.removeFirst();
+
     const QString noDisplay = Platform::missingDisplay();
     if (!noDisplay.isEmpty()) {
         Seam<StandardError>::current().write(QStringLiteral("dropvane: ") + noDisplay +
