@@ -37,20 +37,18 @@ QString missingFileToolTip(const QString &path)
     return QStringLiteral("%1 does not exist (yet); it is handed over all the same").arg(path);
 }
 
-QString missingFilesText(const QStringList &paths)
+QString missingFilesText(const QStringList &named, int count)
 {
-    if (paths.isEmpty())
+    if (count <= 0)
         return QString();
-    constexpr int named = 3;
-    QString text = paths.size() == 1
-                       ? QStringLiteral("1 file does not exist (yet) and is handed over all "
-                                        "the same: ")
-                       : QStringLiteral("%1 files do not exist (yet) and are handed over all "
-                                        "the same: ")
-                             .arg(paths.size());
-    text += paths.mid(0, named).join(QStringLiteral(", "));
-    if (paths.size() > named)
-        text += QStringLiteral(" and %1 more").arg(paths.size() - named);
+    QString text = count == 1 ? QStringLiteral("1 file does not exist (yet) and is handed over "
+                                               "all the same: ")
+                              : QStringLiteral("%1 files do not exist (yet) and are handed over "
+                                               "all the same: ")
+                                    .arg(count);
+    text += named.mid(0, missingFilesNamed).join(QStringLiteral(", "));
+    if (count > missingFilesNamed)
+        text += QStringLiteral(" and %1 more").arg(count - missingFilesNamed);
     return text;
 }
 

@@ -30,9 +30,11 @@ QString fileListTitle(const FileListSummary &summary);
 // The tooltip of a row whose file does not exist: its path and what happens.
 QString missingFileToolTip(const QString &path);
 
-// What a run says of the files that do not exist, naming the first few; empty
-// when there are none.
-QString missingFilesText(const QStringList &paths);
+// What a run says of the files that do not exist: count of them, the first few
+// of which are named; empty when there are none.
+QString missingFilesText(const QStringList &named, int count);
+// How many missingFilesText names.
+constexpr int missingFilesNamed = 3;
 
 // The tooltip of a row whose type has no command under the profile.
 QString withoutCommandsToolTip(const QString &profileName, const QString &typeName);

@@ -327,13 +327,14 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
     // Freed before the lines are made, which then reuse its memory.
     files = QStringList();
     // Not refused (the program may make them), but nobody is surprised.
-    QStringList missing;
+    QStringList named;
+    int missing = 0;
     for (const FileSnapshot &row : std::as_const(request.rows)) {
-        if (!QFileInfo::exists(row.filePath))
-            missing.append(QDir::toNativeSeparators(row.filePath));
+        if (!QFileInfo::exists(row.filePath) && ++missing <= missingFilesNamed)
+            named.append(QDir::toNativeSeparators(row.filePath));
     }
-    if (!missing.isEmpty())
-        tell(QStringLiteral("warning: ") + missingFilesText(missing));
+    if (missing > 0)
+        tell(QStringLiteral("warning: ") + missingFilesText(named, missing));
     request.profile = settings.profiles.at(profile);
     request.sessionDir = context.sessionDir;
     const bool print = commandLine.action == CommandLineAction::Print;
