@@ -17,16 +17,10 @@ void FileNameButton::setMissing(bool missing)
     if (missing == m_missing)
         return;
     m_missing = missing;
-    if (missing) {
-        // The warning tint of a type box without a command.
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::Button, QColor(255, 170, 0));
-        palette.setColor(QPalette::ButtonText, Qt::black);
-        setPalette(palette);
-    } else {
-        setPalette(QPalette());
-    }
     showToolTip();
+    // Tinted as it paints: a palette of its own per row would cost every row a
+    // polish, thousands of times over when a long list names files to come.
+    update();
 }
 
 void FileNameButton::showToolTip()
@@ -49,13 +43,18 @@ int FileNameButton::textWidth() const
 
 void FileNameButton::paintEvent(QPaintEvent *event)
 {
-    if (m_name.isEmpty()) {
+    if (m_name.isEmpty() && !m_missing) {
         QPushButton::paintEvent(event);
         return;
     }
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
+    if (m_missing) {
+        // The warning tint of a type box without a command.
+        option.palette.setColor(QPalette::Button, QColor(255, 170, 0));
+        option.palette.setColor(QPalette::ButtonText, Qt::black);
+    }
     // A "&" shows as itself, not as a shortcut mark.
     option.text = shownName().replace(QLatin1Char('&'), QLatin1String("&&"));
     painter.drawControl(QStyle::CE_PushButton, option);
