@@ -42,6 +42,12 @@ public:
         return QFileDialog::getSaveFileName(request.parent, request.caption, request.suggestedPath,
                                             request.filter);
     }
+
+    QString getExistingDirectory(const OpenFileRequest &request) override
+    {
+        return QFileDialog::getExistingDirectory(request.parent, request.caption,
+                                                 request.directory);
+    }
 };
 
 class SystemPreviewDialogs : public PreviewDialogs

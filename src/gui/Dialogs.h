@@ -62,6 +62,8 @@ public:
     virtual QStringList getOpenFileNames(const OpenFileRequest &request) = 0;
     // A file to write.
     virtual QString getSaveFileName(const SaveFileRequest &request) = 0;
+    // A folder (the request's filter is not used).
+    virtual QString getExistingDirectory(const OpenFileRequest &request) = 0;
 
     static FileDialogs &system();
 };

@@ -15,11 +15,15 @@
 #include "handoff/HandOff.h"
 #include "handoff/HandOffPreview.h"
 #include "intake/FileIntake.h"
+#include "intake/FolderWalk.h"
 #include "recent/ProfileLabel.h"
 #include "recent/RecentExecutables.h"
 #include "recent/RecentRows.h"
 #include "recent/SelectorBoxes.h"
 #include "recent/WindowState.h"
+#include "series/NaturalOrder.h"
+#include "series/NumberedSeries.h"
+#include "series/SeriesRows.h"
 #include "settings/SettingsLoad.h"
 #include "system/AppEnvironment.h"
 #include "system/ExitCodes.h"
@@ -43,17 +47,20 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSettings>
 #include <QShortcut>
 #include <QSignalMapper>
 #include <QStatusBar>
 #include <QTimer>
 
 #include <algorithm>
+#include <numeric>
 
 // The images live in a static library, whose resource registration the linker
 // would otherwise drop; register them before main runs, as a program's own would.
@@ -67,6 +74,14 @@ static const int imagesRegistered = registerImages();
 namespace {
 // How long the status line says what a drop passed over.
 constexpr int passedOverShownMs = 15000;
+
+// Where the window remembers its own choices: beside Recent.xml, so that each
+// user folder (and each test's) has its own.
+QString windowSettingsPath(const QString &sessionDir)
+{
+    return sessionDir + QStringLiteral("Dropvane.ini");
+}
+const QString groupingKey = QStringLiteral("series/group");
 } // namespace
 
 Dropvane::Dropvane(QWidget *parent) : QMainWindow(parent), ui(new Ui::Dropvane)
@@ -108,6 +123,8 @@ Dropvane::Dropvane(QWidget *parent) : QMainWindow(parent), ui(new Ui::Dropvane)
         rowsMadeAtOnce = qMax(rowsMadeAtOnce, screen->availableGeometry().height() /
                                                   qMax(1, fontMetrics().height()));
     lastDir = firstDialogFolder(QDir::currentPath(), appDir, QDir::homePath());
+    groupingOn =
+        QSettings(windowSettingsPath(sessionDir), QSettings::IniFormat).value(groupingKey).toBool();
     setWindowTitle(windowTitleText());
     loadSettings();
     // Hosted mode builds no rows.
@@ -128,8 +145,7 @@ void Dropvane::restoreRememberedState()
 {
     if (settingsPath.isEmpty())
         return;
-    windowState =
-        std::make_unique<WindowStateStore>(WindowStateStore::defaultStateFile(), settingsPath);
+    windowState = std::make_unique<WindowStateStore>(windowSettingsPath(sessionDir), settingsPath);
     QString problem;
     const RememberedWindow remembered = windowState->read(&problem);
     if (!problem.isEmpty())
@@ -494,14 +510,29 @@ void Dropvane::addFileRow(const QString &path)
     QueuedFileRow row;
     if (path == browseItem) {
         row.typeIndex = int(fileTypeNames.size()) - 1;
-    } else {
-        row.path = path;
-        const QFileInfo file(path);
-        files.append(file);
-        lastDir = file.absolutePath();
-        // A type that no entry declares: the box shows its first item.
-        row.typeIndex = newRowTypeIndex(fileTypeNames, detectFileType(path));
+        queueRow(row);
+        return;
     }
+    row.path = path;
+    // A type that no entry declares: the box shows its first item.
+    row.typeIndex = newRowTypeIndex(fileTypeNames, detectFileType(path));
+    addRow(QFileInfo(path), nullptr, row);
+    if (groupingOn)
+        scheduleRegroup();
+}
+
+// A file row after the others, with its file (a series row: its first file).
+void Dropvane::addRow(const QFileInfo &file, const std::shared_ptr<const FileGroup> &series,
+                      const QueuedFileRow &row)
+{
+    files.append(file);
+    rowSeries.append(series);
+    lastDir = file.absolutePath();
+    queueRow(row);
+}
+
+void Dropvane::queueRow(const QueuedFileRow &row)
+{
     // The counts and the title take in every row at once, made or not.
     scheduleFileListRefresh();
     // What fills the first screen is made at once; the other rows follow from the
@@ -545,8 +576,13 @@ void Dropvane::makeFileRow(const QueuedFileRow &queued, bool hidden)
         content.toolTip = tr("Pick more files to add");
     } else {
         const QFileInfo &file = files.at(nextFileRow - 1);
-        content.buttonText = file.fileName();
-        content.toolTip = QDir::toNativeSeparators(file.absoluteFilePath());
+        if (const std::shared_ptr<const FileGroup> &series = rowSeries.at(nextFileRow - 1)) {
+            content.buttonText = groupRowText(*series);
+            content.toolTip = QDir::toNativeSeparators(groupToolTip(*series));
+        } else {
+            content.buttonText = file.fileName();
+            content.toolTip = QDir::toNativeSeparators(file.absoluteFilePath());
+        }
         // Marked as it is made, not after it shows (see addFileGridRow).
         const ExecutableProfile *profile = workingProfile();
         content.withoutCommands =
@@ -584,14 +620,14 @@ FileSnapshot Dropvane::fileSnapshot(int i, bool withPaths, bool evenHidden) cons
     const int made = nextFileRow - 1;
     // Rows made in the background stay hidden until all are made.
     evenHidden = evenHidden || fileRowBuilder->hasHiddenRows();
-    if (i < made) {
-        return withPaths
-                   ? readFileGridRow(ui->MF_QGL_FileList, i + 1, fileTypeNames, files.at(i),
-                                     evenHidden)
-                   : readFileGridRowSwitches(ui->MF_QGL_FileList, i + 1, fileTypeNames, evenHidden);
-    }
-    return queuedFileSnapshot(fileRowBuilder->at(i - made), fileTypeNames,
-                              withPaths ? &files.at(i) : nullptr);
+    FileSnapshot snapshot =
+        i >= made ? queuedFileSnapshot(fileRowBuilder->at(i - made), fileTypeNames,
+                                       withPaths ? &files.at(i) : nullptr)
+        : withPaths
+            ? readFileGridRow(ui->MF_QGL_FileList, i + 1, fileTypeNames, files.at(i), evenHidden)
+            : readFileGridRowSwitches(ui->MF_QGL_FileList, i + 1, fileTypeNames, evenHidden);
+    snapshot.series = rowSeries.at(i);
+    return snapshot;
 }
 
 // While rows are being made, the status line says how far it got. New rows
@@ -693,6 +729,8 @@ void Dropvane::dropEvent(QDropEvent *event)
     const QString passedOver = passedOverText(dropped.folders, dropped.notLocal);
     if (!passedOver.isEmpty())
         statusBar()->showMessage(passedOver, passedOverShownMs);
+    if (!dropped.folderPaths.isEmpty())
+        offerDroppedFolders(dropped.folderPaths);
     if (!dropped.refused.isEmpty())
         ::showWarning(this, QStringLiteral("Can't Add Files"), refusedNamesReport(dropped.refused));
     // Left unaccepted: the source is told that nothing was done with its data (an
@@ -726,6 +764,8 @@ int Dropvane::browseFile(int index)
         return 0;
     const QFileInfo file(chosen);
     files[index - 1] = file;
+    // A series row replaced by one file is a row of that file.
+    rowSeries[index - 1] = nullptr;
     showFileGridName(button, file.fileName(), QDir::toNativeSeparators(file.absoluteFilePath()));
     type->setCurrentIndex(replacedRowTypeIndex(fileTypeNames, detectFileType(chosen)));
     scheduleFileListRefresh();
@@ -807,6 +847,196 @@ void Dropvane::clearList()
     ui->DVN_SW_MainPage->setCurrentIndex(0);
 }
 
+// ---- order and series
+
+// Natural order of the rows' paths; the placeholder row stays last.
+void Dropvane::sortByName()
+{
+    QStringList paths;
+    paths.reserve(files.size());
+    for (const QFileInfo &file : std::as_const(files))
+        paths.append(file.absoluteFilePath());
+    const QList<int> order = naturalOrder(paths);
+    bool unchanged = true;
+    for (int i = 0; i < order.size() && unchanged; ++i)
+        unchanged = order.at(i) == i;
+    if (!unchanged)
+        keepFileRows(order);
+}
+
+void Dropvane::moveCurrentRowUp()
+{
+    moveCurrentRow(-1);
+}
+
+void Dropvane::moveCurrentRowDown()
+{
+    moveCurrentRow(1);
+}
+
+// The row the keyboard is on trades places with its neighbour, and keeps the
+// focus; the placeholder row stays last.
+void Dropvane::moveCurrentRow(int step)
+{
+    const int from = fileListKeys->currentRow() - 1; // below the header
+    const int to = from + step;
+    if (from < 0 || from >= files.size() || to < 0 || to >= files.size())
+        return;
+    QList<int> order(files.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::swap(order[from], order[to]);
+    const QWidget *focus = QApplication::focusWidget();
+    int column = NameColumn;
+    for (int c = 0; c < FileColumnCount; ++c) {
+        if (focus && fileGridWidget(ui->MF_QGL_FileList, from + 1, c) == focus)
+            column = c;
+    }
+    keepFileRows(order);
+    fileListKeys->makeRowCurrent(to + 1);
+    if (QWidget *widget = fileGridWidget(ui->MF_QGL_FileList, to + 1, column))
+        widget->setFocus(Qt::OtherFocusReason);
+}
+
+// The rows as they are, made again from data: a batch, linear in the rows.
+void Dropvane::replaceRows(const QList<FileSnapshot> &rows)
+{
+    keepFileRows({}, false);
+    {
+        const RowBatch batch(ui->MF_QW_FileListRows);
+        for (const FileSnapshot &snapshot : rows) {
+            QueuedFileRow row;
+            row.path = snapshot.filePath;
+            row.typeIndex = int(fileTypeNames.indexOf(snapshot.typeName));
+            row.include = snapshot.include;
+            row.switches[0] = snapshot.dis;
+            row.switches[1] = snapshot.fun;
+            row.switches[2] = snapshot.vec;
+            row.switches[3] = snapshot.ten;
+            addRow(QFileInfo(snapshot.filePath), snapshot.series, row);
+        }
+        addFileRow(browseItem);
+    }
+    fileRowBuilder->showMade();
+}
+
+void Dropvane::setGrouping(bool on)
+{
+    groupingOn = on;
+    QSettings settings(windowSettingsPath(sessionDir), QSettings::IniFormat);
+    settings.setValue(groupingKey, on);
+}
+
+void Dropvane::groupSeries()
+{
+    setGrouping(true);
+    regroupRows();
+}
+
+void Dropvane::ungroupSeries()
+{
+    setGrouping(false);
+    if (std::none_of(rowSeries.cbegin(), rowSeries.cend(),
+                     [](const auto &series) { return series; }))
+        return;
+    replaceRows(ungroupedRows(fileSnapshots(true)));
+}
+
+// Files that came in while grouping is on join series after the batch.
+void Dropvane::scheduleRegroup()
+{
+    if (regroupPending)
+        return;
+    regroupPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            regroupPending = false;
+            if (groupingOn)
+                regroupRows();
+        },
+        Qt::QueuedConnection);
+}
+
+void Dropvane::regroupRows()
+{
+    const QList<FileSnapshot> rows = fileSnapshots(true);
+    const QList<FileSnapshot> grouped = groupedRows(rows);
+    // Nothing new to group: the rows, their widgets and the focus stay.
+    if (grouped.size() != rows.size())
+        replaceRows(grouped);
+}
+
+void Dropvane::addFolder()
+{
+    const QString folder = Seam<FileDialogs>::current().getExistingDirectory(
+        {this, QStringLiteral("Select Folder to Add.."), lastDir, QString(), QString()});
+    if (!folder.isEmpty())
+        addFolderFiles({folder});
+}
+
+// The files of the folders that a declared type claims come in; the status line
+// says how many, how many no type claimed, and what was passed over.
+void Dropvane::addFolderFiles(const QStringList &folders)
+{
+    QStringList claimed;
+    int unclaimed = 0;
+    QStringList passedOver;
+    const auto claims = [this](const QString &name) {
+        return fileTypeNames.contains(detectFileType(name));
+    };
+    for (const QString &folder : folders) {
+        const FolderWalk walk = walkFolder(folder, claims);
+        claimed += walk.claimed;
+        unclaimed += walk.unclaimed;
+        for (const PassedOver &item : walk.passedOver)
+            passedOver.append(passedOverText(item));
+    }
+    if (!claimed.isEmpty())
+        appendFiles(claimed);
+    const auto files = [](qsizetype count) {
+        return count == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(count);
+    };
+    QString text = files(claimed.size()) + QStringLiteral(" added");
+    if (unclaimed > 0)
+        text += QStringLiteral("; %1 of no declared type left out").arg(files(unclaimed));
+    if (!passedOver.isEmpty()) {
+        text += QStringLiteral("; ") + passedOver.mid(0, 3).join(QStringLiteral("; "));
+        if (passedOver.size() > 3)
+            text += QStringLiteral(" and %1 more passed over").arg(passedOver.size() - 3);
+    }
+    statusBar()->showMessage(text, passedOverShownMs);
+}
+
+// Beside what a drop passed over, a link that adds the dropped folders' files.
+void Dropvane::offerDroppedFolders(const QStringList &folders)
+{
+    if (!folderOffer) {
+        folderOffer = new QLabel(this);
+        folderOffer->setObjectName(QStringLiteral("folderOffer"));
+        folderOffer->setTextFormat(Qt::RichText);
+        folderOffer->setTextInteractionFlags(Qt::LinksAccessibleByMouse |
+                                             Qt::LinksAccessibleByKeyboard);
+        // Beside the message, which would hide a widget of its own side.
+        statusBar()->insertPermanentWidget(0, folderOffer);
+        folderOfferTimer = new QTimer(this);
+        folderOfferTimer->setSingleShot(true);
+        connect(folderOfferTimer, &QTimer::timeout, folderOffer, &QLabel::hide);
+        connect(folderOffer, &QLabel::linkActivated, this, [this] {
+            folderOffer->hide();
+            addFolderFiles(offeredFolders);
+        });
+    }
+    offeredFolders = folders;
+    folderOffer->setText(
+        QStringLiteral("<a href=\"add\">") +
+        (folders.size() == 1
+             ? QStringLiteral("Add the folder's files")
+             : QStringLiteral("Add the files of the %1 folders").arg(folders.size())) +
+        QStringLiteral("</a>"));
+    folderOffer->show();
+    folderOfferTimer->start(passedOverShownMs);
+}
+
 // Keeps the file rows of the files at the given indices, in their order, and
 // deletes the others. The rows are numbered anew from 1, as if added in that
 // order; the placeholder row stays last unless told otherwise.
@@ -838,10 +1068,15 @@ void Dropvane::keepFileRows(const QList<int> &kept, bool keepPlaceholder)
         browseMapper->setMapping(buttons.at(i), i + 1);
     fileRowBuilder->keep(keptWaiting, keepPlaceholder);
     QList<QFileInfo> keptFiles;
+    QList<std::shared_ptr<const FileGroup>> keptSeries;
     keptFiles.reserve(kept.size());
-    for (int index : kept)
+    keptSeries.reserve(kept.size());
+    for (int index : kept) {
         keptFiles.append(files.at(index));
+        keptSeries.append(rowSeries.at(index));
+    }
     files = keptFiles;
+    rowSeries = keptSeries;
     nextFileRow = int(keptMade.size()) + 1;
     hasPlaceholderRow = hasPlaceholderRow && keepPlaceholder;
     fileListKeys->endChange();
@@ -869,7 +1104,8 @@ void Dropvane::refreshFileList()
     missing.reserve(files.size());
     for (int i = 0; i < files.size(); ++i) {
         rows.append(fileSnapshot(i, false, true));
-        missing.append(!files.at(i).exists());
+        // A series row's members were found in a folder listing.
+        missing.append(!rowSeries.value(i) && !files.at(i).exists());
     }
     const FileListSummary summary = summarizeFileList(rows, profile, missing);
     ui->MF_QGB_MainList->setTitle(fileListTitle(summary));
@@ -942,6 +1178,17 @@ void Dropvane::setUpKeysAndActions()
            &Dropvane::removeExcludedRows);
     action(tr("Clear List"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete),
            &Dropvane::clearList);
+    connect(ui->MP01_QPB_AddFolder, &QPushButton::clicked, this, &Dropvane::addFolder);
+    action(tr("Add Folder..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
+           &Dropvane::addFolder);
+    action(tr("Sort by Name"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
+           &Dropvane::sortByName);
+    action(tr("Move Row Up"), QKeySequence(Qt::ALT | Qt::Key_Up), &Dropvane::moveCurrentRowUp);
+    action(tr("Move Row Down"), QKeySequence(Qt::ALT | Qt::Key_Down),
+           &Dropvane::moveCurrentRowDown);
+    action(tr("Group Series"), QKeySequence(Qt::CTRL | Qt::Key_G), &Dropvane::groupSeries);
+    action(tr("Ungroup Series"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G),
+           &Dropvane::ungroupSeries);
     ui->MF_QSA_FileList->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     // The header stays in view while the rows scroll under it.
@@ -952,6 +1199,7 @@ void Dropvane::setUpKeysAndActions()
     after = selectorWidget(ui->MF_QGL_ExeLists, 0, 0);
     fileListKeys = new FileListKeys(ui->MF_QGL_FileList, cancel, after, this);
     fileListKeys->setBeforeLeavingRows([this] { fileRowBuilder->makeAll(); });
+    fileListKeys->setMoveRow([this](int step) { moveCurrentRow(step); });
     for (int row = 0; row < nextFileRow + (hasPlaceholderRow ? 1 : 0); ++row)
         fileListKeys->watchRow(row);
 
@@ -977,12 +1225,12 @@ void Dropvane::showSettingsStatus()
 
 // ---- launch
 
-QList<FileSnapshot> Dropvane::fileSnapshots() const
+QList<FileSnapshot> Dropvane::fileSnapshots(bool evenHidden) const
 {
     QList<FileSnapshot> snapshots;
     snapshots.reserve(files.size());
     for (int i = 0; i < files.size(); ++i)
-        snapshots.append(fileSnapshot(i, true));
+        snapshots.append(fileSnapshot(i, true, evenHidden));
     return snapshots;
 }
 

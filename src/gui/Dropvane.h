@@ -17,6 +17,9 @@
 #include <memory>
 
 class FileListKeys;
+class QLabel;
+class QTimer;
+struct FileGroup;
 class FileRowBuilder;
 struct QueuedFileRow;
 class QComboBox;
@@ -81,8 +84,26 @@ private slots:
     void removeExcludedRows();
     void clearList();
 
+    // Order and series: the rows as data, rebuilt.
+    void sortByName();
+    void moveCurrentRowUp();
+    void moveCurrentRowDown();
+    void groupSeries();
+    void ungroupSeries();
+    void addFolder();
+
 private:
     void setUpKeysAndActions();
+    void moveCurrentRow(int step);
+    void addRow(const QFileInfo &file, const std::shared_ptr<const FileGroup> &series,
+                const QueuedFileRow &row);
+    void queueRow(const QueuedFileRow &row);
+    void regroupRows();
+    void replaceRows(const QList<FileSnapshot> &rows);
+    void setGrouping(bool on);
+    void scheduleRegroup();
+    void addFolderFiles(const QStringList &folders);
+    void offerDroppedFolders(const QStringList &folders);
     void appendFiles(const QStringList &paths);
     void keepFileRows(const QList<int> &kept, bool keepPlaceholder = true);
     void makeFileRow(const QueuedFileRow &queued, bool hidden);
@@ -103,7 +124,7 @@ private:
     QString recentExecutablesFile() const;
     void buildFileListHeader();
     void setColumnChecks(int column, bool state);
-    QList<FileSnapshot> fileSnapshots() const;
+    QList<FileSnapshot> fileSnapshots(bool evenHidden = false) const;
     QString chosenExecutable() const;
     HandOffRequest handOffRequest() const;
     void setUpPreview();
@@ -132,6 +153,14 @@ private:
     RecentExecutablesStore recentStore; // Recent.xml, shared with other instances
     int nextFileRow = 0;
     QList<QFileInfo> files;
+    // Parallel to files: a series row's files (the row's file is its first);
+    // null for a row of one file.
+    QList<std::shared_ptr<const FileGroup>> rowSeries;
+    bool groupingOn = false; // series are grouped as files come in; remembered
+    bool regroupPending = false;
+    QLabel *folderOffer = nullptr; // the status line's offer to add dropped folders
+    QStringList offeredFolders;
+    QTimer *folderOfferTimer = nullptr;
     bool hasPlaceholderRow = false;
     QSignalMapper *browseMapper = nullptr;
     QString lastDir;

@@ -60,6 +60,12 @@ void FileListKeys::indexCells()
     }
 }
 
+void FileListKeys::makeRowCurrent(int row)
+{
+    if (row >= 0 && row < rowCount())
+        makeCurrent(row);
+}
+
 void FileListKeys::endChange()
 {
     indexCells();
@@ -153,9 +159,20 @@ bool FileListKeys::eventFilter(QObject *watched, QEvent *event)
         makeCurrent(row);
         return false;
     }
-    if (event->type() != QEvent::KeyPress)
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return false;
     const auto *key = static_cast<QKeyEvent *>(event);
+    if (m_moveRow && (key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier &&
+        (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+        // Taken here, once, rather than by the window's shortcut too.
+        if (event->type() == QEvent::ShortcutOverride)
+            event->accept();
+        else
+            m_moveRow(key->key() == Qt::Key_Up ? -1 : 1);
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
     if (key->modifiers() & ~Qt::KeypadModifier)
         return false;
     // A screenful: the rows the list shows at once.

@@ -31,10 +31,15 @@ public:
     // Called before a key moves past the last row there is, so that rows still
     // to be made can be made first.
     void setBeforeLeavingRows(std::function<void()> makeRows) { m_makeRows = std::move(makeRows); }
+    // Called for Alt+Up (-1) and Alt+Down (1) in a row: a type box takes them
+    // for itself before the window's shortcut sees them.
+    void setMoveRow(std::function<void(int)> moveRow) { m_moveRow = std::move(moveRow); }
     // Around a change that renumbers or removes rows: the current row lets go of
     // the Tab key first, and afterwards the row at its number (or the last) takes it.
     void beginChange();
     void endChange();
+    // Makes a row the one the Tab key goes through (after a row moved).
+    void makeRowCurrent(int row);
     // The row the Tab key goes through.
     int currentRow() const { return m_currentRow; }
 
@@ -52,6 +57,7 @@ private:
     QPointer<QGridLayout> m_grid;        // goes before its widgets when the window closes
     QHash<const QWidget *, int> m_cells; // widget -> layout item index
     std::function<void()> m_makeRows;
+    std::function<void(int)> m_moveRow;
     QPointer<QWidget> m_before;
     QPointer<QWidget> m_after;
     int m_currentRow = -1;

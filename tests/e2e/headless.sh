@@ -164,3 +164,14 @@ RC=$?
 [[ $RC == 6 ]] || fail "standard output on a full disk: exit code $RC, expected 6"
 grep -q "No space left on device" "$APP_ERR" || fail "standard error: $(cat "$APP_ERR")"
 e2e_log "ok: error exit codes"
+
+e2e_case "a pipe or a device where a file is read: refused, never waited on"
+mkdir -p "$HOME/.dvn"
+mkfifo "$HOME/.dvn/Recent.xml" "$E2E_TMP/list.fifo"
+expect 4 --run --profile 1 "$files/a.txt"
+grep -q "It is not a regular file" "$APP_ERR" || fail "standard error: $(cat "$APP_ERR")"
+expect 2 --print --files-from "$E2E_TMP/list.fifo"
+expect 2 --check "$E2E_TMP/list.fifo"
+DVN_IN=/dev/zero expect 2 --print --files-from -
+grep -q "It is larger than 256 MB" "$APP_ERR" || fail "standard error: $(cat "$APP_ERR")"
+e2e_log "ok: pipes and devices"

@@ -50,6 +50,11 @@ public:
         saveRequests.append(request);
         return answers.isEmpty() ? QString() : answers.dequeue();
     }
+    QString getExistingDirectory(const OpenFileRequest &request) override
+    {
+        requests.append(request);
+        return answers.isEmpty() ? QString() : answers.dequeue();
+    }
     QQueue<QString> answers; // empty text answers as a cancelled dialog
     QList<OpenFileRequest> requests;
     QList<OpenFileRequest> manyRequests; // those that asked for several files

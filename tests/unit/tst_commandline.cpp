@@ -46,6 +46,12 @@ QString describe(const CommandLine &commandLine)
         text += " from=" + commandLine.filesFrom;
     if (commandLine.nullSeparated)
         text += " null";
+    if (!commandLine.folders.isEmpty())
+        text += " folders=" + commandLine.folders.join('|');
+    if (commandLine.sortByName)
+        text += " sorted";
+    if (commandLine.groupSeries)
+        text += " series";
     return text;
 }
 
@@ -177,6 +183,20 @@ void TestCommandLine::parse_data()
     QTest::newRow("--exe with --print")
         << QStringList{"--print", "--exe", "/bin/x", "a"}
         << "error: --exe cannot be used with --print, which starts nothing";
+    QTest::newRow("--folder repeats, --sort name, --series")
+        << QStringList{"--print", "--folder", "a", "--sort=name", "--folder=b c", "--series"}
+        << "print folders=a|b c sorted series";
+    QTest::newRow("--folder and files")
+        << QStringList{"--print", "f", "--folder", "d"} << "print files=f folders=d";
+    QTest::newRow("--sort by anything else")
+        << QStringList{"--print", "--sort", "date", "a"}
+        << "error: unknown order 'date' for --sort (the order is name)";
+    QTest::newRow("empty --folder")
+        << QStringList{"--print", "--folder="} << "error: option '--folder' needs a folder's path";
+    QTest::newRow("--series takes no value")
+        << QStringList{"--print", "--series=1", "a"} << "error: option '--series' takes no value";
+    QTest::newRow("--check with --series")
+        << QStringList{"--check", "--series"} << "error: --series cannot be used with --check";
     QTest::newRow("--dry-run without --profile")
         << QStringList{"--dry-run", "a"} << "error: --dry-run needs --profile";
     QTest::newRow("--run without --profile")
@@ -208,9 +228,9 @@ void TestCommandLine::parse()
 void TestCommandLine::helpListsEveryOptionAndThePlacesLookedIn()
 {
     const QString text = usageText({"/opt/dv/bin/xml/Setting.xml", "/home/u/.config/x.xml"});
-    for (const char *option :
-         {"--print", "--dry-run", "--run", "--check", "--profile", "--exe", "--categories",
-          "--files-from", "-0, --null", "-h, --help", "--version"}) {
+    for (const char *option : {"--print", "--dry-run", "--run", "--check", "--profile", "--exe",
+                               "--categories", "--files-from", "-0, --null", "--folder", "--sort",
+                               "--series", "-h, --help", "--version"}) {
         QVERIFY2(text.contains(QString("\n  %1 ").arg(option)), option);
     }
     QVERIFY(text.contains("\n  /opt/dv/bin/xml/Setting.xml\n  /home/u/.config/x.xml\n"));

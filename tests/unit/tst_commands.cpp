@@ -1,5 +1,6 @@
 #include "HandOffBuilders.h"
 #include "handoff/CommandAssembly.h"
+#include "series/SeriesRows.h"
 
 #include <QTest>
 
@@ -11,6 +12,19 @@ ExecutableProfile profileWith(const Templates &templates, const QString &interfa
 {
     return profileOf("Keldra", {"Scene"}, templates, QString(), QStringList(),
                      interfaceText.isNull() ? Templates() : Templates{{"Scene", interfaceText}});
+}
+
+// The files as one series row, made as grouping makes it.
+FileSnapshot seriesRow(const QStringList &paths, const QString &switches = "dis,fun",
+                       bool include = true)
+{
+    QList<FileSnapshot> files;
+    for (const QString &path : paths)
+        files.append(fileRow(path, "Scene", switches, include));
+    const QList<FileSnapshot> grouped = groupedRows(files);
+    if (grouped.size() != 1 || !grouped.first().series)
+        qFatal("not one series");
+    return grouped.first();
 }
 
 } // namespace
@@ -91,6 +105,50 @@ void TestCommands::assemble_data()
     QTest::newRow("placeholder formed only around a replaced one is not new")
         << profileWith({{"a", "~num~file~"}}) << QList<FileSnapshot>{fileRow("/d/a.sca", "Scene")}
         << QStringList{"~num/d/a.sca"} << QList<int>{0};
+
+    // Series rows: today's placeholders give what separate rows would.
+    const QStringList gappy{"/d/r_1.sca", "/d/r_4.sca", "/d/r_2.sca"};
+    QTest::newRow("series, today's placeholders: a line per file, in number order")
+        << profileWith({{"a", "~num~ ~file~ ~dir~"}, {"b_dis", "dis ~num~"}})
+        << QList<FileSnapshot>{seriesRow(gappy), fileRow("/d/b.sca", "Scene")}
+        << QStringList{"0 /d/r_1.sca /d", "dis 0", "1 /d/r_2.sca /d", "dis 1",
+                       "2 /d/r_4.sca /d", "dis 2", "3 /d/b.sca /d",   "dis 3"}
+        << QList<int>{0, 0, 0, 0, 0, 0, 1, 1};
+    QTest::newRow("series, switches of the row leave out a line for every file")
+        << profileWith({{"a", "~file~"}, {"b_vec", "vec ~num~"}})
+        << QList<FileSnapshot>{seriesRow(gappy, "dis")}
+        << QStringList{"/d/r_1.sca", "/d/r_2.sca", "/d/r_4.sca"} << QList<int>{0, 0, 0};
+    QTest::newRow("excluded series keeps its files' numbers")
+        << profileWith({{"a", "~num~ ~file~"}})
+        << QList<FileSnapshot>{seriesRow(gappy, "dis,fun", false), fileRow("/d/b.sca", "Scene")}
+        << QStringList{"3 /d/b.sca"} << QList<int>{1};
+
+    // Series placeholders: one line for the row.
+    const QString everything = "~pattern~|~first~|~last~|~start~|~end~|~count~|~num~|~file~|~dir~";
+    QTest::newRow("series placeholders: one line for a series")
+        << profileWith({{"a", everything}})
+        << QList<FileSnapshot>{fileRow("/d/b.sca", "Scene"),
+                               seriesRow({"/d/res_0010.sca", "/d/res_0008.sca", "/d/res_0012.sca"})}
+        << QStringList{"/d/b.sca|/d/b.sca|/d/b.sca|||1|0|/d/b.sca|/d",
+                       "/d/res_####.sca|/d/res_0008.sca|/d/res_0012.sca|0008|0012|3|1|"
+                       "/d/res_0008.sca|/d"}
+        << QList<int>{0, 1};
+    QTest::newRow("series placeholders: a single file with a number stands for itself")
+        << profileWith({{"a", everything}})
+        << QList<FileSnapshot>{fileRow("/d/shot.1001.sca", "Scene")}
+        << QStringList{"/d/shot.1001.sca|/d/shot.1001.sca|/d/shot.1001.sca|1001|1001|1|0|"
+                       "/d/shot.1001.sca|/d"}
+        << QList<int>{0};
+    QTest::newRow("series and per-file templates in one type")
+        << profileWith({{"a", "open ~file~"}, {"b", "range ~start~-~end~ of ~count~"}})
+        << QList<FileSnapshot>{seriesRow(gappy), fileRow("/d/b.sca", "Scene")}
+        << QStringList{"open /d/r_1.sca", "range 1-4 of 3", "open /d/r_2.sca",
+                       "open /d/r_4.sca", "open /d/b.sca",  "range - of 1"}
+        << QList<int>{0, 0, 0, 0, 1, 1};
+    QTest::newRow("a series' values are data")
+        << profileWith({{"a", "~pattern~ ~first~"}})
+        << QList<FileSnapshot>{seriesRow({"/d/~count~1.sca", "/d/~count~2.sca"})}
+        << QStringList{"/d/~count~#.sca /d/~count~1.sca"} << QList<int>{0};
 }
 
 void TestCommands::assemble()

@@ -7,6 +7,10 @@
 
 using PatternTable = QMap<QString, QString>;
 
+namespace {
+QRegularExpressionMatch engineMatch(const QString &key, const QString &name);
+} // namespace
+
 // Builds the table the way the settings file does, from type -> "*.a;*.b" lists,
 // so that the cases read like the settings a user writes.
 static PatternTable fromExtensions(const QList<QPair<QString, QString>> &types)
@@ -27,6 +31,9 @@ private slots:
     void detect_data();
     void detect();
     void backtrackingPatternsAreBounded();
+    void aNameHasOneBudgetAcrossAllPatterns();
+    void wildcardKeysAnswerAsTheEngine_data();
+    void wildcardKeysAnswerAsTheEngine();
     void plainKeys_data();
     void plainKeys();
     void plainKeysAnswerAsTheEngine_data();
@@ -124,20 +131,30 @@ void TestFileTypes::detect()
 
 void TestFileTypes::backtrackingPatternsAreBounded()
 {
-    // Long names with a "b", but none after eight "a"s: unbounded, the search
-    // tries every way to place eight stars before it gives up, and 500 such names
-    // froze the window for minutes. Bounded, each search stops early; the bound
-    // is the matcher's step count, so this needs no clock to show it holds.
-    const QString slow = patternToRegularExpression("*a*a*a*a*a*a*a*a*b");
-    const PatternTable table =
+    // Long names with a "b", but none after eight "a"s: the engine would try every
+    // way to place eight stars before it gives up, and 500 such names froze the
+    // window for minutes. Matched as wildcards, each name costs a step a
+    // character, and the answer is exact.
+    const PatternTable globs =
         fromExtensions({{"Slow", "*a*a*a*a*a*a*a*a*b"}, {"Text", "*.txt"}, {"Any", "*.*"}});
-    const FileTypeDetector detector(table);
-    QVERIFY(detector.patternsOverBound().isEmpty());
-    QVERIFY(!detector.overBoundNews());
-
+    const FileTypeDetector exact(globs);
     for (int i = 0; i < 500; ++i) {
         const QString name = QString(i % 50, 'c') + 'b' + QString(249 - i % 50, 'a');
         QCOMPARE(name.size(), 250);
+        QCOMPARE(exact.detect("/data/" + name), QString("Any"));
+    }
+    QCOMPARE(exact.detect("aaaaaaaab.bin"), QString("Slow"));
+    QVERIFY(exact.patternsOverBound().isEmpty());
+    QVERIFY(!exact.overBoundNews());
+
+    // The same as an expression beyond wildcards (a class) goes to the engine,
+    // whose search is bounded by its step count.
+    const QString slow = ".*[a].*a.*a.*a.*a.*a.*a.*a.*b";
+    PatternTable table = fromExtensions({{"Text", "*.txt"}, {"Any", "*.*"}});
+    table.insert(slow, "Slow");
+    const FileTypeDetector detector(table);
+    for (int i = 0; i < 50; ++i) {
+        const QString name = QString(i % 50, 'c') + 'b' + QString(249 - i % 50, 'a');
         // No match within the bound counts as no match: the catch-all decides.
         QCOMPARE(detector.detect("/data/" + name), QString("Any"));
     }
@@ -156,6 +173,74 @@ void TestFileTypes::backtrackingPatternsAreBounded()
     QCOMPARE(detector.detect("aaaaaaaab.bin"), QString("Slow"));
     QCOMPARE(detector.detect("notes.txt"), QString("Text"));
     QCOMPARE(detector.patternsOverBound(), QStringList{slow});
+}
+
+void TestFileTypes::aNameHasOneBudgetAcrossAllPatterns()
+{
+    // A thousand patterns, each a step a character of the name: a long name
+    // exhausts the budget before the last pattern, which would match it.
+    QStringList patterns;
+    for (int i = 0; i < 1000; ++i)
+        patterns.append(QString("*.p%1?x").arg(i));
+    PatternTable table = fromExtensions({{"Many", patterns.join(';')}, {"Any", "*.*"}});
+    table.insert(patternToRegularExpression("*.png"), "Late"); // sorts after the others
+    const FileTypeDetector detector(table);
+
+    const qsizetype perPattern = FileTypeDetector::nameStepBudget / 1000;
+    const QString withinBudget = QString(perPattern / 8, 'a') + ".png";
+    QCOMPARE(detector.detect(withinBudget), QString("Late"));
+    QVERIFY(detector.patternsOverBound().isEmpty());
+
+    // Out of steps: no type from the patterns, not even the catch-all, and the
+    // user is told once.
+    const QString pastBudget = QString(perPattern * 2, 'a') + ".png";
+    QCOMPARE(detector.detect(pastBudget), QString("Automatic"));
+    QCOMPARE(detector.patternsOverBound().size(), 1);
+    QVERIFY(detector.overBoundNews());
+    QCOMPARE(detector.detect(pastBudget), QString("Automatic"));
+    QVERIFY(!detector.overBoundNews());
+    // The next name has a budget of its own.
+    QCOMPARE(detector.detect(withinBudget), QString("Late"));
+}
+
+void TestFileTypes::wildcardKeysAnswerAsTheEngine_data()
+{
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("plain") << "img.png";
+    QTest::newRow("capitals") << "IMG1.PNG";
+    QTest::newRow("two for one question mark") << "img12.png";
+    QTest::newRow("star inside") << "a.tar.GZ";
+    QTest::newRow("empty") << "";
+    QTest::newRow("one character") << "x";
+    QTest::newRow("line feed") << "a\nb";
+    QTest::newRow("line feed alone") << "\n";
+    QTest::newRow("line feed last") << "ax\n";
+    QTest::newRow("Kelvin sign and long s") << QString("a") + QChar(0x212A) + "b" + QChar(0x017F);
+    QTest::newRow("a pair beyond the BMP") << QString::fromUtf8("a\U0001F600b");
+    QTest::newRow("a pair beyond the BMP before x") << QString::fromUtf8("\U0001F600x");
+    QTest::newRow("Latin-1 letters") << QString::fromUtf8("ÀxB.Ab");
+    QTest::newRow("many a") << QString(80, 'a') + "b";
+    QTest::newRow("many a, no b") << QString(80, 'a') + "c";
+}
+
+void TestFileTypes::wildcardKeysAnswerAsTheEngine()
+{
+    QFETCH(QString, name);
+    const QStringList patterns{"img?.png", "*.tar*gz",   "a?b",    "*k*s*", "k?s",
+                               "x?y?z",    "*a*a*a*a*b", "a**b??", "?a?b",  "*.A?x"};
+    for (const QString &pattern : patterns) {
+        const QString key = patternToRegularExpression(pattern);
+        QVERIFY2(!FileTypeDetector::plainText(key) && FileTypeDetector::wildcards(key),
+                 qPrintable(key));
+        const FileTypeDetector detector(PatternTable{{key, "Type"}});
+        const QRegularExpressionMatch match = engineMatch(key, name);
+        QVERIFY(match.isValid());
+        QVERIFY2(detector.detect("/data/" + name) ==
+                     (match.hasMatch() ? QString("Type") : QString("Automatic")),
+                 qPrintable(pattern));
+        QVERIFY(detector.patternsOverBound().isEmpty());
+    }
 }
 
 void TestFileTypes::plainKeys_data()

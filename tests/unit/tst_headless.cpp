@@ -14,6 +14,10 @@
 
 #include <cstdio>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 // Two types without a catch-all, so a name of neither is "Automatic"; templates
@@ -127,6 +131,13 @@ private slots:
     void check();
     void filesFromStandardInput();
     void missingFilesAreSaid();
+    void filesThatAreNoRegularFilesOrTooLarge_data();
+    void filesThatAreNoRegularFilesOrTooLarge();
+    void listsPastTheirNameLimit();
+    void listsAreReadAsUtf8WhenTheyAreUtf8_data();
+    void listsAreReadAsUtf8WhenTheyAreUtf8();
+    void foldersSortAndSeries_data();
+    void foldersSortAndSeries();
     void helpAndVersion();
 
 private:
@@ -142,7 +153,7 @@ private:
             return line.startsWith("dropvane: warning: ") &&
                    line.contains("handed over all the same");
         });
-        return lines.join('\n');
+        return lines.isEmpty() ? QString() : lines.join('\n') + '\n';
     }
 
     std::unique_ptr<QTemporaryDir> m_root;
@@ -580,6 +591,73 @@ void TestHeadless::missingFilesAreSaid()
     QVERIFY(m_system->standardError.text.endsWith("c.txt and 1 more\n"));
 }
 
+void TestHeadless::foldersSortAndSeries_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("lines"); // "W" stands for the work folder
+
+    // run/ holds res_1, res_2, res_10 and x.vtu, notes.md (no type), sub/y.vtu,
+    // and where links are made, a link back up.
+    QTest::newRow("--folder: claimed files in natural order, subfolders after")
+        << QStringList{"--print", "--profile", "Files", "--folder", "run"}
+        << QStringList{"file W/run/res_1.vtu 0", "file W/run/res_2.vtu 1",
+                       "file W/run/res_10.vtu 2", "file W/run/x.vtu 3", "file W/run/sub/y.vtu 4"};
+    QTest::newRow("--sort name after the files and folders")
+        << QStringList{"--print", "--profile", "Files", "--sort", "name",
+                       "b10.vtu", "--folder",  "run",   "B9.vtu"}
+        << QStringList{"file W/B9.vtu 0",         "file W/b10.vtu 1",
+                       "file W/run/res_1.vtu 2",  "file W/run/res_2.vtu 3",
+                       "file W/run/res_10.vtu 4", "file W/run/x.vtu 5",
+                       "file W/run/sub/y.vtu 6"};
+    QTest::newRow("--series: today's placeholders give a line per file")
+        << QStringList{"--print", "--profile", "Files", "--series", "r2.vtu", "a.vtu", "r1.vtu"}
+        << QStringList{"file W/r1.vtu 0", "file W/r2.vtu 1", "file W/a.vtu 2"};
+    QTest::newRow("--series: a series template gives one line per series")
+        << QStringList{"--print", "--profile", "Series", "--series", "--folder", "run"}
+        << QStringList{"view W/run/res_#.vtu 1-10 3", "view W/run/x.vtu - 1",
+                       "view W/run/sub/y.vtu - 1"};
+    QTest::newRow("without --series, a series template takes each file alone")
+        << QStringList{"--print", "--profile", "Series", "res_7.vtu"}
+        << QStringList{"view W/res_7.vtu 7-7 1"};
+}
+
+void TestHeadless::foldersSortAndSeries()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, lines);
+
+    TestEnvironment::writeFile(m_settings,
+                               R"(<R><GENERAL><ENTRY name="Result" extention="*.vtu"/></GENERAL>
+  <EXE name="Files"><FILECMD fileExt="txt"><TYPE interface="Result">
+    <ENTRY tag="a" line="file ~file~ ~num~"/></TYPE></FILECMD></EXE>
+  <EXE name="Series"><FILECMD fileExt="txt"><TYPE interface="Result">
+    <ENTRY tag="a" line="view ~pattern~ ~start~-~end~ ~count~"/></TYPE></FILECMD></EXE>
+</R>)");
+    for (const char *name : {"run/res_10.vtu", "run/res_2.vtu", "run/res_1.vtu", "run/x.vtu",
+                             "run/notes.md", "run/sub/y.vtu"}) {
+        QVERIFY(QDir(m_workDir).mkpath(QFileInfo(name).path()));
+        TestEnvironment::writeFile(QDir(m_workDir).filePath(name), "");
+    }
+#ifdef Q_OS_WIN
+    const bool linked = false; // a shortcut file is a file, not a folder's link
+#else
+    const bool linked =
+        QFile::link(QDir(m_workDir).filePath("run"), QDir(m_workDir).filePath("run/sub/up"));
+#endif
+
+    QCOMPARE(run(arguments), 0);
+    QCOMPARE(m_system->output.lines, onThisSystem(m_workDir, lines));
+    // The link back up is named, and nothing else is.
+    const bool walksRun = arguments.contains("run");
+    if (linked && walksRun) {
+        QCOMPARE(errorsBesideMissingFiles(),
+                 QString("dropvane: %1/run/sub/up: a link back to %1/run, not followed\n")
+                     .arg(m_workDir));
+    } else if (!walksRun) {
+        QCOMPARE(errorsBesideMissingFiles(), QString());
+    }
+}
+
 void TestHeadless::filesFromStandardInput()
 {
     // Named files first, then the list's; empty lines passed over; a name kept
@@ -610,6 +688,133 @@ void TestHeadless::filesFromStandardInput()
     TestEnvironment::writeFile(m_workDir + "/list", "/d/x.sca\n");
     QCOMPARE(run({"--print", "--categories=", "--files-from=list"}), 0);
     QCOMPARE(m_system->output.lines, onThisSystem(m_workDir, {"open scn /d/x.sca"}));
+}
+
+void TestHeadless::filesThatAreNoRegularFilesOrTooLarge_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // "W/": in the work folder
+    QTest::addColumn<QString>("settings");      // the settings file's path; empty: the fixture's
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+
+    const QStringList run{"--run", "--profile", "Session", "a.txt"};
+    const QString pipe = "It is not a regular file.";
+#ifdef Q_OS_UNIX
+    // A pipe blocks the open until someone writes; a device may never end.
+    QTest::newRow("--files-from an endless device")
+        << QStringList{"--print", "--files-from", "/dev/zero"} << QString() << 2
+        << "can't read the file list /dev/zero: " + pipe;
+    QTest::newRow("--files-from a pipe")
+        << QStringList{"--print", "--files-from", "fifo"} << QString() << 2
+        << "can't read the file list fifo: " + pipe;
+    QTest::newRow("--check an endless device")
+        << QStringList{"--check", "/dev/zero"} << QString() << 2 << "can't read /dev/zero: " + pipe;
+    QTest::newRow("--check a pipe")
+        << QStringList{"--check", "fifo"} << QString() << 2 << "can't read fifo: " + pipe;
+    QTest::newRow("settings at an endless device")
+        << QStringList{"--print", "a.txt"} << "/dev/zero" << 3 << "Can't Open : /dev/zero\n" + pipe;
+    QTest::newRow("settings at a pipe")
+        << QStringList{"--print", "a.txt"} << "W/fifo" << 3 << "fifo\n" + pipe;
+    QTest::newRow("Recent.xml a pipe") << run << QString() << 4
+                                       << "Recent.xml could not be "
+                                          "read in full (" +
+                                              pipe;
+#endif
+    // Sparse files: their size costs no disk.
+    QTest::newRow("--check past its limit") << QStringList{"--check", "big"} << QString() << 2
+                                            << "can't read big: It is larger than 64 MB.";
+    QTest::newRow("--files-from past its limit")
+        << QStringList{"--print", "--files-from", "huge"} << QString() << 2
+        << "can't read the file list huge: It is larger than 256 MB.";
+    QTest::newRow("settings past their limit")
+        << QStringList{"--print", "a.txt"} << "W/big" << 3 << "big\nIt is larger than 64 MB.";
+    QTest::newRow("Recent.xml past its limit")
+        << run << QString() << 4 << "(It is larger than 64 MB.)";
+}
+
+void TestHeadless::filesThatAreNoRegularFilesOrTooLarge()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, settings);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+
+    const auto sparse = [](const QString &path, qint64 size) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(size));
+    };
+    sparse(m_workDir + "/big", ReadLimit::documentBytes + 1);
+    sparse(m_workDir + "/huge", ReadLimit::listBytes + 1);
+    const QString tag = QTest::currentDataTag();
+    if (tag == "Recent.xml past its limit")
+        sparse(m_sessionDir + "Recent.xml", ReadLimit::documentBytes + 1);
+#ifdef Q_OS_UNIX
+    const QString fifo =
+        tag == "Recent.xml a pipe" ? m_sessionDir + "Recent.xml" : m_workDir + "/fifo";
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+#endif
+    if (!settings.isEmpty())
+        m_settings = settings.replace("W/", m_workDir + "/");
+
+    QCOMPARE(run(arguments), code);
+    QVERIFY2(m_system->standardError.text.contains(message),
+             qPrintable(m_system->standardError.text));
+    QVERIFY(m_system->starter.starts.isEmpty());
+}
+
+void TestHeadless::listsPastTheirNameLimit()
+{
+    QString error;
+    QCOMPARE(namesOfList("a\n\nb\nc\n", false, &error, 3), QStringList({"a", "b", "c"}));
+    QVERIFY(error.isEmpty());
+    QVERIFY(namesOfList("a\nb\nc\nd", false, &error, 3).isEmpty());
+    QCOMPARE(error, QString("it holds more than 3 names"));
+    QVERIFY(namesOfList(QByteArray("a\0b\0c\0d\0", 8), true, &error, 3).isEmpty());
+    QCOMPARE(error, QString("it holds more than 3 names"));
+}
+
+void TestHeadless::listsAreReadAsUtf8WhenTheyAreUtf8_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<bool>("nullSeparated");
+    QTest::addColumn<QStringList>("names");
+
+    QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9.txt\n") << false
+                           << QStringList{QString::fromUtf8("caf\xC3\xA9.txt")};
+    QTest::newRow("UTF-8 after a byte order mark")
+        << QByteArray("\xEF\xBB\xBF"
+                      "caf\xC3\xA9.txt\r\nb\n")
+        << false << QStringList{QString::fromUtf8("caf\xC3\xA9.txt"), "b"};
+    QTest::newRow("NUL-separated after a byte order mark") << QByteArray("\xEF\xBB\xBF"
+                                                                         "a\0b\0",
+                                                                         7)
+                                                           << true << QStringList{"a", "b"};
+    QTest::newRow("a byte order mark further on is part of a name")
+        << QByteArray("a\n\xEF\xBB\xBF"
+                      "b\n")
+        << false << QStringList{"a", QString(QChar(0xFEFF)) + "b"};
+    // Not UTF-8: every name in the code page, the UTF-8 one too. Where the code
+    // page is UTF-8 as well, the list cannot be read.
+    const QByteArray older = "caf\xE9.txt\nd\xC3\xA9j\xC3\xA0\n";
+    QStringDecoder codePage(QStringConverter::System, QStringConverter::Flag::Stateless);
+    QStringList inCodePage{codePage.decode(QByteArray("caf\xE9.txt")),
+                           codePage.decode(QByteArray("d\xC3\xA9j\xC3\xA0"))};
+    QTest::newRow("not UTF-8: the code page")
+        << older << false << (codePage.hasError() ? QStringList() : inCodePage);
+}
+
+void TestHeadless::listsAreReadAsUtf8WhenTheyAreUtf8()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(bool, nullSeparated);
+    QFETCH(QStringList, names);
+
+    QString error;
+    QCOMPARE(namesOfList(list, nullSeparated, &error), names);
+    QCOMPARE(error.isEmpty(), !names.isEmpty());
+    if (!error.isEmpty())
+        QCOMPARE(error, QString("line 1 is not valid in the system's encoding"));
 }
 
 void TestHeadless::helpAndVersion()

@@ -10,6 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 Q_DECLARE_METATYPE(RecentChange)
 
 class TestRecentExecutables : public QObject
@@ -33,6 +37,7 @@ private slots:
     void removeShown();
     void twoInstancesOnOneFile();
     void damagedFileIsKeptNeverReplacingABackup();
+    void pipesAreNeverOpened();
     void aBackupThatCannotBeMadeStopsTheSave();
     void aLockHeldElsewhereIsNamed();
     void whatTheUserIsToldOfADamagedFile();
@@ -454,6 +459,31 @@ void TestRecentExecutables::damagedFileIsKeptNeverReplacingABackup()
     QVERIFY(update.saved);
     QCOMPARE(update.keptAs, QStringList{path + ".bak.2"});
     QCOMPARE(TestEnvironment::readFile(path + ".bak.2"), edited);
+}
+
+void TestRecentExecutables::pipesAreNeverOpened()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("Pipes in the file system are a Unix matter");
+#else
+    // Opening one would wait for a writer that never comes, holding the lock.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Recent.xml");
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    RecentExecutablesStore store(path);
+    QCOMPARE(store.load().fault, QString("It is not a regular file."));
+
+    // A backup that is a pipe is passed over as a backup of other bytes.
+    QVERIFY(QFile::remove(path));
+    const QByteArray damaged = R"(<DVN><EXE><ENTRY name="01.A" fi)";
+    TestEnvironment::writeFile(path, damaged);
+    QCOMPARE(::mkfifo(QFile::encodeName(path + ".bak").constData(), 0600), 0);
+    QVERIFY(!store.load().fault.isEmpty());
+    const RecentExecutablesUpdate update = store.apply({RecentChange::Add, "01.A", "/new", 0});
+    QVERIFY2(update.saved, qPrintable(update.error));
+    QCOMPARE(update.keptAs, QStringList{path + ".bak.1"});
+    QCOMPARE(TestEnvironment::readFile(path + ".bak.1"), damaged);
+#endif
 }
 
 void TestRecentExecutables::aBackupThatCannotBeMadeStopsTheSave()

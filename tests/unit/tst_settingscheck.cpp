@@ -45,6 +45,8 @@ private slots:
     void damagedDocuments_data();
     void damagedDocuments();
     void treeKnowsLinesAndAttributes();
+    void entitiesBringInABoundedTextInAll_data();
+    void entitiesBringInABoundedTextInAll();
 };
 
 void TestSettingsCheck::reportsMistakes_data()
@@ -318,11 +320,26 @@ void TestSettingsCheck::reportsMistakes_data()
                "6: profile \"P\": the line of tag \"a\" holds \"~directory~\", which is not a "
                "placeholder (did you mean \"~dir~\"?)",
                "6: profile \"P\": the line of tag \"a\" holds \"~folder~\", which is not a "
-               "placeholder (they are ~int~, ~file~, ~dir~ and ~num~)",
+               "placeholder (they are ~int~, ~file~, ~dir~, ~num~, ~first~, ~last~, ~start~, "
+               "~end~, "
+               "~count~ and ~pattern~)",
                "8: profile \"P\": ARG \"-n ~dir~ ~nun~\" holds \"~nun~\", which is not a "
                "placeholder (did you mean \"~num~\"?)",
                "8: profile \"P\": ARG \"-n ~dir~ ~nun~\" holds ~dir~, which is passed as written: "
                "only ~file~ is replaced in arguments"};
+    QTest::newRow("series placeholders are known; misspelt ones are found")
+        << lines({"<S>", general, "<EXE name='P'>",
+                  "<FILECMD fileExt='txt'><TYPE interface='Text'>",
+                  "<ENTRY tag='a' line='~pattern~ ~first~-~last~ ~start~ ~end~ ~count~ ~frist~ "
+                  "~pattren~'/>",
+                  "</TYPE></FILECMD>", "<CMD><ARG line='~file~ ~count~'/></CMD>", "</EXE>", "</S>"})
+        << QStringList{
+               "5: profile \"P\": the line of tag \"a\" holds \"~frist~\", which is not a "
+               "placeholder (did you mean \"~first~\"?)",
+               "5: profile \"P\": the line of tag \"a\" holds \"~pattren~\", which is not a "
+               "placeholder (did you mean \"~pattern~\"?)",
+               "7: profile \"P\": ARG \"~file~ ~count~\" holds ~count~, which is passed as "
+               "written: only ~file~ is replaced in arguments"};
     QTest::newRow("UTF-16 with CRLF line ends")
         << inUtf16("<S>\r\n<GENERAL>\r\n<ENTRY name='Sc\xc3\xa8ne'\r\n extension='*.sc'/>\r\n"
                    "</GENERAL>\r\n</S>\r\n")
@@ -434,6 +451,49 @@ void TestSettingsCheck::treeKnowsLinesAndAttributes()
     QVERIFY(tree.hasAttribute(1, "c"));
     QVERIFY(!tree.hasAttribute(2, "c"));
     QCOMPARE(tree.subtreeEnd(0), 3);
+}
+
+void TestSettingsCheck::entitiesBringInABoundedTextInAll_data()
+{
+    QTest::addColumn<int>("entitySize");
+    QTest::addColumn<int>("references");
+    QTest::addColumn<bool>("read");
+
+    // 1 KiB an entity: the bound is 4096 references of it.
+    const int size = 1024;
+    const int bound = int(XmlTree::maxEntityText / size);
+    QTest::newRow("a few references") << 10 << 100 << true;
+    QTest::newRow("at the bound") << size << bound << true;
+    QTest::newRow("one reference past the bound") << size << bound + 1 << false;
+    // A 124 KB file that would expand to 160 million characters.
+    QTest::newRow("forty thousand references") << 4000 << 40000 << false;
+}
+
+void TestSettingsCheck::entitiesBringInABoundedTextInAll()
+{
+    QFETCH(int, entitySize);
+    QFETCH(int, references);
+    QFETCH(bool, read);
+
+    // Half in an attribute, half in an element's text: both count.
+    QByteArray references1;
+    for (int i = 0; i < references / 2; ++i)
+        references1 += "&e;";
+    QByteArray references2;
+    for (int i = references / 2; i < references; ++i)
+        references2 += "&e;";
+    const QByteArray document = "<!DOCTYPE R [<!ENTITY e \"" + QByteArray(entitySize, 'x') +
+                                "\">]>\n<R><E a=\"" + references1 + "\">" + references2 +
+                                "</E></R>";
+    const XmlTree tree = XmlTree::parse(document);
+    if (read) {
+        QCOMPARE(tree.fault(), QString());
+        QCOMPARE(tree.attribute(1, "a").size(), qsizetype(entitySize) * (references / 2));
+    } else {
+        QCOMPARE(tree.fault(),
+                 QString("line 1: entities would bring in more than 4194304 characters"));
+        QCOMPARE(tree.size(), 0);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestSettingsCheck)

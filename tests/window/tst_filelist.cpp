@@ -540,15 +540,17 @@ void TestFileList::longListsScroll()
 
 void TestFileList::slowPatternsAreToldOnce()
 {
+    // A class makes it an expression for the engine (wildcards alone are matched
+    // without it, and never cut short).
     m_environment->useSettings(R"(<R><GENERAL><ENTRY name="Text" extention="*.txt"/>
-        <ENTRY name="Slow" extention="*a*a*a*a*a*a*a*a*b"/><ENTRY name="Any" extention="*"/>
+        <ENTRY name="Slow" extention="*[a]*a*a*a*a*a*a*a*b"/><ENTRY name="Any" extention="*"/>
       </GENERAL><EXE name="Keldra"/></R>)");
     const QString longName = "b" + QString(249, 'a');
     Dropvane &window = start({longName, longName, "b.txt"});
     QTRY_COMPARE(m_system->messageBoxes.shown.size(), 1);
     const ShownMessage message = m_system->messageBoxes.shown.first();
     QCOMPARE(message.title, QString("File Type Pattern Too Slow"));
-    QVERIFY2(message.text.contains(".*a.*a.*a.*a.*a.*a.*a.*a.*b"), qPrintable(message.text));
+    QVERIFY2(message.text.contains(".*[a].*a.*a.*a.*a.*a.*a.*a.*b"), qPrintable(message.text));
     // The search that was cut short matched nothing: the catch-all answers.
     QCOMPARE(m_list->types(), QStringList({"Any", "Any", "Text", "Any"}));
 

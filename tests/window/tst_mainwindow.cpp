@@ -359,7 +359,7 @@ void TestMainWindow::remembersTheProfileAndThePlace()
     clickRadio(radio(1));
     const QRect place(60, 70, 520, 420);
     first.setGeometry(place);
-    const QString state = m_environment->userConfigDir() + "/dropvane/state.ini";
+    const QString state = m_environment->sessionDir() + "Dropvane.ini";
     const WindowStateStore store(state, qEnvironmentVariable("DROPVANE_SETTINGS"));
     QTRY_COMPARE(store.read(nullptr).geometry, place);
     QCOMPARE(store.read(nullptr).profileLabel, QString("02.Viewer"));
@@ -383,12 +383,9 @@ void TestMainWindow::remembersTheProfileAndThePlace()
 
 void TestMainWindow::aDamagedStateIsIgnored()
 {
-#ifdef Q_OS_WIN
-    QSKIP("The configuration folder there is the user's own (see TestEnvironment)");
-#endif
     m_environment->useProfiles({"Keldra", "Viewer"});
     // A folder where the state file should be: it cannot be read.
-    QVERIFY(QDir().mkpath(m_environment->userConfigDir() + "/dropvane/state.ini"));
+    QVERIFY(QDir().mkpath(m_environment->sessionDir() + "Dropvane.ini"));
     Dropvane &window = make();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

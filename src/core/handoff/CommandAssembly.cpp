@@ -4,10 +4,13 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 // A template taken apart once: runs of text, and the places where the file's
 // values go. Text that a value brings in is never looked at for placeholders.
-enum class Slot { Text, File, Dir, Number };
+enum class Slot { Text, File, Dir, Number, First, Last, Start, End, Count, Pattern };
 struct Part
 {
     Slot slot;
@@ -44,47 +47,70 @@ CompiledTemplate compile(const QString &line, const QString &interfaceText)
     split(parts, SettingsFormat::filePlaceholder, Slot::File);
     split(parts, SettingsFormat::folderPlaceholder, Slot::Dir);
     split(parts, SettingsFormat::numberPlaceholder, Slot::Number);
+    split(parts, SettingsFormat::firstPlaceholder, Slot::First);
+    split(parts, SettingsFormat::lastPlaceholder, Slot::Last);
+    split(parts, SettingsFormat::startPlaceholder, Slot::Start);
+    split(parts, SettingsFormat::endPlaceholder, Slot::End);
+    split(parts, SettingsFormat::countPlaceholder, Slot::Count);
+    split(parts, SettingsFormat::patternPlaceholder, Slot::Pattern);
     return parts;
 }
 
-QString render(const CompiledTemplate &parts, const QString &filePath, const QString &folderPath,
-               const QString &number)
+bool hasSeriesSlot(const CompiledTemplate &parts)
 {
-    qsizetype length = 0;
-    for (const Part &part : parts) {
-        switch (part.slot) {
-        case Slot::Text:
-            length += part.text.size();
-            break;
-        case Slot::File:
-            length += filePath.size();
-            break;
-        case Slot::Dir:
-            length += folderPath.size();
-            break;
-        case Slot::Number:
-            length += number.size();
-            break;
-        }
+    return std::any_of(parts.cbegin(), parts.cend(), [](const Part &part) {
+        return part.slot != Slot::Text && part.slot != Slot::File && part.slot != Slot::Dir &&
+               part.slot != Slot::Number;
+    });
+}
+
+// What the slots of a line stand for.
+struct LineValues
+{
+    const QString &filePath;
+    const QString &folderPath;
+    const QString &number;
+    const SeriesValues *series; // only for templates with series slots
+};
+
+const QString &valueOf(Slot slot, const LineValues &values, const QString &count)
+{
+    switch (slot) {
+    case Slot::File:
+        return values.filePath;
+    case Slot::Dir:
+        return values.folderPath;
+    case Slot::Number:
+        return values.number;
+    case Slot::First:
+        return values.series->first;
+    case Slot::Last:
+        return values.series->last;
+    case Slot::Start:
+        return values.series->start;
+    case Slot::End:
+        return values.series->end;
+    case Slot::Count:
+        return count;
+    case Slot::Pattern:
+        return values.series->pattern;
+    case Slot::Text:
+        break;
     }
+    return values.filePath; // not reached: text parts carry their own
+}
+
+QString render(const CompiledTemplate &parts, const LineValues &values)
+{
+    const QString count = values.series ? QString::number(values.series->count) : QString();
+    qsizetype length = 0;
+    for (const Part &part : parts)
+        length +=
+            part.slot == Slot::Text ? part.text.size() : valueOf(part.slot, values, count).size();
     QString line;
     line.reserve(length);
-    for (const Part &part : parts) {
-        switch (part.slot) {
-        case Slot::Text:
-            line += part.text;
-            break;
-        case Slot::File:
-            line += filePath;
-            break;
-        case Slot::Dir:
-            line += folderPath;
-            break;
-        case Slot::Number:
-            line += number;
-            break;
-        }
-    }
+    for (const Part &part : parts)
+        line += part.slot == Slot::Text ? part.text : valueOf(part.slot, values, count);
     return line;
 }
 } // namespace
@@ -127,6 +153,7 @@ struct TypeTemplate
 {
     Category category;
     CompiledTemplate parts;
+    bool wholeSeries; // one line for a series row
 };
 } // namespace
 
@@ -136,8 +163,12 @@ QStringList assembleCommandLines(const ExecutableProfile &profile, const QList<F
     // Each type's templates are taken apart once, not once per file.
     QHash<QString, QList<TypeTemplate>> compiled;
     QStringList lines;
+    // Rows are numbered by the files before them, excluded ones too.
+    int nextNumber = 0;
     for (int i = 0; i < files.size(); ++i) {
         const FileSnapshot &file = files.at(i);
+        const int firstNumber = nextNumber;
+        nextNumber += file.fileCount();
         if (!file.include)
             continue;
         auto type = compiled.find(file.typeName);
@@ -145,17 +176,35 @@ QStringList assembleCommandLines(const ExecutableProfile &profile, const QList<F
             QList<TypeTemplate> templates;
             const QString interfaceText = profile.interfaces.value(file.typeName);
             const QMap<QString, QString> lineOf = profile.typeCommands.value(file.typeName);
-            for (auto it = lineOf.cbegin(); it != lineOf.cend(); ++it)
-                templates.append({categoryOf(it.key()), compile(it.value(), interfaceText)});
+            for (auto it = lineOf.cbegin(); it != lineOf.cend(); ++it) {
+                CompiledTemplate parts = compile(it.value(), interfaceText);
+                const bool wholeSeries = hasSeriesSlot(parts);
+                templates.append({categoryOf(it.key()), std::move(parts), wholeSeries});
+            }
             type = compiled.insert(file.typeName, templates);
         }
-        const QString number = QString::number(i);
-        for (const TypeTemplate &line : std::as_const(*type)) {
-            if (!allows(line.category, file))
-                continue;
-            lines.append(render(line.parts, file.filePath, file.folderPath, number));
-            if (sources)
-                sources->append(i);
+        // A single file's series values are worked out only for a template that asks.
+        std::optional<SeriesValues> series;
+        if (file.series) {
+            series = seriesValues(*file.series);
+        } else if (std::any_of(type->cbegin(), type->cend(),
+                               [](const TypeTemplate &line) { return line.wholeSeries; })) {
+            series = seriesValues(findNumberedSeries({file.filePath}).constFirst());
+        }
+        const int members = file.fileCount();
+        for (int member = 0; member < members; ++member) {
+            const QString number = QString::number(firstNumber + member);
+            const QString memberPath =
+                file.series && member > 0 ? file.series->path(member) : file.filePath;
+            for (const TypeTemplate &line : std::as_const(*type)) {
+                if (!allows(line.category, file) || (line.wholeSeries && member > 0))
+                    continue;
+                const LineValues values{memberPath, file.folderPath, number,
+                                        series ? &*series : nullptr};
+                lines.append(render(line.parts, values));
+                if (sources)
+                    sources->append(i);
+            }
         }
     }
     return lines;

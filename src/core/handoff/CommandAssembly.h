@@ -1,10 +1,13 @@
 #pragma once
 
+#include "series/NumberedSeries.h"
 #include "settings/ExecutableProfile.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 // What one row of the file list says about its file when OK is pressed.
 struct FileSnapshot
@@ -17,6 +20,12 @@ struct FileSnapshot
     bool ten = false;
     QString filePath;   // absolute, "/" separators
     QString folderPath; // absolute, "/" separators
+    // A series row: its files (absolute, "/" separators), of which filePath is the
+    // first; null for a row of one file.
+    std::shared_ptr<const FileGroup> series;
+
+    // The files the row stands for.
+    int fileCount() const { return series ? int(series->members.size()) : 1; }
 };
 
 // The command lines for a batch of files under a profile: files in order, each
@@ -27,6 +36,14 @@ struct FileSnapshot
 // first, so the interface text, itself a template from the settings, may hold
 // placeholders; "~file~", "~dir~" and "~num~" follow in this order, but text that
 // a replacement brought in is data: a file named "shot~num~.exr" keeps its name.
+//
+// A series row gives the lines its files would give as rows of their own, in
+// number order, numbered as they would be, unless a template holds a series
+// placeholder ("~first~", "~last~", "~start~", "~end~", "~count~", "~pattern~"):
+// such a template gives one line for the whole row, where "~file~" is the first
+// file and "~num~" the first file's number. For a row of one file the series
+// placeholders stand for that file. Rows after a series row are numbered on
+// after its last file.
 // When sources is given, it receives the file index of each line.
 QStringList assembleCommandLines(const ExecutableProfile &profile, const QList<FileSnapshot> &files,
                                  QList<int> *sources = nullptr);

@@ -8,6 +8,13 @@
 #include <algorithm>
 
 namespace {
+// What a row's lines are listed under: its file, or for a series its pattern,
+// range, count and gaps.
+QString rowShown(const FileSnapshot &row)
+{
+    return row.series ? row.series->folder + groupRowText(*row.series) : row.filePath;
+}
+
 void groupLines(HandOffPreview &preview, const HandOffRequest &request, const QList<int> &lineRows)
 {
     for (int line = 0; line < lineRows.size(); ++line) {
@@ -15,7 +22,7 @@ void groupLines(HandOffPreview &preview, const HandOffRequest &request, const QL
         if (preview.groups.isEmpty() || preview.groups.last().row != row) {
             preview.groups.append(
                 {row,
-                 row >= 0 && row < request.rows.size() ? request.rows.at(row).filePath : QString(),
+                 row >= 0 && row < request.rows.size() ? rowShown(request.rows.at(row)) : QString(),
                  line, 0});
         }
         ++preview.groups.last().lineCount;

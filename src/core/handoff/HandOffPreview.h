@@ -17,8 +17,8 @@ struct HandOffPreview
     // The lines one file of the list gives; they follow each other in the list.
     struct Group
     {
-        int row = -1; // index into the rows of the request
-        QString filePath;
+        int row = -1;      // index into the rows of the request
+        QString filePath;  // a series row: its pattern, range, count and gaps
         int firstLine = 0; // index into lines
         int lineCount = 0;
     };

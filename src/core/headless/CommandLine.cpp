@@ -19,6 +19,9 @@ enum class Option {
     Categories,
     FilesFrom,
     Null,
+    Sort,
+    Series,
+    Folder,
 };
 
 struct OptionName
@@ -42,6 +45,9 @@ const OptionName options[] = {
     {"--files-from", Option::FilesFrom, true},
     {"--null", Option::Null, false},
     {"-0", Option::Null, false},
+    {"--sort", Option::Sort, true},
+    {"--series", Option::Series, false},
+    {"--folder", Option::Folder, true},
 };
 
 const OptionName *findOption(const QString &name)
@@ -219,6 +225,20 @@ CommandLine parseCommandLine(const QStringList &arguments)
         case Option::Null:
             commandLine.nullSeparated = true;
             break;
+        case Option::Sort:
+            if (value != QLatin1String("name"))
+                return usageError(
+                    QStringLiteral("unknown order '%1' for --sort (the order is name)").arg(value));
+            commandLine.sortByName = true;
+            break;
+        case Option::Series:
+            commandLine.groupSeries = true;
+            break;
+        case Option::Folder:
+            if (value.isEmpty())
+                return usageError(QStringLiteral("option '--folder' needs a folder's path"));
+            commandLine.folders.append(value);
+            break;
         }
         if (action != CommandLineAction::OpenFiles) {
             if (commandLine.action != CommandLineAction::OpenFiles &&
@@ -250,6 +270,12 @@ CommandLine parseCommandLine(const QStringList &arguments)
             return notWithCheck("--files-from");
         if (commandLine.nullSeparated)
             return notWithCheck("--null");
+        if (commandLine.sortByName)
+            return notWithCheck("--sort");
+        if (commandLine.groupSeries)
+            return notWithCheck("--series");
+        if (!commandLine.folders.isEmpty())
+            return notWithCheck("--folder");
         if (!checkValue.isEmpty())
             operands.prepend(checkValue);
         if (operands.size() > 1)
@@ -265,7 +291,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
         return usageError(QStringLiteral("%1 needs --profile").arg(action));
     if (commandLine.nullSeparated && commandLine.filesFrom.isNull())
         return usageError(QStringLiteral("--null needs --files-from"));
-    if (operands.isEmpty() && commandLine.filesFrom.isNull())
+    if (operands.isEmpty() && commandLine.filesFrom.isNull() && commandLine.folders.isEmpty())
         return usageError(QStringLiteral("%1 needs files, named or with --files-from").arg(action));
     if (categoriesGiven) {
         QString error;
@@ -324,6 +350,14 @@ QString usageText(const QStringList &settingsPlaces)
                "                      passed over\n"
                "  -0, --null          the names in the --files-from list end in a NUL byte\n"
                "                      instead of a line feed\n"
+               "  --folder DIR        the files in DIR and its subfolders that a declared\n"
+               "                      type claims, in natural order, after the others (may\n"
+               "                      repeat; what is passed over is named on standard error)\n"
+               "  --sort name         the rows in natural order of their names (2 before 10)\n"
+               "  --series            numbered files of one folder (res_0001.vtu ...) as one\n"
+               "                      row each series: templates with ~first~, ~last~,\n"
+               "                      ~start~, ~end~, ~count~ or ~pattern~ give one line for\n"
+               "                      it, the others a line per file as without --series\n"
                "  --                  end of the options: every later argument is a file\n"
                "  -h, --help          show this help and exit\n"
                "  --version           show the version and exit\n"
@@ -335,6 +369,10 @@ QString usageText(const QStringList &settingsPlaces)
                "environment instead (QT_QPA_PLATFORM, QT_SCALE_FACTOR and the like). A\n"
                "value follows its option as the next argument or after \"=\"\n"
                "(--profile=2). File types are guessed from the names as in the window.\n"
+               "\n"
+               "Keys of the file list: Ctrl+Shift+O adds a folder, Ctrl+Shift+N sorts by\n"
+               "name, Alt+Up and Alt+Down move the current row, Ctrl+G groups series and\n"
+               "Ctrl+Shift+G ungroups them (see the manual page for the others).\n"
                "\n"
                "Settings: the first of these files that can be read ($DROPVANE_SETTINGS\n"
                "first, when set):\n") +

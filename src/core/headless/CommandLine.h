@@ -49,7 +49,10 @@ struct CommandLine
     CategorySwitches categories;
     QString filesFrom; // --files-from; null when not given, "-" standard input
     bool nullSeparated = false;
-    QString error; // UsageError: one line, without the program's name
+    QStringList folders;      // --folder, in order
+    bool sortByName = false;  // --sort name
+    bool groupSeries = false; // --series
+    QString error;            // UsageError: one line, without the program's name
 };
 
 // `arguments` excludes the program name. When the first argument is one of the

@@ -3,13 +3,16 @@
 #include "handoff/FileListSummary.h"
 #include "handoff/HandOff.h"
 #include "handoff/HandOffPreview.h"
+#include "intake/FolderWalk.h"
 #include "recent/ProfileLabel.h"
 #include "recent/RecentExecutables.h"
 #include "recent/RecentRows.h"
+#include "series/SeriesRows.h"
 #include "settings/FileTypeDetector.h"
 #include "settings/SettingsFormat.h"
 #include "settings/SettingsLoad.h"
 #include "system/AppEnvironment.h"
+#include "system/BoundedRead.h"
 #include "system/ExitCodes.h"
 #include "system/Platform.h"
 #include "system/StandardStreams.h"
@@ -92,26 +95,6 @@ int refuse(const QString &title, const QString &text)
     return refuse(HandOffWarning{title, text, Qt::PlainText, -1});
 }
 
-// The file's bytes, or why they could not be read.
-bool readFile(const QString &path, QByteArray *bytes, QString *error)
-{
-    if (QFileInfo(path).isDir()) {
-        *error = QStringLiteral("It is a folder, not a file.");
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    *bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
 // The settings as the window finds them; a lookup that read another file than
 // the first worth reading is told, as the window warns of it. Null (with the
 // reason told) when there is none to go on.
@@ -175,14 +158,11 @@ bool filesOfRun(const CommandLine &commandLine, const HeadlessContext &context, 
     const bool fromInput = commandLine.filesFrom == QLatin1String("-");
     const QString shown = fromInput ? QStringLiteral("standard input") : commandLine.filesFrom;
     if (fromInput) {
-        if (context.standardInput) {
-            list = context.standardInput->readAll();
-            const auto *file = qobject_cast<const QFileDevice *>(context.standardInput);
-            if (file && file->error() != QFileDevice::NoError)
-                error = file->errorString();
-        }
+        if (context.standardInput)
+            readStreamToEnd(*context.standardInput, ReadLimit::listBytes, &list, &error);
     } else {
-        readFile(QDir(context.currentDir).absoluteFilePath(commandLine.filesFrom), &list, &error);
+        readRegularFile(QDir(context.currentDir).absoluteFilePath(commandLine.filesFrom),
+                        ReadLimit::listBytes, &list, &error);
     }
     if (error.isEmpty()) {
         const QStringList names = namesOfList(list, commandLine.nullSeparated, &error);
@@ -198,6 +178,27 @@ bool filesOfRun(const CommandLine &commandLine, const HeadlessContext &context, 
     return false;
 }
 
+// The files of the --folder folders that a declared type claims; what a walk
+// passed over is named on standard error.
+QStringList folderFiles(const QStringList &folders, const Settings &settings,
+                        const QString &currentDir)
+{
+    if (folders.isEmpty())
+        return {};
+    const FileTypeDetector detector(settings.patternToType);
+    const auto claims = [&](const QString &name) {
+        return settings.fileTypeNames.contains(detector.detect(name));
+    };
+    QStringList files;
+    for (const QString &folder : folders) {
+        const FolderWalk walk = walkFolder(QDir(currentDir).absoluteFilePath(folder), claims);
+        for (const PassedOver &item : walk.passedOver)
+            tell(passedOverText(item));
+        files += walk.claimed;
+    }
+    return files;
+}
+
 // Recent.xml read and closed at once; a run never creates or writes it.
 int newestExecutable(const HeadlessContext &context, const Settings &settings, int profile,
                      QString *executable)
@@ -207,7 +208,7 @@ int newestExecutable(const HeadlessContext &context, const Settings &settings, i
     if (QFileInfo::exists(path)) {
         QByteArray document;
         QString fault;
-        if (readFile(path, &document, &fault)) {
+        if (readRegularFile(path, ReadLimit::documentBytes, &document, &fault)) {
             recent = parseRecentExecutables(document, &fault);
             if (document.trimmed().isEmpty())
                 fault.clear();
@@ -259,7 +260,8 @@ int check(const CommandLine &commandLine, const HeadlessContext &context)
         const QString &path = commandLine.settingsFile;
         QByteArray document;
         QString error;
-        if (!readFile(QDir(context.currentDir).absoluteFilePath(path), &document, &error)) {
+        if (!readRegularFile(QDir(context.currentDir).absoluteFilePath(path),
+                             ReadLimit::documentBytes, &document, &error)) {
             tell(QStringLiteral("can't read %1: %2").arg(path, error));
             return ExitCode::usage;
         }
@@ -323,7 +325,12 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
     if (!filesOfRun(commandLine, context, &files))
         return ExitCode::usage;
     HandOffRequest request;
+    files += folderFiles(commandLine.folders, settings, context.currentDir);
     request.rows = headlessRows(files, settings, commandLine.categories, context.currentDir);
+    if (commandLine.sortByName)
+        request.rows = sortedRows(request.rows);
+    if (commandLine.groupSeries)
+        request.rows = groupedRows(request.rows);
     // Freed before the lines are made, which then reuse its memory.
     files = QStringList();
     // Not refused (the program may make them), but nobody is surprised.
@@ -439,12 +446,19 @@ QList<FileSnapshot> headlessRows(const QStringList &paths, const Settings &setti
     return rows;
 }
 
-QStringList namesOfList(const QByteArray &list, bool nullSeparated, QString *error)
+namespace {
+
+// The names of a list in one encoding. badEncoding tells a name that the
+// encoding cannot read apart from the other faults.
+QStringList namesIn(QByteArrayView list, bool nullSeparated, QStringConverter::Encoding encoding,
+                    qsizetype maxNames, QString *error, bool *badEncoding)
 {
     const char separator = nullSeparated ? '\0' : '\n';
-    QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::Stateless);
+    // A byte order mark inside the list belongs to a name.
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless |
+                                         QStringConverter::Flag::ConvertInitialBom);
     QStringList names;
-    names.reserve(list.count(separator) + 1);
+    names.reserve(std::min(list.count(separator) + 1, maxNames));
     qsizetype start = 0;
     int number = 0;
     while (start < list.size()) {
@@ -457,7 +471,7 @@ QStringList namesOfList(const QByteArray &list, bool nullSeparated, QString *err
         if (!nullSeparated && stop > start && list.at(stop - 1) == '\r')
             --stop;
         if (stop > start) {
-            const QByteArrayView bytes = QByteArrayView(list).sliced(start, stop - start);
+            const QByteArrayView bytes = list.sliced(start, stop - start);
             if (!nullSeparated && bytes.contains('\0')) {
                 *error = QStringLiteral("line %1 holds a NUL byte (a NUL-separated list needs "
                                         "--null)")
@@ -466,9 +480,14 @@ QStringList namesOfList(const QByteArray &list, bool nullSeparated, QString *err
             }
             const QString name = decoder.decode(bytes);
             if (decoder.hasError()) {
+                *badEncoding = true;
                 *error = QStringLiteral("%1 %2 is not valid in the system's encoding")
                              .arg(nullSeparated ? QStringLiteral("name") : QStringLiteral("line"))
                              .arg(number);
+                return {};
+            }
+            if (names.size() == maxNames) {
+                *error = QStringLiteral("it holds more than %1 names").arg(maxNames);
                 return {};
             }
             names.append(name);
@@ -476,4 +495,23 @@ QStringList namesOfList(const QByteArray &list, bool nullSeparated, QString *err
         start = end + 1;
     }
     return names;
+}
+
+} // namespace
+
+QStringList namesOfList(const QByteArray &list, bool nullSeparated, QString *error,
+                        qsizetype maxNames)
+{
+    // What editors and shells write today, whatever the system's code page; a
+    // byte order mark in front is no part of the first name.
+    const QByteArrayView utf8 =
+        list.startsWith("\xEF\xBB\xBF") ? QByteArrayView(list).sliced(3) : QByteArrayView(list);
+    bool badEncoding = false;
+    QStringList names =
+        namesIn(utf8, nullSeparated, QStringConverter::Utf8, maxNames, error, &badEncoding);
+    if (!badEncoding)
+        return names;
+    // An older list, in the code page.
+    error->clear();
+    return namesIn(list, nullSeparated, QStringConverter::System, maxNames, error, &badEncoding);
 }

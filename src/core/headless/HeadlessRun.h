@@ -4,6 +4,7 @@
 #include "headless/CommandLine.h"
 #include "settings/Settings.h"
 #include "settings/SettingsLookup.h"
+#include "system/BoundedRead.h"
 
 #include <QList>
 #include <QString>
@@ -40,7 +41,9 @@ QList<FileSnapshot> headlessRows(const QStringList &paths, const Settings &setti
                                  const CategorySwitches &switches, const QString &currentDir);
 
 // The names of a --files-from list: split at line feeds (a CR before one goes
-// with it) or at NUL bytes, empty ones passed over, each decoded in the system's
+// with it) or at NUL bytes, empty ones passed over. A list that is valid UTF-8 is
+// read as UTF-8, a byte order mark in front dropped; any other in the system's
 // 8-bit encoding. On a name that the encoding cannot read, error names its place
-// and the result is empty.
-QStringList namesOfList(const QByteArray &list, bool nullSeparated, QString *error);
+// and the result is empty; likewise past maxNames names.
+QStringList namesOfList(const QByteArray &list, bool nullSeparated, QString *error,
+                        qsizetype maxNames = ReadLimit::listNames);

@@ -21,6 +21,7 @@ DroppedFiles droppedFiles(const QList<QUrl> &urls, const DriveMap &drives)
         const QFileInfo file(local);
         if (file.isDir()) {
             ++dropped.folders;
+            dropped.folderPaths.append(translateDrivePath(file.absoluteFilePath(), drives));
             continue;
         }
         dropped.paths.append(translateDrivePath(file.absoluteFilePath(), drives));

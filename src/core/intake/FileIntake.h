@@ -10,9 +10,10 @@
 // What a drop brings into the file list.
 struct DroppedFiles
 {
-    QStringList paths; // absolute, drive-translated, in the order of the drop
-    int folders = 0;   // passed over: folders are not entered
-    int notLocal = 0;  // passed over: URLs that name no local file
+    QStringList paths;       // absolute, drive-translated, in the order of the drop
+    int folders = 0;         // passed over: folders are not entered
+    QStringList folderPaths; // those folders, absolute, drive-translated
+    int notLocal = 0;        // passed over: URLs that name no local file
     // Refused: names the system encoding cannot carry, which would reach the
     // program as another name.
     QList<IntakeName> refused;

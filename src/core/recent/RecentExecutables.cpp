@@ -2,6 +2,7 @@
 
 #include "recent/ProfileLabel.h"
 #include "recent/RecentRows.h"
+#include "system/BoundedRead.h"
 #include "system/FileError.h"
 #include "xml/XmlText.h"
 #include "xml/XmlTree.h"
@@ -107,18 +108,7 @@ bool hasEntry(const QString &path)
 // instance on Windows from putting its new file in place.
 bool readWhole(const QString &path, QByteArray *bytes, QString *error)
 {
-    // Windows refuses to open a folder as "access denied", which points elsewhere.
-    if (QFileInfo(path).isDir()) {
-        *error = QStringLiteral("It is a folder, not a file.");
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    *bytes = file.readAll();
-    return true;
+    return readRegularFile(path, ReadLimit::documentBytes, bytes, error);
 }
 
 QString backupPath(const QString &path, int number)

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
-#include <QStandardPaths>
 
 namespace {
 const QString profileKey = QStringLiteral("profile");
@@ -70,12 +69,6 @@ void WindowStateStore::rememberGeometry(const QRect &geometry)
     QSettings settings(m_stateFile, QSettings::IniFormat);
     settings.setValue(group() + QLatin1Char('/') + pathKey, m_settingsPath);
     settings.setValue(group() + QLatin1Char('/') + geometryKey, geometry);
-}
-
-QString WindowStateStore::defaultStateFile()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/dropvane/state.ini");
 }
 
 int rememberedProfileRow(const QStringList &labels, const QString &remembered, bool hostedMode)

@@ -6,8 +6,8 @@
 
 // What the window remembers between runs, per user and per settings file: the
 // profile last chosen and where the window stood. It lives in a small state
-// file of its own (an INI file in the user's configuration folder), apart from
-// Recent.xml, whose format stays as it is.
+// file beside Recent.xml (an INI file, which the window's other remembered
+// choices share), apart from Recent.xml, whose format stays as it is.
 struct RememberedWindow
 {
     QString profileLabel; // "NN.name"; empty: none remembered
@@ -27,9 +27,6 @@ public:
 
     void rememberProfile(const QString &label);
     void rememberGeometry(const QRect &geometry);
-
-    // The state file in the user's configuration folder.
-    static QString defaultStateFile();
 
 private:
     QString group() const;

@@ -272,6 +272,44 @@ QList<FileGroup> findNumberedSeries(const QStringList &paths)
     return ordered;
 }
 
+QList<FileGroup> findNumberedSeries(const QStringList &paths, const QStringList &kinds)
+{
+    QHash<QString, int> kindIndex;
+    QList<QList<int>> ofKind; // indices into paths, by kind
+    for (int i = 0; i < int(paths.size()); ++i) {
+        const auto found = kindIndex.constFind(kinds.at(i));
+        if (found != kindIndex.cend()) {
+            ofKind[*found].append(i);
+        } else {
+            kindIndex.insert(kinds.at(i), int(ofKind.size()));
+            ofKind.append(QList<int>{i});
+        }
+    }
+    if (ofKind.size() <= 1)
+        return findNumberedSeries(paths);
+
+    std::vector<std::pair<int, FileGroup>> groups; // (first member in the input, group)
+    for (const QList<int> &indices : std::as_const(ofKind)) {
+        QStringList some;
+        some.reserve(indices.size());
+        for (int index : indices)
+            some.append(paths.at(index));
+        for (FileGroup &group : findNumberedSeries(some)) {
+            for (int &member : group.members)
+                member = indices.at(member);
+            const int first = *std::min_element(group.members.cbegin(), group.members.cend());
+            groups.emplace_back(first, std::move(group));
+        }
+    }
+    std::sort(groups.begin(), groups.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<FileGroup> ordered;
+    ordered.reserve(qsizetype(groups.size()));
+    for (auto &group : groups)
+        ordered.append(std::move(group.second));
+    return ordered;
+}
+
 QString groupPatternName(const FileGroup &group)
 {
     if (!group.isSeries())

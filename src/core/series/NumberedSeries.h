@@ -71,6 +71,9 @@ struct FileGroup
 // the text before the last one, compared exactly. Linear in the number and
 // length of the names (one hash per place a run of digits is at).
 QList<FileGroup> findNumberedSeries(const QStringList &paths);
+// The same where only files of one kind share a series (kinds parallel to
+// paths: rows that differ in type or switches stay apart).
+QList<FileGroup> findNumberedSeries(const QStringList &paths, const QStringList &kinds);
 
 // The series' name with the digit run written as "#" repeated to the width; an
 // unpadded series' run is one "#" (as "%01d" is "%d": at least one digit).

@@ -106,6 +106,15 @@ QString placeholderFor(const QString &word)
         if (folded.startsWith(name) || (folded.size() >= 2 && name.startsWith(folded)))
             return QLatin1Char('~') + name + QLatin1Char('~');
     }
+    // Letters in another order ("~frist~") are a slip of the fingers too.
+    QString sorted = folded;
+    std::sort(sorted.begin(), sorted.end());
+    for (const QString &name : names) {
+        QString letters = name;
+        std::sort(letters.begin(), letters.end());
+        if (letters == sorted)
+            return QLatin1Char('~') + name + QLatin1Char('~');
+    }
     const QString close = closestOf(folded, names);
     return close.isEmpty() ? QString() : QLatin1Char('~') + close + QLatin1Char('~');
 }

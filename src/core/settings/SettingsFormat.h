@@ -35,8 +35,18 @@ inline const QString interfacePlaceholder = QStringLiteral("~int~");
 inline const QString filePlaceholder = QStringLiteral("~file~");
 inline const QString folderPlaceholder = QStringLiteral("~dir~");
 inline const QString numberPlaceholder = QStringLiteral("~num~");
-inline const QStringList placeholders{interfacePlaceholder, filePlaceholder, folderPlaceholder,
-                                      numberPlaceholder};
+// A template that holds any of these gives one line for a whole series row.
+inline const QString firstPlaceholder = QStringLiteral("~first~");
+inline const QString lastPlaceholder = QStringLiteral("~last~");
+inline const QString startPlaceholder = QStringLiteral("~start~");
+inline const QString endPlaceholder = QStringLiteral("~end~");
+inline const QString countPlaceholder = QStringLiteral("~count~");
+inline const QString patternPlaceholder = QStringLiteral("~pattern~");
+inline const QStringList seriesPlaceholders{firstPlaceholder, lastPlaceholder,  startPlaceholder,
+                                            endPlaceholder,   countPlaceholder, patternPlaceholder};
+inline const QStringList placeholders =
+    QStringList{interfacePlaceholder, filePlaceholder, folderPlaceholder, numberPlaceholder} +
+    seriesPlaceholders;
 
 // The category keywords: a tag that holds one yields its line only when that
 // switch is on for the file; the first found, in this order, decides alone.

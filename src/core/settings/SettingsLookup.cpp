@@ -1,9 +1,9 @@
 #include "SettingsLookup.h"
 
+#include "system/BoundedRead.h"
 #include "system/Platform.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -50,17 +50,12 @@ SettingsSource readSettingsSource(const QList<SettingsPlace> &places)
                 source.problems.append({place.path, QStringLiteral("The file does not exist.")});
             continue;
         }
-        if (info.isDir()) {
-            source.problems.append({place.path, QStringLiteral("It is a folder, not a file.")});
-            continue;
-        }
-        QFile file(place.path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            source.problems.append({place.path, file.errorString()});
+        QString problem;
+        if (!readRegularFile(place.path, ReadLimit::documentBytes, &source.content, &problem)) {
+            source.problems.append({place.path, problem});
             continue;
         }
         source.path = place.path;
-        source.content = file.readAll();
         return source;
     }
     return source;

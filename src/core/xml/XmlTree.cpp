@@ -4,6 +4,8 @@
 
 #include <QXmlStreamReader>
 
+#include <functional>
+
 namespace {
 // A line break as the reader counts it: "\r\n", a lone "\r" or a "\n".
 bool isLineBreak(const QString &text, qsizetype i)
@@ -50,6 +52,65 @@ QList<qint64> attributeLines(const QString &text, qsizetype begin, qsizetype end
     }
     return lines;
 }
+// The names that text refers to as entities ("&name;"), each as often as it does;
+// character references and the predefined entities are left out.
+QList<QStringView> entityReferences(QStringView text)
+{
+    QList<QStringView> names;
+    for (qsizetype at = text.indexOf(QLatin1Char('&')); at >= 0;
+         at = text.indexOf(QLatin1Char('&'), at + 1)) {
+        const qsizetype end = text.indexOf(QLatin1Char(';'), at + 1);
+        if (end < 0)
+            break;
+        const QStringView name = text.mid(at + 1, end - at - 1);
+        if (!name.isEmpty() && !name.startsWith(QLatin1Char('#')) &&
+            !name.contains(QLatin1Char('&')))
+            names.append(name);
+    }
+    return names;
+}
+
+// How many characters the entity references in text bring in, expanded, at most:
+// found before any is expanded, so that the cost of a document that multiplies a
+// few entities (one referring to another ten times, and so on) is known without
+// paying it. Counts past limit stop early.
+qsizetype entityText(const QXmlStreamEntityDeclarations &declarations, QStringView text,
+                     qsizetype limit = XmlTree::maxEntityText)
+{
+    if (declarations.isEmpty())
+        return 0;
+    QHash<QStringView, QStringView> values;
+    for (const QXmlStreamEntityDeclaration &declaration : declarations)
+        values.insert(declaration.name(), declaration.value());
+    QHash<QStringView, qsizetype> sizes; // -1: being counted (a loop)
+    std::function<qsizetype(QStringView, int)> size = [&](QStringView name, int depth) {
+        const auto known = sizes.constFind(name);
+        if (known != sizes.cend())
+            return *known < 0 ? limit + 1 : *known;
+        const auto value = values.constFind(name);
+        if (value == values.cend())
+            return qsizetype(0);
+        if (depth > XmlTree::maxDepth)
+            return limit + 1;
+        sizes.insert(name, -1);
+        qsizetype total = value->size();
+        for (QStringView inner : entityReferences(*value)) {
+            total += size(inner, depth + 1);
+            if (total > limit)
+                break;
+        }
+        total = qMin(total, limit + 1);
+        sizes.insert(name, total);
+        return total;
+    };
+    qsizetype total = 0;
+    for (QStringView name : entityReferences(text)) {
+        total += size(name, 0);
+        if (total > limit)
+            return total;
+    }
+    return total;
+}
 } // namespace
 
 XmlTree XmlTree::parse(const QByteArray &data)
@@ -78,6 +139,13 @@ XmlTree XmlTree::parse(const QByteArray &data)
     qsizetype tagsEnd = 0; // where the last start tag ended in the text
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::DTD &&
+            entityText(reader.entityDeclarations(),
+                       QStringView(decoded.text).mid(reader.characterOffset())) > maxEntityText) {
+            reader.raiseError(QStringLiteral("entities would bring in more than %1 characters")
+                                  .arg(maxEntityText));
+            break;
+        }
         if (token == QXmlStreamReader::StartElement) {
             if (open.size() >= maxDepth) {
                 reader.raiseError(QStringLiteral("elements nested deeper than %1").arg(maxDepth));

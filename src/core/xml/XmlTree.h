@@ -13,10 +13,17 @@
 // that is not valid in the document's encoding. Elements nested deeper than
 // maxDepth are treated as such an error: real files are a few levels deep, and a
 // hostile nesting would otherwise cost time quadratic in depth.
+//
+// Entities declared in the document may bring in text; the reader bounds each
+// one, and maxEntityText bounds all their references together: one entity
+// referenced forty thousand times would otherwise fill the memory. A document
+// past it is not read beyond its DOCTYPE, as at a syntax error there.
 class XmlTree
 {
 public:
     static constexpr int maxDepth = 256;
+    // Characters that all entity references of a document may bring in.
+    static constexpr qsizetype maxEntityText = 4 * 1024 * 1024;
 
     // Decodes data as decodeXmlDocument() does, then reads it.
     static XmlTree parse(const QByteArray &data);

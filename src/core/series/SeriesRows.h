@@ -1,0 +1,25 @@
+#pragma once
+
+#include "handoff/CommandAssembly.h"
+
+#include <QList>
+
+// The file list's rows reordered or regrouped as data, the same for the window
+// and the runs without one. A row's type, include box and switches go with it,
+// and with every file of a series.
+
+// The rows in natural order of their paths (a series row by its first file).
+QList<FileSnapshot> sortedRows(const QList<FileSnapshot> &rows);
+
+// Every series row turned back into rows of its files, in number order, in its
+// place.
+QList<FileSnapshot> ungroupedRows(const QList<FileSnapshot> &rows);
+
+// The rows' files in series (see findNumberedSeries): files of one folder whose
+// rows agree in type, include box and switches share a row; a row stands where
+// its first file stood.
+QList<FileSnapshot> groupedRows(const QList<FileSnapshot> &rows);
+
+// What a row's type, include box and switches say, as one text: rows that give
+// the same text may share a series.
+QString rowKind(const QString &typeName, bool include, bool dis, bool fun, bool vec, bool ten);
