@@ -44,11 +44,13 @@ int main(int argc, char *argv[])
                            headlessContextOfThisProcess(QCoreApplication::applicationDirPath()));
     }
 
-    // Every argument is a file for the window.
+    // Every argument is a file for the window; a first "--" only says that every
+    // later argument is a file.
     QStringList paths;
     refused.clear();
-    for (const IntakeName &argument : arguments) {
-        const IntakeName file = checkWindowArgument(argument);
+    const bool firstEndsOptions = texts.value(0) == QLatin1String("--");
+    for (qsizetype index = firstEndsOptions ? 1 : 0; index < arguments.size(); ++index) {
+        const IntakeName file = checkWindowArgument(arguments.at(index));
         if (file.accepted())
             paths.append(file.path);
         else

@@ -6,6 +6,7 @@
 #include "FileListKeys.h"
 #include "FileRowBuilder.h"
 #include "Images.h"
+#include "PopupKeys.h"
 #include "SelectorRows.h"
 #include "SettingsStatus.h"
 #include "WindowFit.h"
@@ -19,6 +20,7 @@
 #include "recent/RecentExecutables.h"
 #include "recent/RecentRows.h"
 #include "recent/SelectorBoxes.h"
+#include "recent/WindowState.h"
 #include "series/NaturalOrder.h"
 #include "series/NumberedSeries.h"
 #include "series/SeriesRows.h"
@@ -28,8 +30,11 @@
 #include "system/MappedDrives.h"
 #include "system/Platform.h"
 #include "system/Process.h"
+#include "system/ScreenPlace.h"
+#include "system/StandardStreams.h"
 #include "system/Version.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -41,6 +46,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QProcessEnvironment>
@@ -116,7 +122,7 @@ Dropvane::Dropvane(QWidget *parent) : QMainWindow(parent), ui(new Ui::Dropvane)
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         rowsMadeAtOnce = qMax(rowsMadeAtOnce, screen->availableGeometry().height() /
                                                   qMax(1, fontMetrics().height()));
-    lastDir = appDir;
+    lastDir = firstDialogFolder(QDir::currentPath(), appDir, QDir::homePath());
     groupingOn =
         QSettings(windowSettingsPath(sessionDir), QSettings::IniFormat).value(groupingKey).toBool();
     setWindowTitle(windowTitleText());
@@ -130,6 +136,56 @@ Dropvane::Dropvane(QWidget *parent) : QMainWindow(parent), ui(new Ui::Dropvane)
     showSettingsStatus();
     setUpPreview();
     fitToScreenOnFirstShow(this);
+    restoreRememberedState();
+}
+
+// The profile last chosen and where the window stood, remembered per settings
+// file; a place is taken back only where the window fits a screen there is now.
+void Dropvane::restoreRememberedState()
+{
+    if (settingsPath.isEmpty())
+        return;
+    windowState = std::make_unique<WindowStateStore>(windowSettingsPath(sessionDir), settingsPath);
+    QString problem;
+    const RememberedWindow remembered = windowState->read(&problem);
+    if (!problem.isEmpty())
+        Seam<StandardError>::current().write(QStringLiteral("dropvane: ") + problem +
+                                             QLatin1Char('\n'));
+    QStringList labels;
+    for (int i = 0; i < profiles.size(); ++i)
+        labels.append(profileLabel(i, profiles.at(i).name));
+    const int row = rememberedProfileRow(labels, remembered.profileLabel, hostedMode);
+    if (row > 0) {
+        if (auto *radio = qobject_cast<QRadioButton *>(selectorWidget(ui->MF_QGL_ExeLists, row, 0)))
+            radio->click();
+    }
+    QList<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens.append(screen->availableGeometry());
+    if (!remembered.geometry.isNull() &&
+        fitsOnAScreen(remembered.geometry, windowFrame(this), screens))
+        setGeometry(remembered.geometry);
+
+    // The place is written once the window has come to rest, not at every step.
+    geometryTimer = new QTimer(this);
+    geometryTimer->setSingleShot(true);
+    geometryTimer->setInterval(400);
+    connect(geometryTimer, &QTimer::timeout, this,
+            [this] { windowState->rememberGeometry(geometry()); });
+}
+
+void Dropvane::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    if (geometryTimer && isVisible())
+        geometryTimer->start();
+}
+
+void Dropvane::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (geometryTimer && isVisible())
+        geometryTimer->start();
 }
 
 Dropvane::~Dropvane()
@@ -157,8 +213,18 @@ void Dropvane::applyHostedMode()
         ui->MF_QGB_Executable->hide();
 }
 
+// A place not written yet is written before the process ends.
+void Dropvane::rememberPlaceNow()
+{
+    if (geometryTimer && geometryTimer->isActive()) {
+        geometryTimer->stop();
+        windowState->rememberGeometry(geometry());
+    }
+}
+
 int Dropvane::CancelButton()
 {
+    rememberPlaceNow();
     Seam<ProcessExit>::current().exit(ExitCode::cancelled);
     return 0;
 }
@@ -246,6 +312,8 @@ int Dropvane::changeCurrentEXE()
     radio->setChecked(true);
     currentProfile = radioRow;
     currentProfileLabel = profileLabel(radioRow, profiles.at(radioRow).name);
+    if (windowState && !hostedMode)
+        windowState->rememberProfile(currentProfileLabel);
 
     for (int row = 0; row < profiles.size(); ++row) {
         for (int column = 1; column < selectorColumns; ++column) {
@@ -1030,12 +1098,20 @@ void Dropvane::refreshFileList()
     const ExecutableProfile *profile = workingProfile();
     QList<FileSnapshot> rows;
     rows.reserve(files.size());
-    for (int i = 0; i < files.size(); ++i)
+    // A file named that does not exist is marked and counted, not refused: the
+    // program may make it. Each is looked at once, when it comes in.
+    QList<bool> missing;
+    missing.reserve(files.size());
+    for (int i = 0; i < files.size(); ++i) {
         rows.append(fileSnapshot(i, false, true));
-    const FileListSummary summary = summarizeFileList(rows, profile);
+        // A series row's members were found in a folder listing.
+        missing.append(!rowSeries.value(i) && !files.at(i).exists());
+    }
+    const FileListSummary summary = summarizeFileList(rows, profile, missing);
     ui->MF_QGB_MainList->setTitle(fileListTitle(summary));
     markFileGridTypes(ui->MF_QGL_FileList, summary, rows.mid(0, nextFileRow - 1),
                       profile ? profile->name : QString());
+    markFileGridNames(ui->MF_QGL_FileList, missing.mid(0, nextFileRow - 1));
     // A window that shows grows with the rows added, up to the screen.
     if (rowsAddedSinceRefresh && isVisible())
         growToFit(this);
@@ -1044,6 +1120,36 @@ void Dropvane::refreshFileList()
 
 // ---- keys, actions and the status line
 
+// Enter presses OK and Escape Cancel wherever the focus is, as in a dialog, but
+// only for keys that no widget took: an open list (a combo box's, a menu) keeps
+// its Enter and Escape (see keepKeysInOpenLists), so they never hand over or
+// quit by surprise. Enter on a focused button (not a switch) presses it, as
+// Space does.
+void Dropvane::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+            button && !button->isCheckable() && isAncestorOf(button) && button->isEnabled()) {
+            button->click();
+        } else if (ui->DVN_SW_MainPage->currentIndex() == 1 &&
+                   ui->BF_QPB_AcceptButton->isEnabled()) {
+            ui->BF_QPB_AcceptButton->click();
+        }
+        return;
+    case Qt::Key_Escape:
+        ui->BF_QPB_CancelButton->click();
+        return;
+    default:
+        QMainWindow::keyPressEvent(event);
+    }
+}
+
 void Dropvane::setUpKeysAndActions()
 {
     QPushButton *ok = ui->BF_QPB_AcceptButton;
@@ -1051,15 +1157,8 @@ void Dropvane::setUpKeysAndActions()
     ok->setToolTip(tr("Hand the files over to the program (Enter)"));
     cancel->setToolTip(tr("Quit without handing anything over (Escape)"));
 
-    // Enter presses OK and Escape Cancel wherever the focus is, as in a dialog.
-    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
-        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, [this] {
-            if (ui->DVN_SW_MainPage->currentIndex() == 1 && ui->BF_QPB_AcceptButton->isEnabled())
-                ui->BF_QPB_AcceptButton->click();
-        });
-    }
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, cancel,
-            &QPushButton::click);
+    // Enter and Escape: see keyPressEvent; those of an open list stay there.
+    keepKeysInOpenLists(this);
 
     connect(ui->MP01_QPB_AddFiles, &QPushButton::clicked, this, &Dropvane::addFiles);
     const auto action = [this](const QString &text, const QKeySequence &keys, auto slot) {
@@ -1201,6 +1300,7 @@ int Dropvane::AcceptButton()
             Seam<ProcessExit>::current().exit(result.exitCode);
         return 0;
     }
+    rememberPlaceNow();
     Seam<ProcessExit>::current().exit(0);
     return 0;
 }

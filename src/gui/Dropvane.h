@@ -26,6 +26,11 @@ class QComboBox;
 class SettingsStatus;
 class QDragEnterEvent;
 class QDropEvent;
+class QKeyEvent;
+class QMoveEvent;
+class QResizeEvent;
+class QTimer;
+class WindowStateStore;
 class QSignalMapper;
 struct HandOffRequest;
 
@@ -53,6 +58,9 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private slots:
     int browseFile(int index);
@@ -120,6 +128,8 @@ private:
     QString chosenExecutable() const;
     HandOffRequest handOffRequest() const;
     void setUpPreview();
+    void restoreRememberedState();
+    void rememberPlaceNow();
 
     QStringList profileNames() const;
     QComboBox *executableCombo(int row) const;
@@ -170,4 +180,7 @@ private:
     FileGridRowSizes rowSizes; // of every file row's widgets; measured with the first row
     FileRowBuilder *fileRowBuilder = nullptr; // rows known but not made yet
     int rowsMadeAtOnce = 24;                  // the rest are made from the event loop
+
+    std::unique_ptr<WindowStateStore> windowState; // null without a settings file
+    QTimer *geometryTimer = nullptr;
 };

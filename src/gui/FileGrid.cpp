@@ -1,5 +1,6 @@
 #include "FileGrid.h"
 
+#include "FileNameButton.h"
 #include "RowCheckBox.h"
 #include "TypeComboBox.h"
 
@@ -20,13 +21,13 @@ const QString &categoryText(int category)
                                     QStringLiteral("Vec"), QStringLiteral("Ten")};
     return texts[category];
 }
-// Characters of a file name a row shows in full; longer ones are cut short.
+// Characters of a file name a row asks room for; a wider window shows more.
 constexpr int shownNameCharacters = 40;
 
 void setColumnStretches(QGridLayout *grid)
 {
     for (int column = 0; column < FileColumnCount; ++column)
-        grid->setColumnStretch(column, column == NameColumn || column == TypeColumn ? 1 : 0);
+        grid->setColumnStretch(column, column == NameColumn ? 1 : 0);
 }
 } // namespace
 
@@ -95,7 +96,8 @@ FileGridRowSizes measureFileGridRow(QWidget *rows, const QStringList &typeNames)
 void showFileGridName(QPushButton *button, const QString &name, const QString &toolTip)
 {
     QString shown = name;
-    // Long names are cut short in the middle, so that the switches stay in view.
+    // Long names are measured cut short in the middle, so that the switches stay
+    // in view.
     if (shown.size() > shownNameCharacters) {
         const QFontMetrics metrics = button->fontMetrics();
         shown = metrics.elidedText(shown, Qt::ElideMiddle,
@@ -103,17 +105,25 @@ void showFileGridName(QPushButton *button, const QString &name, const QString &t
     }
     // A "&" shows as itself, not as a shortcut mark.
     button->setText(shown.replace(QLatin1Char('&'), QLatin1String("&&")));
-    button->setToolTip(toolTip);
+    // What the width of the column shows of the name.
+    if (auto *nameButton = dynamic_cast<FileNameButton *>(button))
+        nameButton->setName(name, toolTip);
+    else
+        button->setToolTip(toolTip);
 }
 
 FileGridRow addFileGridRow(QGridLayout *grid, QWidget *rows, int row,
                            const FileGridRowContent &content)
 {
-    // Made in the order of the Tab key within a row: the name, the type, then the
-    // switches. Rows are reached with the arrow keys (see FileListKeys), so they
-    // take the focus only when clicked until one becomes the current row.
+    // Made in the order of the Tab key within a row: the include box, the name,
+    // the type, then the switches. Rows are reached with the arrow keys (see
+    // FileListKeys), so they take the focus only when clicked until one becomes
+    // the current row.
     FileGridRow widgets;
-    widgets.button = new QPushButton(rows);
+    widgets.include = new RowCheckBox(QString(), content.sizes.include, rows);
+    widgets.include->setChecked(content.include);
+
+    widgets.button = new FileNameButton(rows);
     showFileGridName(widgets.button, content.buttonText, content.toolTip);
     widgets.button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 
@@ -127,8 +137,6 @@ FileGridRow addFileGridRow(QGridLayout *grid, QWidget *rows, int row,
     if (!content.withoutCommands.isEmpty())
         markFileGridType(type, true, content.withoutCommands);
 
-    widgets.include = new RowCheckBox(QString(), content.sizes.include, rows);
-    widgets.include->setChecked(content.include);
     widgets.cells[IncludeColumn] = widgets.include;
     widgets.cells[NameColumn] = widgets.button;
     widgets.cells[TypeColumn] = type;
@@ -255,6 +263,14 @@ void markFileGridTypes(QGridLayout *grid, const FileListSummary &summary,
         markFileGridType(type, without,
                          without ? withoutCommandsToolTip(profileName, rows.at(i).typeName)
                                  : QString());
+    }
+}
+
+void markFileGridNames(QGridLayout *grid, const QList<bool> &missing)
+{
+    for (int i = 0; i < missing.size(); ++i) {
+        if (auto *name = dynamic_cast<FileNameButton *>(fileGridWidget(grid, i + 1, NameColumn)))
+            name->setMissing(missing.at(i));
     }
 }
 

@@ -103,8 +103,8 @@ struct FileGridRow
     QWidget *cells[FileColumnCount] = {}; // by column
 };
 
-// Shows a file's name on its row's button, cut short when long, with its whole
-// path in the tooltip.
+// Shows a file's name on its row's button, cut short in the middle to the
+// button's width, with its whole path in the tooltip.
 void showFileGridName(QPushButton *button, const QString &name, const QString &toolTip);
 
 // Puts a file row into grid row `row`, followed by the spacer, its switches set
@@ -143,6 +143,10 @@ void markFileGridType(QComboBox *type, bool withoutCommands, const QString &tool
 // Marks every file row's type box as the summary says (see markFileGridType).
 void markFileGridTypes(QGridLayout *grid, const FileListSummary &summary,
                        const QList<FileSnapshot> &rows, const QString &profileName);
+
+// Marks the name of each file row whose file does not exist (missing, by row
+// below the header), and unmarks the others.
+void markFileGridNames(QGridLayout *grid, const QList<bool> &missing);
 
 // What a file row says about its file: its switches and the type it shows,
 // read by the type box's position in typeNames.

@@ -14,9 +14,9 @@
 #include <limits>
 
 namespace {
-// The order of the Tab key within a row.
-constexpr int tabColumns[] = {NameColumn, TypeColumn, IncludeColumn, DisColumn,
-                              FunColumn,  VecColumn,  TenColumn};
+// The order of the Tab key within a row: as the columns stand, left to right.
+constexpr int tabColumns[] = {IncludeColumn, NameColumn, TypeColumn, DisColumn,
+                              FunColumn,     VecColumn,  TenColumn};
 } // namespace
 
 FileListKeys::FileListKeys(QGridLayout *grid, QWidget *before, QWidget *after, QObject *parent)

@@ -10,11 +10,11 @@ class QGridLayout;
 class QScrollArea;
 class QWidget;
 
-// The file list by keyboard. Tab goes through the current row (name, type, then
-// the switches) and on out of the list; the arrow keys move between rows and
-// columns, Page Up and Page Down by a screenful, Home and End to the first and
-// last row. Every other row takes the focus only when clicked, so that a long
-// list never stands between the user and OK.
+// The file list by keyboard. Tab goes through the current row (the include box,
+// the name, the type, then the switches) and on out of the list; the arrow keys move between rows
+// and columns, Page Up and Page Down by a screenful, Home and End to the first and last row. Every
+// other row takes the focus only when clicked, so that a long list never stands between the user
+// and OK.
 //
 // One filter on the application sees the keys and focus changes of every row:
 // a filter per widget would cost memory per row and see each of its events.

@@ -14,8 +14,8 @@ SettingsStatus::SettingsStatus(const QString &settingsPath, const QList<Settings
 {
     setObjectName(QStringLiteral("MF_QTB_SettingsStatus"));
     setAutoRaise(true);
-    // Not a stop of the Tab key: nothing to do here for most users.
-    setFocusPolicy(Qt::NoFocus);
+    // A stop of the Tab key when there is a list to open (Return or Space opens it).
+    setFocusPolicy(m_issues.isEmpty() ? Qt::NoFocus : Qt::StrongFocus);
     if (m_path.isEmpty()) {
         setText(tr("No settings file"));
     } else {
@@ -42,7 +42,8 @@ void SettingsStatus::showProblems()
                                  dialog));
     auto *text = new QPlainTextEdit(dialog);
     text->setReadOnly(true);
-    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Long lines wrap rather than scroll sideways.
+    text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     QStringList lines;
     for (const SettingsIssue &issue : std::as_const(m_issues))
         lines.append(settingsIssueLine(QDir::toNativeSeparators(m_path), issue));

@@ -8,7 +8,7 @@
 // The status line's word on the settings: which file is in use (its name, the
 // whole path in the tooltip) and how many problems its check found; a click
 // lists them, each with its place, in a window of their own that stays while the
-// user works on.
+// user works on. With problems, the Tab key reaches it too.
 class SettingsStatus : public QToolButton
 {
 public:

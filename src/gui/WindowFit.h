@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMargins>
+
 class QWidget;
 
 // When window is shown for the first time, grows it to its size hint and shrinks
@@ -15,3 +17,7 @@ void growToFit(QWidget *window);
 // keyboard user sees at once where Enter and Space go. (The toolkit draws it
 // only after the first Tab, and stops again at the first click.)
 void showFocusFromTheStart(QWidget *window);
+
+// What the window system adds around window (title bar, borders); before it
+// has framed the window, room for them as the style draws them.
+QMargins windowFrame(const QWidget *window);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Every argument after the program name is a file, also one that looks like an
-# option of the toolkit; a name that is not valid in the system's encoding is
-# refused with a warning, and the others still come in. Hosted mode prints one
+# Every argument after the program name is a file, also one after the first that
+# looks like an option of the toolkit; a first one that looks like an option and
+# is none is refused, with no window; a name that is not valid in the system's
+# encoding is refused with a warning, and the others still come in. Hosted mode prints one
 # line per row ("~file~"), so the rows can be read from outside.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -54,9 +55,9 @@ close_box()
 
 # case | arguments (separated by blanks) | warning title, if any | expected rows
 cases=(
-    "-platform is a file|-platform a.txt||-platform a.txt"
-    "-reverse is a file|-reverse||-reverse"
-    "--style takes no value|--style a.txt b.txt||--style a.txt b.txt"
+    "-platform after a file is a file|a.txt -platform||a.txt -platform"
+    "-reverse after -- is a file|-- -reverse||-reverse"
+    "--style takes no value|a.txt --style b.txt||a.txt --style b.txt"
     "--help among files is a file|a.txt --help||a.txt --help"
     "a name not valid in the system encoding|$'\xff\xfe.txt' a.txt|Can't Add Files|a.txt"
 )
@@ -79,3 +80,10 @@ for row in "${cases[@]}"; do
         fail "rows: $(cat "$APP_OUT"); expected: ${expected%$'\n'}"
     e2e_log "ok: $name"
 done
+
+e2e_case "a first argument that looks like an option is refused"
+app_start KRT_APPLICATION=1 -- -platform a.txt
+app_expect_exit 2
+grep -q "unknown option '-platform' (a file of that name can be given as ./-platform or after --)" \
+    "$APP_ERR" || fail "standard error: $(cat "$APP_ERR")"
+e2e_log "ok: a first argument that looks like an option"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A user without a drag: files picked in the file dialog with Ctrl+O, handed
-# over with Enter; and remembered programs that stay with their profile when a
-# new profile is put before it. A recording stand-in says what ran and on what.
+# over with Enter; remembered programs that stay with their profile when a new
+# profile is put before it; Return and Escape in an open type box, which act on
+# the list alone. A recording stand-in says what ran and on what.
 # Usage: hands.sh DROPVANE WM_DELETE SETTINGS
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -75,3 +76,29 @@ e2e_wait_for_file "$RECORD_DIR/args"
 [[ $(cat "$RECORD_DIR/copy0") == "Collect $files/a.txt" ]] ||
     fail "session file: $(cat "$RECORD_DIR/copy0")"
 e2e_log "ok: a profile put first"
+
+e2e_case "Return and Escape in an open type box act on the list alone"
+export RECORD_DIR=$E2E_TMP/record-list
+mkdir -p "$RECORD_DIR"
+e2e_make_recorder "$E2E_TMP/tools/list recorder"
+# The fixture's first profile: "Text" files open as txt, "Any" ones as raw.
+SETTINGS=$3
+e2e_remember "01.First Tool" "$E2E_TMP/tools/list recorder"
+app_start -- "$files/a.txt"
+app_wait_window
+# OK has the focus; Tab goes on to Cancel, then through the row (include box,
+# name) to its type box. Space opens its list, Down highlights "Any", Return
+# picks it; Space and Escape open and close the list again.
+app_keys Tab Tab Tab Tab space Down Return
+sleep 0.5
+_running "$APP_PID" || fail "Return in the open list ended the program"
+app_keys space Escape
+sleep 0.5
+_running "$APP_PID" || fail "Escape in the open list ended the program"
+# With the list closed, Return presses OK: the row goes with the type picked.
+app_keys_until_it_ends Return
+app_expect_exit 0
+e2e_wait_for_file "$RECORD_DIR/args"
+[[ $(cat "$RECORD_DIR/copy0") == "open raw \"$files/a.txt\"" ]] ||
+    fail "session file: $(cat "$RECORD_DIR/copy0")"
+e2e_log "ok: Return and Escape in an open list"

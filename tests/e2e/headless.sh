@@ -133,7 +133,8 @@ e2e_log "ok: --run, arguments"
 
 e2e_case "--check"
 expect 0 --check "$SETTINGS"
-[[ ! -s $APP_OUT && ! -s $APP_ERR ]] || fail "the sample has problems: $(cat "$APP_OUT" "$APP_ERR")"
+[[ $(cat "$APP_OUT") == "$SETTINGS: no problems" && ! -s $APP_ERR ]] ||
+    fail "the sample has problems: $(cat "$APP_OUT" "$APP_ERR")"
 expect 0 --check
 printf '<DROPVANE>\n  <GENERAL>\n</DROPVANE>\n' >broken.xml
 expect 1 --check broken.xml
@@ -145,6 +146,12 @@ e2e_case "error exit codes"
 expect 2 --print --bogus a.txt
 grep -q "^Try 'dropvane --help'" "$APP_ERR" || fail "no hint to --help: $(cat "$APP_ERR")"
 expect 2 --dry-run a.txt
+# A mistyped first option opens no window (there is no display here either).
+expect 2 --prnt a.txt
+grep -q "unknown option '--prnt' (a file of that name can be given as ./--prnt or after --)" \
+    "$APP_ERR" || fail "no hint for a file named like an option: $(cat "$APP_ERR")"
+expect 0 -h
+grep -q "^Usage: dropvane" "$APP_OUT" || fail "-h: $(cat "$APP_OUT")"
 expect 2 --print --files-from "$E2E_TMP/no such list"
 expect 2 --check "$E2E_TMP/no such settings.xml"
 expect 3 --print --profile "No Such Profile" a.txt

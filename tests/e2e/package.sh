@@ -37,7 +37,7 @@ app_id=io.github.dropvane.dropvane
 for file in usr/bin/dropvane usr/share/dropvane/Setting.xml \
     usr/share/applications/dropvane.desktop usr/share/metainfo/$app_id.metainfo.xml \
     usr/share/man/man1/dropvane.1.gz usr/share/doc/dropvane/copyright \
-    usr/share/doc/dropvane/changelog.gz; do
+    usr/share/doc/dropvane/changelog.gz usr/share/doc/dropvane/README.md; do
     [[ -f $root/$file ]] || fail "$file is not in the package"
 done
 [[ -x $root/usr/bin/dropvane ]] || fail "usr/bin/dropvane is not executable"

@@ -81,12 +81,27 @@ void TestCommandLine::parse_data()
     QTest::newRow("--help among files is a file")
         << QStringList{"a.txt", "--help"} << "window: a.txt|--help";
     QTest::newRow("./--help is a file") << QStringList{"./--help"} << "window: ./--help";
-    QTest::newRow("exact spelling only") << QStringList{"--HELP"} << "window: --HELP";
-    QTest::newRow("no abbreviations") << QStringList{"--pri", "a"} << "window: --pri|a";
-    QTest::newRow("short forms are files") << QStringList{"-h"} << "window: -h";
-    QTest::newRow("an unknown first option is a file")
-        << QStringList{"--bogus", "a"} << "window: --bogus|a";
-    QTest::newRow("a leading -- is a file, as before") << QStringList{"--", "a"} << "window: --|a";
+    // A first argument that looks like an option and is none is refused, not
+    // taken for a file: a script would wait on a window it cannot see.
+    const QString hint = " (a file of that name can be given as ./%2 or after --)";
+    QTest::newRow("exact spelling only")
+        << QStringList{"--HELP"} << "error: unknown option '--HELP'" + hint.arg("--HELP");
+    QTest::newRow("no abbreviations")
+        << QStringList{"--pri", "a"} << "error: unknown option '--pri'" + hint.arg("--pri");
+    QTest::newRow("an unknown first option")
+        << QStringList{"--bogus=1", "a"}
+        << "error: unknown option '--bogus'" + hint.arg("--bogus=1");
+    QTest::newRow("an unknown first short option")
+        << QStringList{"-x"} << "error: unknown option '-x'" + hint.arg("-x");
+    QTest::newRow("a leading -- makes the rest files")
+        << QStringList{"--", "--bogus", "a"} << "window: --bogus|a";
+    QTest::newRow("a lone - first is a file") << QStringList{"-", "a"} << "window: -|a";
+    QTest::newRow("-h is --help") << QStringList{"-h"} << "help";
+    QTest::newRow("-h where it stands") << QStringList{"--print", "a", "-h"} << "help";
+    QTest::newRow("-0 is --null") << QStringList{"-0", "--print", "--files-from", "-"}
+                                  << "print from=- null";
+    QTest::newRow("-0 takes no value")
+        << QStringList{"--print", "-0=1"} << "error: option '-0' takes no value";
 
     QTest::newRow("sole --help") << QStringList{"--help"} << "help";
     QTest::newRow("sole --version") << QStringList{"--version"} << "version";
@@ -232,9 +247,9 @@ void TestCommandLine::parse()
 void TestCommandLine::helpListsEveryOptionAndThePlacesLookedIn()
 {
     const QString text = usageText({"/opt/dv/bin/xml/Setting.xml", "/home/u/.config/x.xml"});
-    for (const char *option :
-         {"--print", "--dry-run", "--run", "--check", "--profile", "--exe", "--categories",
-          "--files-from", "--null", "--folder", "--sort", "--series", "--help", "--version"}) {
+    for (const char *option : {"--print", "--dry-run", "--run", "--check", "--profile", "--exe",
+                               "--categories", "--files-from", "-0, --null", "--folder", "--sort",
+                               "--series", "-h, --help", "--version"}) {
         QVERIFY2(text.contains(QString("\n  %1 ").arg(option)), option);
     }
     QVERIFY(text.contains("\n  /opt/dv/bin/xml/Setting.xml\n  /home/u/.config/x.xml\n"));

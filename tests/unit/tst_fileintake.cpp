@@ -14,6 +14,8 @@ private slots:
     void droppedFiles();
     void dropActionFor_data();
     void dropActionFor();
+    void firstDialogFolder_data();
+    void firstDialogFolder();
     void fileDialogStart_data();
     void fileDialogStart();
 };
@@ -95,6 +97,32 @@ void TestFileIntake::dropActionFor()
     QFETCH(Qt::DropActions, offered);
     QFETCH(Qt::DropAction, taken);
     QCOMPARE(::dropActionFor(offered), taken);
+}
+
+void TestFileIntake::firstDialogFolder_data()
+{
+    QTest::addColumn<QString>("working");
+    QTest::addColumn<QString>("expected");
+
+    // The program lies in /usr/bin; the home folder is /home/jo.
+    QTest::newRow("from a shell: the working folder") << "/home/jo/shots"
+                                                      << "/home/jo/shots";
+    QTest::newRow("from a shell, with a trailing slash") << "/srv/x/"
+                                                         << "/srv/x";
+    QTest::newRow("from a menu, in the program's folder: home") << "/usr/bin"
+                                                                << "/home/jo";
+    QTest::newRow("from a file manager, in the root: home") << "/"
+                                                            << "/home/jo";
+    QTest::newRow("no working folder: home") << ""
+                                             << "/home/jo";
+}
+
+void TestFileIntake::firstDialogFolder()
+{
+    QFETCH(QString, working);
+    QFETCH(QString, expected);
+
+    QCOMPARE(::firstDialogFolder(working, "/usr/bin", "/home/jo"), expected);
 }
 
 void TestFileIntake::fileDialogStart_data()

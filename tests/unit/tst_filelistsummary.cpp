@@ -35,6 +35,13 @@ void TestFileListSummary::countsAndMarks()
     QCOMPARE(fileListTitle(summary),
              QString("Selected Files : 5, 4 included, 2 without a command"));
 
+    // Files that do not exist are counted, included or not.
+    const FileListSummary withMissing =
+        summarizeFileList(rows, &profile, {false, false, true, false, true});
+    QCOMPARE(withMissing.missing, 2);
+    QCOMPARE(fileListTitle(withMissing),
+             QString("Selected Files : 5, 4 included, 2 without a command, 2 missing"));
+
     // No profile chosen: no row is said to lack commands.
     const FileListSummary unmarked = summarizeFileList(rows, nullptr);
     QCOMPARE(unmarked.withoutCommands, (QList<bool>{false, false, false, false, false}));

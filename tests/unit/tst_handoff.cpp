@@ -405,7 +405,7 @@ void TestHandOff::failedStart()
     QCOMPARE(result.status, HandOffResult::Status::Failed);
     QCOMPARE(result.warning.title, QString("Can't Start Executable"));
     QCOMPARE(result.warning.text,
-             "Can't start : " + dir.filePath("no such tool") + "\nThere is no such file.");
+             "Can't start " + dir.filePath("no such tool") + ": there is no such file.");
     // No program reads the file: it goes, and its name is free again.
     QVERIFY(QDir(dir.path()).isEmpty());
     QVERIFY(result.sessionFile.isEmpty());

@@ -134,6 +134,7 @@ private slots:
     void aPatternCutShortIsTold_data();
     void aPatternCutShortIsTold();
     void argumentsNotInTheSystemEncodingByTheirOption();
+    void missingFilesAreSaid();
     void filesThatAreNoRegularFilesOrTooLarge_data();
     void filesThatAreNoRegularFilesOrTooLarge();
     void listsPastTheirNameLimit();
@@ -147,11 +148,23 @@ private:
     // Runs the arguments as the program would, with this test's folders and
     // standard input; the exit code.
     int run(const QStringList &arguments, const QByteArray &input = QByteArray());
+    // Standard error but the warning on files that do not exist: most rows here
+    // name made-up files.
+    QString errorsBesideMissingFiles() const
+    {
+        QStringList lines = m_system->standardError.text.split('\n', Qt::SkipEmptyParts);
+        lines.removeIf([](const QString &line) {
+            return line.startsWith("dropvane: warning: ") &&
+                   line.contains("handed over all the same");
+        });
+        return lines.isEmpty() ? QString() : lines.join('\n') + '\n';
+    }
 
     std::unique_ptr<QTemporaryDir> m_root;
     QString m_settings;
     QString m_sessionDir;
     QString m_workDir;
+    QString m_appDir; // the program's folder; empty: none
     std::unique_ptr<FakeCoreSystem> m_system;
 };
 
@@ -174,8 +187,8 @@ int TestHeadless::run(const QStringList &arguments, const QByteArray &input)
     QByteArray bytes = input;
     QBuffer standardInput(&bytes);
     standardInput.open(QIODevice::ReadOnly);
-    const HeadlessContext context{SettingsSearch{m_settings, QString(), QString(), {}},
-                                  m_sessionDir, m_workDir, &standardInput};
+    const HeadlessContext context{SettingsSearch{m_settings, QString(), m_appDir, {}}, m_sessionDir,
+                                  m_workDir, &standardInput};
     const int code = runHeadless(parseCommandLine(arguments), context);
     // Never Cancel's code; a failure always says why.
     if (code == 10)
@@ -206,6 +219,9 @@ void TestHeadless::print_data()
         << QStringList{"open /d/a.txt"};
     QTest::newRow("a profile by number")
         << QStringList{"--print", "--profile", "02", "/d/a.txt"} << QStringList{"open /d/a.txt"};
+    QTest::newRow("a profile by its label, as the messages list it")
+        << QStringList{"--print", "--profile", "02.Direct", "/d/a.txt"}
+        << QStringList{"open /d/a.txt"};
     QTest::newRow("a name before a number")
         << QStringList{"--print", "--profile", "1", "/d/a.sca"} << QStringList{"scene /d/a.sca"};
     QTest::newRow("no line at all: nothing printed, success")
@@ -224,7 +240,7 @@ void TestHeadless::print()
     const QMap<QString, QByteArray> before = folderContent(m_sessionDir);
     QCOMPARE(run(arguments), 0);
     QCOMPARE(m_system->output.lines, onThisSystem(m_workDir, lines));
-    QCOMPARE(m_system->standardError.text, QString());
+    QCOMPARE(errorsBesideMissingFiles(), QString());
     QVERIFY(m_system->starter.starts.isEmpty());
     QCOMPARE(folderContent(m_sessionDir), before);
 }
@@ -336,7 +352,7 @@ void TestHeadless::dryRunSaysWhatRunDoes()
     m_system->output.lines.clear();
     QCOMPARE(run(QStringList{"--run"} + arguments), 0);
     QCOMPARE(m_system->output.lines, QStringList());
-    QCOMPARE(m_system->standardError.text, QString());
+    QCOMPARE(errorsBesideMissingFiles(), QString());
     QCOMPARE(m_system->starter.starts.size(), 1);
     const auto &[startedProgram, startedArguments] = m_system->starter.starts.first();
     QCOMPARE(startedProgram, dryProgram);
@@ -387,6 +403,9 @@ void TestHeadless::refusals_data()
     QTest::newRow("a name in other letter case is no profile's")
         << QStringList{"--print", "--profile", "session", "a.txt"} << QByteArray() << QByteArray()
         << 3 << "no profile \"session\"";
+    QTest::newRow("a label with another profile's number is no profile's")
+        << QStringList{"--print", "--profile", "01.Direct", "a.txt"} << QByteArray() << QByteArray()
+        << 3 << "no profile \"01.Direct\"";
     QTest::newRow("a signed number is no profile's")
         << QStringList{"--print", "--profile", "+2", "a.txt"} << QByteArray() << QByteArray() << 3
         << "no profile \"+2\"";
@@ -398,7 +417,7 @@ void TestHeadless::refusals_data()
         << "no profile \"4\"";
     QTest::newRow("dry run: no executable remembered")
         << dryRun + QStringList{"a.txt"} << QByteArray() << QByteArray() << 4
-        << "No Executable Chosen: No executable is remembered for profile \"Session\". Name "
+        << "No executable is remembered for profile \"Session\". Name "
            "one with --exe.";
     QTest::newRow("run: only another profile's executable remembered")
         << QStringList{"--run", "--profile", "Session", "a.txt"} << QByteArray()
@@ -406,7 +425,7 @@ void TestHeadless::refusals_data()
         << "No executable is remembered";
     QTest::newRow("Recent.xml blank: nothing remembered, nothing damaged")
         << dryRun + QStringList{"a.txt"} << QByteArray() << QByteArray("\n") << 4
-        << "No Executable Chosen: No executable is remembered for profile \"Session\".";
+        << "No executable is remembered for profile \"Session\".";
     QTest::newRow("Recent.xml damaged")
         << dryRun + QStringList{"a.txt"} << QByteArray()
         << QByteArray("<DVN><EXE><ENTRY name=\"01.Session\" file=\"/bin/a\"/><ENTRY name=&") << 4
@@ -414,11 +433,10 @@ void TestHeadless::refusals_data()
     QTest::newRow("nothing to hand over")
         << QStringList{"--run", "--profile", "1", "--exe", "/bin/viewer", "a.txt"} << QByteArray()
         << QByteArray() << 4
-        << "Nothing to Hand Over: Profile \"1\" gives no command line for this list: it has no "
+        << "Profile \"1\" gives no command line for this list: it has no "
            "command for the type of the included files (Text).";
-    QTest::newRow("an empty list")
-        << run + QStringList{"--files-from", "-"} << QByteArray() << QByteArray() << 4
-        << "Nothing to Hand Over: The file list is empty.";
+    QTest::newRow("an empty list") << run + QStringList{"--files-from", "-"} << QByteArray()
+                                   << QByteArray() << 4 << "dropvane: The file list is empty.";
     // Decided in the plan: the dry run says what the run would.
     const QString taken = "Error : Can't create temp Session File";
     QTest::newRow("every session name taken: --dry-run")
@@ -434,14 +452,14 @@ void TestHeadless::refusals_data()
         << run + QStringList{"a.txt"} << QByteArray() << QByteArray() << 4 << notAFolder;
     QTest::newRow("a line break in a name")
         << run + QStringList{"a\nb.txt"} << QByteArray() << QByteArray() << 4
-        << "Can't Hand Over Files: The command line for ";
+        << "dropvane: The command line for ";
     QTest::newRow("print: a line break in a name")
         << QStringList{"--print", "a\nb.txt"} << QByteArray() << QByteArray() << 4
         << "it holds a line break";
     QTest::newRow("the program does not start")
         << QStringList{"--run", "--profile", "Session", "--exe", "/nowhere/viewer", "a.txt"}
         << QByteArray() << QByteArray() << 5
-        << "Can't Start Executable: Can't start : /nowhere/viewer\nThere is no such file.";
+        << "dropvane: Can't start /nowhere/viewer: there is no such file.";
     QTest::newRow("standard output fails: --print")
         << QStringList{"--print", "a.txt"} << QByteArray() << QByteArray() << 6
         << "can't write to standard output: No space left on device";
@@ -521,9 +539,10 @@ void TestHeadless::check_data()
 
     // Absolute on this system (on Windows with a drive), as the work folder is elsewhere.
     const QString sample = QFileInfo(DROPVANE_SAMPLE_SETTINGS).absoluteFilePath();
-    QTest::newRow("the sample") << QStringList{"--check", sample} << 0 << QString() << QString();
+    QTest::newRow("the sample") << QStringList{"--check", sample} << 0 << sample + ": no problems"
+                                << QString();
     QTest::newRow("the settings in use, by default")
-        << QStringList{"--check"} << 0 << QString() << QString();
+        << QStringList{"--check"} << 0 << "S: no problems" << QString();
     QTest::newRow("not well-formed")
         << QStringList{"--check", "broken.xml"} << 1
         << "broken.xml:3: the file is not well-formed XML (column 4: Opening and ending tag "
@@ -565,6 +584,27 @@ void TestHeadless::check()
     QVERIFY2(m_system->standardError.text.contains(message),
              qPrintable(m_system->standardError.text));
     QCOMPARE(m_system->standardError.text.isEmpty(), message.isEmpty());
+}
+
+void TestHeadless::missingFilesAreSaid()
+{
+    // Handed over all the same (a program may make them), but said on standard
+    // error, the first few by name.
+    TestEnvironment::writeFile(m_workDir + "/there.txt", "x");
+    QCOMPARE(run({"--print", "there.txt", "gone.txt"}), 0);
+    QCOMPARE(m_system->output.lines.size(), 4);
+    QCOMPARE(m_system->standardError.text,
+             "dropvane: warning: 1 file does not exist (yet) and is handed over all the same: " +
+                 QDir::toNativeSeparators(m_workDir + "/gone.txt") + "\n");
+
+    m_system->standardError.text.clear();
+    QCOMPARE(run({"--print", "a.txt", "b.txt", "c.txt", "d.txt", "there.txt"}), 0);
+    QVERIFY2(m_system->standardError.text.startsWith(
+                 "dropvane: warning: 4 files do not exist (yet) and are handed over all the "
+                 "same: " +
+                 QDir::toNativeSeparators(m_workDir + "/a.txt") + ", "),
+             qPrintable(m_system->standardError.text));
+    QVERIFY(m_system->standardError.text.endsWith("c.txt and 1 more\n"));
 }
 
 void TestHeadless::foldersSortAndSeries_data()
@@ -626,11 +666,11 @@ void TestHeadless::foldersSortAndSeries()
     // The link back up is named, and nothing else is.
     const bool walksRun = arguments.contains("run");
     if (linked && walksRun) {
-        QCOMPARE(m_system->standardError.text,
+        QCOMPARE(errorsBesideMissingFiles(),
                  QString("dropvane: %1/run/sub/up: a link back to %1/run, not followed\n")
                      .arg(m_workDir));
     } else if (!walksRun) {
-        QCOMPARE(m_system->standardError.text, QString());
+        QCOMPARE(errorsBesideMissingFiles(), QString());
     }
 }
 
@@ -859,6 +899,20 @@ void TestHeadless::helpAndVersion()
     // The places looked in are this run's.
     QVERIFY(m_system->output.lines.contains("  " + m_settings));
     QVERIFY(m_system->output.lines.first().startsWith("Usage: dropvane"));
+
+    // "xml/Setting.xml" beside the program is listed only where such a folder is:
+    // an installed program has none beside it in its bin folder.
+    m_appDir = m_root->filePath("bin");
+    QVERIFY(QDir().mkpath(m_appDir));
+    const QString beside = "  " + m_appDir + "/xml/Setting.xml";
+    m_system->output.lines.clear();
+    QCOMPARE(run({"-h"}), 0);
+    QVERIFY(!m_system->output.lines.join('\n').contains(beside));
+    QVERIFY(QDir().mkpath(m_appDir + "/xml"));
+    m_system->output.lines.clear();
+    QCOMPARE(run({"--help"}), 0);
+    QVERIFY(m_system->output.lines.join('\n').contains(beside));
+    m_appDir.clear();
 
     m_system->output.failure = "Broken pipe";
     QCOMPARE(run({"--version"}), 1);

@@ -192,6 +192,26 @@ void TestSettingsCheck::reportsMistakes_data()
                "anchors (for the literal, write \"\\$x*\")",
                "5: file type \"Odd\": pattern \"*.x{2}\" is read as an expression, in which "
                "\"{}\" repeats (for the literal, write \"*.x\\{2}\")"};
+    QTest::newRow("lists written as one pattern")
+        << lines({"<S>", "<GENERAL>", "<ENTRY name='Image' extention='*.png,*.jpg'/>",
+                  "<ENTRY name='Text' extention='*.txt *.md;*.log'/>", "</GENERAL>", "</S>"})
+        << QStringList{"3: file type \"Image\": pattern \"*.png,*.jpg\" is one pattern, which "
+                       "only a name holding all of it matches; write one pattern each, "
+                       "separated by \";\" (\"*.png;*.jpg\")",
+                       "4: file type \"Text\": pattern \"*.txt *.md\" is one pattern, which only "
+                       "a name holding all of it matches; write one pattern each, separated by "
+                       "\";\" (\"*.txt;*.md\")"};
+    QTest::newRow("expression syntax that means something else here")
+        << lines({"<S>", "<GENERAL>", "<ENTRY name='Notes' extention='^notes.*'/>",
+                  "<ENTRY name='Image' extention='*.jpe?g'/>", "</GENERAL>", "</S>"})
+        << QStringList{"3: file type \"Notes\": pattern \"^notes.*\" looks written as an "
+                       "expression (\"s.*\" after \"^\"), but a pattern is found anywhere in a "
+                       "name, with \"*\" for any characters, \"?\" for one character or none, "
+                       "and \".\" for a dot",
+                       "4: file type \"Image\": pattern \"*.jpe?g\" looks written as an "
+                       "expression (\"e?\"), but a pattern is found anywhere in a name, with "
+                       "\"*\" for any characters, \"?\" for one character or none, and \".\" "
+                       "for a dot"};
     QTest::newRow("blanks and backslashes")
         << lines({"<S>", "<GENERAL>", "<ENTRY name='Scene' extention='*.sca; *.scb'/>",
                   "<ENTRY name='Text' extention='*\\.txt;a\\*'/>", "</GENERAL>", "</S>"})
@@ -364,6 +384,7 @@ void TestSettingsCheck::acceptsSoundDocuments_data()
     QTest::newRow("patterns written on purpose")
         << lines({"<S>", "<GENERAL>",
                   "<ENTRY name='C' extention='*.c\\+\\+;*.[ch];*.[+];*.txt$;^draft*;x?.*'/>",
+                  "<ENTRY name='D' extention='*.gif$;readme.*;shot??.exr;a,b.txt'/>",
                   "<ENTRY name='Any' extention='*;*.*;*.*'/>", "</GENERAL>", "</S>"});
     QTest::newRow("tags, placeholders and TYPE lists that are sound") << lines(
         {"<S>", general, "<EXE name='P'><FILECMD fileExt='NA'>", "<TYPE interface='Text;Image;'>",

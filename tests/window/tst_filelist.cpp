@@ -1,4 +1,5 @@
 #include "FileGrid.h"
+#include "FileNameButton.h"
 #include "FileRowBuilder.h"
 #include "WindowTest.h"
 
@@ -10,6 +11,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -159,9 +161,10 @@ private slots:
     void removingAndClearingRows();
     void readingTheList();
     void longNamesLeaveEveryColumnInView();
-    void widthGoesToTheNameAndTheType();
+    void widthGoesToTheName();
     void theWindowGrowsWithDroppedRows();
     void rowsWithoutACommandAreMarked();
+    void missingFilesAreMarkedAndCounted();
 
 private:
     // Starts the window with the files given (and the placeholder row after them),
@@ -411,6 +414,10 @@ void TestFileList::mappedDrivesAreTranslatedOnDropOnly()
 
 void TestFileList::browsingFromThePlaceholderAddsARow()
 {
+    // As from a shell in the test's folder.
+    const QString working = QDir::currentPath();
+    const auto back = qScopeGuard([working] { QDir::setCurrent(working); });
+    QVERIFY(QDir::setCurrent(m_files->path()));
     Dropvane &window = start({"Browse.."});
     const FileList &list = *m_list;
     AnsweringFileDialogs &dialogs = m_system->fileDialogs;
@@ -422,7 +429,8 @@ void TestFileList::browsingFromThePlaceholderAddsARow()
     QCOMPARE(dialogs.requests.size(), 1);
     const OpenFileRequest request = dialogs.requests.first();
     QCOMPARE(request.caption, QString("Select File to Open.."));
-    QCOMPARE(request.directory, QCoreApplication::applicationDirPath() + "/");
+    // The first dialog of a run started from a shell starts in the working folder.
+    QCOMPARE(request.directory, m_files->path() + "/");
     QCOMPARE(request.filter, filters.join(";;"));
     QCOMPARE(request.selectedFilter, filters.last());
     QCOMPARE(request.parent, &window);
@@ -553,6 +561,10 @@ void TestFileList::slowPatternsAreToldOnce()
 
 void TestFileList::addingFilesWithoutADrag()
 {
+    // As from a menu, which leaves the program in its own folder.
+    const QString working = QDir::currentPath();
+    const auto back = qScopeGuard([working] { QDir::setCurrent(working); });
+    QVERIFY(QDir::setCurrent(QCoreApplication::applicationDirPath()));
     Dropvane &window = start({}, false);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -563,7 +575,8 @@ void TestFileList::addingFilesWithoutADrag()
     QTest::mouseClick(window.findChild<QPushButton *>("MP01_QPB_AddFiles"), Qt::LeftButton);
     QCOMPARE(m_list->pages->currentIndex(), 1);
     QCOMPARE(m_list->names(), QStringList({"c.sca", "a.png", "Browse.."}));
-    QCOMPARE(dialogs.manyRequests.last().directory, QCoreApplication::applicationDirPath() + "/");
+    // The first dialog of such a run starts in the home folder.
+    QCOMPARE(dialogs.manyRequests.last().directory, QDir::homePath() + "/");
     QCOMPARE(dialogs.manyRequests.last().filter, filters.join(";;"));
 
     // Ctrl+O adds below them, starting where the last file was.
@@ -657,6 +670,7 @@ void TestFileList::longNamesLeaveEveryColumnInView()
     QStringList names;
     for (int i = 0; i < 40; ++i)
         names.append(QString("%1_").arg(i, 2, 10, QChar('0')) + QString(117, 'n') + ".txt");
+    TestEnvironment::writeFile(file(names.first()), "x");
     Dropvane &window = start(names);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto *area = window.findChild<QScrollArea *>("MF_QSA_FileList");
@@ -683,25 +697,44 @@ void TestFileList::longNamesLeaveEveryColumnInView()
     QCOMPARE(m_list->checks(VecColumn), QString(41, '1'));
 }
 
-// A wider window widens the name and type columns; the switches keep their width.
-void TestFileList::widthGoesToTheNameAndTheType()
+// A wider window widens the name column alone, which then shows more of long
+// names; they are cut short in the middle, where names of a series differ.
+void TestFileList::widthGoesToTheName()
 {
-    Dropvane &window = start({"a.png"});
+    const QString stem = "2026-12-16_project-aurora_lighting-pass_extended-review_";
+    for (const char *shot : {"shot07", "shot08"})
+        TestEnvironment::writeFile(file(stem + shot + "_v012_final-approved.txt"), "x");
+    Dropvane &window = start({"a.png", stem + "shot07_v012_final-approved.txt",
+                              stem + "shot08_v012_final-approved.txt"});
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.resize(window.minimumSizeHint().width(), window.height());
     const auto widths = [this] {
         QList<int> columns;
         for (int column = 0; column < FileColumnCount; ++column)
             columns.append(m_list->grid->cellRect(1, column).width());
         return columns;
     };
+    const auto shown = [this](int row) {
+        return static_cast<FileNameButton *>(m_list->button(row))->shownName();
+    };
+    QTRY_VERIFY(shown(2).startsWith("2026-12-16"));
+    QVERIFY(shown(2).endsWith("_final-approved.txt"));
+    QVERIFY(shown(2).contains(QChar(0x2026)));
+    const QString before2 = shown(2);
     const QList<int> before = widths();
-    window.resize(window.width() + 300, window.height());
+    window.resize(window.width() + 600, window.height());
     QTRY_VERIFY(widths() != before);
     const QList<int> after = widths();
     QVERIFY(after.at(NameColumn) > before.at(NameColumn));
-    QVERIFY(after.at(TypeColumn) > before.at(TypeColumn));
-    for (int column : {IncludeColumn, DisColumn, FunColumn, VecColumn, TenColumn})
+    for (int column : {IncludeColumn, TypeColumn, DisColumn, FunColumn, VecColumn, TenColumn})
         QCOMPARE(after.at(column), before.at(column));
+    // Wider, the shot numbers show, and the rows read apart.
+    QTRY_VERIFY(shown(2).size() > before2.size());
+    QVERIFY(shown(2).contains("shot07"));
+    QVERIFY(shown(3).contains("shot08"));
+    // The whole path is in the tooltip.
+    QCOMPARE(m_list->button(3)->toolTip(),
+             QDir::toNativeSeparators(file(stem + "shot08_v012_final-approved.txt")));
 }
 
 void TestFileList::theWindowGrowsWithDroppedRows()
@@ -735,6 +768,8 @@ void TestFileList::rowsWithoutACommandAreMarked()
       <EXE name="Texts"><FILECMD fileExt="txt"><TYPE interface="Text"><ENTRY tag="a" line="~file~"/></TYPE></FILECMD></EXE>
       <EXE name="Images"><FILECMD fileExt="txt"><TYPE interface="Image"><ENTRY tag="a" line="~file~"/></TYPE></FILECMD></EXE>
     </R>)");
+    for (const char *name : {"a.txt", "b.png"})
+        TestEnvironment::writeFile(file(name), "x");
     Dropvane &window = start({"a.txt", "b.png"});
     auto *group = window.findChild<QGroupBox *>("MF_QGB_MainList");
     const auto marks = [this] {
@@ -760,6 +795,23 @@ void TestFileList::rowsWithoutACommandAreMarked()
     QTRY_COMPARE(marks(), QString("xx"));
     QCOMPARE(m_list->type(1)->toolTip(),
              QString("Profile Images has no command for type Text: this file adds no line"));
+}
+
+void TestFileList::missingFilesAreMarkedAndCounted()
+{
+    // Added all the same (the program may make the file), but marked and counted.
+    Dropvane &window = start({"a.png", "gone.txt"});
+    auto *group = window.findChild<QGroupBox *>("MF_QGB_MainList");
+    QTRY_VERIFY2(group->title().endsWith(", 1 missing"), qPrintable(group->title()));
+    QVERIFY(group->title().startsWith("Selected Files : 2, 2 included"));
+    auto *there = static_cast<FileNameButton *>(m_list->button(1));
+    auto *gone = static_cast<FileNameButton *>(m_list->button(2));
+    QVERIFY(!there->isMissing());
+    QVERIFY(gone->isMissing());
+    QCOMPARE(there->toolTip(), QDir::toNativeSeparators(file("a.png")));
+    QCOMPARE(gone->toolTip(), QDir::toNativeSeparators(file("gone.txt")) +
+                                  " does not exist (yet); it is handed over all the same");
+    QVERIFY(m_system->messageBoxes.shown.isEmpty());
 }
 
 QTEST_MAIN(TestFileList)

@@ -1,12 +1,16 @@
 #include "FileGrid.h"
 #include "WindowTest.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -29,8 +33,12 @@ private slots:
 
     void enterAndEscape_data();
     void enterAndEscape();
+    void keysInAnOpenListStayInIt_data();
+    void keysInAnOpenListStayInIt();
+    void enterPressesTheFocusedButton();
     void focusShowsFromTheStart();
     void tabGoesThroughOneRowThenOn();
+    void everyStopShowsItsFocus();
     void arrowsMoveBetweenRows();
     void includeAndExcludeAll();
 
@@ -48,6 +56,19 @@ private:
         return fileGridWidget(m_window->findChild<QGridLayout *>("MF_QGL_FileList"), row, column);
     }
     QPushButton *button(const char *name) const { return m_window->findChild<QPushButton *>(name); }
+    QWidget *selector(int row, int column) const
+    {
+        return m_window->findChild<QGridLayout *>("MF_QGL_ExeLists")
+            ->itemAtPosition(row, column)
+            ->widget();
+    }
+    // Keys as the window system delivers them: to an open list when there is
+    // one, after the window's shortcuts had their turn.
+    void press(int key)
+    {
+        QTest::keyClick(m_window->windowHandle(), Qt::Key(key));
+        QCoreApplication::processEvents();
+    }
     // Types keys at whatever has the focus, as a user does.
     void type(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -84,7 +105,7 @@ void TestKeyboard::enterAndEscape_data()
     QTest::newRow("Return from a switch")
         << two << true << 1 << int(DisColumn) << int(Qt::Key_Return) << QList<int>{0} << 1;
     QTest::newRow("Enter while OK is disabled does nothing")
-        << two << false << 1 << int(NameColumn) << int(Qt::Key_Return) << QList<int>() << 0;
+        << two << false << 1 << int(TypeColumn) << int(Qt::Key_Return) << QList<int>() << 0;
     QTest::newRow("Escape from a row: Cancel")
         << two << true << 1 << int(TypeColumn) << int(Qt::Key_Escape) << QList<int>{10} << 0;
     QTest::newRow("Escape on the drop page: Cancel")
@@ -114,6 +135,81 @@ void TestKeyboard::enterAndEscape()
     QVERIFY(button("BF_QPB_CancelButton")->toolTip().contains("Escape"));
 }
 
+void TestKeyboard::keysInAnOpenListStayInIt_data()
+{
+    QTest::addColumn<bool>("typeBox"); // else the executable box
+    QTest::addColumn<int>("key");      // pressed in the open list
+    QTest::addColumn<int>("moved");    // how far the box's choice moved
+
+    QTest::newRow("type box, Return picks") << true << int(Qt::Key_Return) << 1;
+    QTest::newRow("type box, Enter picks") << true << int(Qt::Key_Enter) << 1;
+    QTest::newRow("type box, Space picks") << true << int(Qt::Key_Space) << 1;
+    QTest::newRow("type box, Escape closes the list") << true << int(Qt::Key_Escape) << 0;
+    QTest::newRow("executable box, Return picks") << false << int(Qt::Key_Return) << 1;
+    QTest::newRow("executable box, Escape closes the list") << false << int(Qt::Key_Escape) << 0;
+}
+
+void TestKeyboard::keysInAnOpenListStayInIt()
+{
+    QFETCH(bool, typeBox);
+    QFETCH(int, key);
+    QFETCH(int, moved);
+
+    m_environment->writeRecent(
+        TestEnvironment::recentXml({{"01.Keldra", "/opt/viewer"}, {"01.Keldra", "/opt/other"}}));
+    WindowTest::start({"a.txt", "b.png"});
+    auto *box = qobject_cast<QComboBox *>(typeBox ? cell(1, TypeColumn) : selector(0, 1));
+    QVERIFY(box);
+    box->setFocus();
+    const int before = box->currentIndex();
+
+    // Space opens the list, Down highlights the next item, the key acts on the list.
+    press(Qt::Key_Space);
+    QTRY_VERIFY(box->view()->isVisible());
+    press(Qt::Key_Down);
+    press(key);
+    QTRY_VERIFY(!box->view()->isVisible());
+    QCOMPARE(box->currentIndex(), before + moved);
+    // Nothing handed over, nothing cancelled: the window stays.
+    QCOMPARE(m_system->exits.codes, QList<int>());
+    QVERIFY(m_system->starter.starts.isEmpty());
+    QVERIFY(m_window->isVisible());
+
+    // Closed, the box lets Enter press OK again, and Escape Cancel.
+    QCOMPARE(QApplication::focusWidget(), box);
+    press(Qt::Key_Return);
+    QCOMPARE(m_system->exits.codes, QList<int>{0});
+    QCOMPARE(m_system->starter.starts.size(), 1);
+    press(Qt::Key_Escape);
+    QCOMPARE(m_system->exits.codes, (QList<int>{0, 10}));
+}
+
+void TestKeyboard::enterPressesTheFocusedButton()
+{
+    // The remove button forgets the executable shown, and hands nothing over.
+    start({"a.txt"});
+    auto *remove = qobject_cast<QPushButton *>(selector(0, 2));
+    QVERIFY(remove && remove->isEnabled());
+    remove->setFocus();
+    press(Qt::Key_Return);
+    QCOMPARE(m_system->exits.codes, QList<int>());
+    QVERIFY(!m_environment->readRecent().contains("/opt/viewer"));
+    // A row's name is a button too: it asks for the file to put in its place.
+    cell(1, NameColumn)->setFocus();
+    press(Qt::Key_Return);
+    QCOMPARE(m_system->fileDialogs.requests.size(), 1);
+    QCOMPARE(m_system->exits.codes, QList<int>());
+
+    // "Add files..." on the drop page asks for files.
+    cleanup();
+    init();
+    start({});
+    QCOMPARE(QApplication::focusWidget(), button("MP01_QPB_AddFiles"));
+    press(Qt::Key_Enter);
+    QCOMPARE(m_system->fileDialogs.manyRequests.size(), 1);
+    QCOMPARE(m_system->exits.codes, QList<int>());
+}
+
 void TestKeyboard::focusShowsFromTheStart()
 {
     Dropvane &window = start({"a.txt"});
@@ -136,9 +232,10 @@ void TestKeyboard::tabGoesThroughOneRowThenOn()
     Dropvane &window = start(names);
     button("BF_QPB_CancelButton")->setFocus();
 
-    // From Cancel into the first row: name, type, then the switches...
-    const QList<int> order{NameColumn, TypeColumn, IncludeColumn, DisColumn,
-                           FunColumn,  VecColumn,  TenColumn};
+    // From Cancel into the first row, as its columns stand: the include box,
+    // name, type, then the switches...
+    const QList<int> order{IncludeColumn, NameColumn, TypeColumn, DisColumn,
+                           FunColumn,     VecColumn,  TenColumn};
     for (int column : order) {
         type(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), cell(1, column));
@@ -150,6 +247,43 @@ void TestKeyboard::tabGoesThroughOneRowThenOn()
     // Back again lands on the row's last switch.
     type(Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), cell(1, TenColumn));
+}
+
+void TestKeyboard::everyStopShowsItsFocus()
+{
+    start({"a.txt", "b.png"});
+    QWidget *ok = button("BF_QPB_AcceptButton");
+    QCOMPARE(QApplication::focusWidget(), ok);
+    const auto round = [this, ok](int key) {
+        QList<QWidget *> stops;
+        for (int i = 0; i < 40; ++i) {
+            type(key);
+            if (QApplication::focusWidget() == ok)
+                return stops;
+            stops.append(QApplication::focusWidget());
+        }
+        return QList<QWidget *>{nullptr};
+    };
+    const QList<QWidget *> forth = round(Qt::Key_Tab);
+    QList<QWidget *> back = round(Qt::Key_Backtab);
+    std::reverse(back.begin(), back.end());
+    // Tab and Shift+Tab visit the same stops.
+    QCOMPARE(back, forth);
+
+    // Cancel, the current row as its columns stand, the chosen profile, its
+    // executable box and remove button, and the settings status line: each a
+    // control that draws its focus (no scroll area, no bare container).
+    QList<QWidget *> expected{button("BF_QPB_CancelButton")};
+    for (int column :
+         {IncludeColumn, NameColumn, TypeColumn, DisColumn, FunColumn, VecColumn, TenColumn})
+        expected.append(cell(1, column));
+    expected << selector(0, 0) << selector(0, 1) << selector(0, 2);
+    QCOMPARE(forth.mid(0, expected.size()), expected);
+    for (QWidget *stop : forth) {
+        QVERIFY2(stop && stop->isVisible(), stop ? stop->metaObject()->className() : "none");
+        QVERIFY2(qobject_cast<QAbstractButton *>(stop) || qobject_cast<QComboBox *>(stop),
+                 stop->metaObject()->className());
+    }
 }
 
 void TestKeyboard::arrowsMoveBetweenRows()
@@ -164,9 +298,12 @@ void TestKeyboard::arrowsMoveBetweenRows()
     QCOMPARE(QApplication::focusWidget(), cell(2, TypeColumn));
     QCOMPARE(type2->currentIndex(), typeIndex);
     type(Qt::Key_Right);
-    QCOMPARE(QApplication::focusWidget(), cell(2, IncludeColumn));
+    QCOMPARE(QApplication::focusWidget(), cell(2, DisColumn));
     type(Qt::Key_Left);
     QCOMPARE(QApplication::focusWidget(), cell(2, TypeColumn));
+    type(Qt::Key_Left);
+    type(Qt::Key_Left);
+    QCOMPARE(QApplication::focusWidget(), cell(2, IncludeColumn));
 
     // An excluded row is greyed: the arrows land on its include box.
     QTest::mouseClick(qobject_cast<QCheckBox *>(cell(3, IncludeColumn)), Qt::LeftButton);

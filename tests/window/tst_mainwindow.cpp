@@ -1,4 +1,5 @@
 #include "WindowTest.h"
+#include "recent/WindowState.h"
 #include "system/Platform.h"
 
 #include <QAbstractItemView>
@@ -46,6 +47,9 @@ private slots:
     void staysWithinTheScreen_data();
     void staysWithinTheScreen();
     void longTextsAreCutShortOnScreenOnly();
+    void theFrameFitsTheScreen();
+    void remembersTheProfileAndThePlace();
+    void aDamagedStateIsIgnored();
 };
 
 void TestMainWindow::startsOnTheDropPageInItsMode_data()
@@ -322,6 +326,77 @@ void TestMainWindow::staysWithinTheScreen()
     QCOMPARE(area->verticalScrollBar()->isVisible(), profiles > 8);
 }
 
+void TestMainWindow::theFrameFitsTheScreen()
+{
+    // Forty rows ask for more than the screen's height: the window takes what
+    // the screen has, its title bar and borders included.
+    m_environment->useProfiles({"Keldra"});
+    QStringList names;
+    for (int i = 0; i < 40; ++i)
+        names.append(QString("f%1.txt").arg(i));
+    Dropvane &window = start(names);
+    const QRect available = window.screen()->availableGeometry();
+    QVERIFY(window.sizeHint().height() > available.height());
+    QTRY_VERIFY2(available.contains(window.frameGeometry()),
+                 qPrintable(QString("frame %1,%2 %3 x %4")
+                                .arg(window.frameGeometry().x())
+                                .arg(window.frameGeometry().y())
+                                .arg(window.frameGeometry().width())
+                                .arg(window.frameGeometry().height())));
+    QVERIFY(window.frameGeometry() != window.geometry());
+}
+
+void TestMainWindow::remembersTheProfileAndThePlace()
+{
+    m_environment->useProfiles({"Keldra", "Viewer"});
+    const auto radio = [this](int row) -> QRadioButton * {
+        const QLayoutItem *item =
+            m_window->findChild<QGridLayout *>("MF_QGL_ExeLists")->itemAtPosition(row, 0);
+        return item ? qobject_cast<QRadioButton *>(item->widget()) : nullptr;
+    };
+    Dropvane &first = make();
+    first.showFileListPage();
+    first.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&first));
+    clickRadio(radio(1));
+    const QRect place(60, 70, 520, 420);
+    first.setGeometry(place);
+    const QString state = m_environment->sessionDir() + "Dropvane.ini";
+    const WindowStateStore store(state, qEnvironmentVariable("DROPVANE_SETTINGS"));
+    QTRY_COMPARE(store.read(nullptr).geometry, place);
+    QCOMPARE(store.read(nullptr).profileLabel, QString("02.Viewer"));
+
+    // The next run starts on that profile, where the window stood.
+    Dropvane &second = make();
+    QVERIFY(radio(1)->isChecked());
+    QCOMPARE(second.geometry(), place);
+
+    // A place on no screen there is now is not taken back.
+    WindowStateStore(store).rememberGeometry(QRect(5000, 70, 520, 420));
+    Dropvane &third = make();
+    QVERIFY(third.geometry() != QRect(5000, 70, 520, 420));
+    QVERIFY(radio(1)->isChecked());
+
+    // Hosted mode works with the first profile, whatever was chosen before.
+    make(true);
+    QVERIFY(radio(0) == nullptr || radio(0)->isChecked());
+    QVERIFY(m_system->standardError.text.isEmpty());
+}
+
+void TestMainWindow::aDamagedStateIsIgnored()
+{
+    m_environment->useProfiles({"Keldra", "Viewer"});
+    // A folder where the state file should be: it cannot be read.
+    QVERIFY(QDir().mkpath(m_environment->sessionDir() + "Dropvane.ini"));
+    Dropvane &window = make();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(m_system->standardError.text.count('\n'), 1);
+    QVERIFY2(m_system->standardError.text.startsWith("dropvane: the remembered window state in "),
+             qPrintable(m_system->standardError.text));
+    QVERIFY(m_system->messageBoxes.shown.isEmpty());
+}
+
 void TestMainWindow::longTextsAreCutShortOnScreenOnly()
 {
     const QString longName = "Kel&dra " + QString(160, QChar('n'));
@@ -398,10 +473,21 @@ void TestMainWindow::settingsStatusLine()
     QVERIFY(status->toolTip().contains(QDir::toNativeSeparators(path)));
     QVERIFY(m_system->messageBoxes.shown.isEmpty());
 
-    // A click lists them, each with its place.
+    // A click lists them, each with its place; Return on it too, as the Tab key
+    // reaches it. Long lines wrap.
     QTest::mouseClick(status, Qt::LeftButton);
     auto *problems = window.findChild<QDialog *>("SettingsProblems");
     QVERIFY(problems && problems->isVisible());
+    QCOMPARE(problems->findChild<QPlainTextEdit *>()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    delete problems;
+    QVERIFY(status->focusPolicy() & Qt::TabFocus);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    status->setFocus();
+    QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+    problems = window.findChild<QDialog *>("SettingsProblems");
+    QVERIFY(problems && problems->isVisible());
+    QVERIFY(m_system->exits.codes.isEmpty());
     const QString listed = problems->findChild<QPlainTextEdit *>()->toPlainText();
     QVERIFY2(listed.startsWith(QDir::toNativeSeparators(path) + ":1: file type \"Image\""),
              qPrintable(listed));

@@ -88,7 +88,7 @@ void TestManyRows::waitingRowsCountAndHandOver()
     Dropvane &window = startWaiting();
     QVERIFY(madeRows() < fileCount);
     QTRY_COMPARE(window.findChild<QGroupBox *>("MF_QGB_MainList")->title(),
-                 QString("Selected Files : %1, %1 included").arg(fileCount));
+                 QString("Selected Files : %1, %1 included, %1 missing").arg(fileCount));
 
     clickOk(window);
     QCOMPARE(m_system->exits.codes, QList<int>{0});

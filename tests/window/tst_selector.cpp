@@ -260,9 +260,14 @@ void TestSelector::pickingFromTheBox()
     QVERIFY(m_system->messageBoxes.shown.isEmpty());
 
     QCOMPARE(m_system->fileDialogs.requests.size(), int(choices.count("Browse..")));
+    // The first dialog of a run: the working folder when started from a shell,
+    // else (as ctest starts the test, in its own folder) the home folder.
+    const QString firstFolder = QDir::currentPath() == QCoreApplication::applicationDirPath()
+                                    ? QDir::homePath()
+                                    : QDir::currentPath();
     for (const OpenFileRequest &request : std::as_const(m_system->fileDialogs.requests)) {
         QCOMPARE(request.caption, QString("Please select Keldra Executable.."));
-        QCOMPARE(request.directory, QCoreApplication::applicationDirPath());
+        QCOMPARE(request.directory, firstFolder);
         QCOMPARE(request.filter, Platform::executableFileFilter());
         QCOMPARE(request.parent, &window);
     }

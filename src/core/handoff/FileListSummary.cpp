@@ -1,8 +1,10 @@
 #include "FileListSummary.h"
 
-FileListSummary summarizeFileList(const QList<FileSnapshot> &rows, const ExecutableProfile *profile)
+FileListSummary summarizeFileList(const QList<FileSnapshot> &rows, const ExecutableProfile *profile,
+                                  const QList<bool> &missing)
 {
     FileListSummary summary;
+    summary.missing = int(missing.count(true));
     summary.rows = int(rows.size());
     summary.withoutCommands.reserve(rows.size());
     for (const FileSnapshot &row : rows) {
@@ -25,7 +27,29 @@ QString fileListTitle(const FileListSummary &summary)
     title += QStringLiteral(" %1, %2 included").arg(summary.rows).arg(summary.included);
     if (summary.includedWithoutLines > 0)
         title += QStringLiteral(", %1 without a command").arg(summary.includedWithoutLines);
+    if (summary.missing > 0)
+        title += QStringLiteral(", %1 missing").arg(summary.missing);
     return title;
+}
+
+QString missingFileToolTip(const QString &path)
+{
+    return QStringLiteral("%1 does not exist (yet); it is handed over all the same").arg(path);
+}
+
+QString missingFilesText(const QStringList &named, int count)
+{
+    if (count <= 0)
+        return QString();
+    QString text = count == 1 ? QStringLiteral("1 file does not exist (yet) and is handed over "
+                                               "all the same: ")
+                              : QStringLiteral("%1 files do not exist (yet) and are handed over "
+                                               "all the same: ")
+                                    .arg(count);
+    text += named.mid(0, missingFilesNamed).join(QStringLiteral(", "));
+    if (count > missingFilesNamed)
+        text += QStringLiteral(" and %1 more").arg(count - missingFilesNamed);
+    return text;
 }
 
 QString withoutCommandsToolTip(const QString &profileName, const QString &typeName)

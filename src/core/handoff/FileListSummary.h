@@ -15,15 +15,26 @@ struct FileListSummary
     // Per row: the profile has no command for the row's type, so it adds no line
     // whatever its switches say.
     QList<bool> withoutCommands;
+    int missing = 0; // rows whose file does not exist (it is handed over all the same)
 };
 
 // profile may be null (no profile chosen): then no row is said to lack commands.
-FileListSummary summarizeFileList(const QList<FileSnapshot> &rows,
-                                  const ExecutableProfile *profile);
+// missing says per row whether its file does not exist; empty: all do.
+FileListSummary summarizeFileList(const QList<FileSnapshot> &rows, const ExecutableProfile *profile,
+                                  const QList<bool> &missing = {});
 
 // The file list's title: "Selected Files :" and the counts, e.g.
-// "Selected Files : 40, 38 included, 2 without a command".
+// "Selected Files : 40, 38 included, 2 without a command, 1 missing".
 QString fileListTitle(const FileListSummary &summary);
+
+// The tooltip of a row whose file does not exist: its path and what happens.
+QString missingFileToolTip(const QString &path);
+
+// What a run says of the files that do not exist: count of them, the first few
+// of which are named; empty when there are none.
+QString missingFilesText(const QStringList &named, int count);
+// How many missingFilesText names.
+constexpr int missingFilesNamed = 3;
 
 // The tooltip of a row whose type has no command under the profile.
 QString withoutCommandsToolTip(const QString &profileName, const QString &typeName);

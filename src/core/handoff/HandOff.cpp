@@ -59,12 +59,12 @@ QString startFailureReason(const QString &path)
 {
     const QFileInfo file(path);
     if (!file.exists())
-        return QStringLiteral("There is no such file.");
+        return QStringLiteral("there is no such file");
     if (file.isDir())
-        return QStringLiteral("It is a folder.");
+        return QStringLiteral("it is a folder");
     if (!file.isExecutable())
-        return QStringLiteral("The file is not executable.");
-    return QStringLiteral("The system did not start it.");
+        return QStringLiteral("the file is not executable");
+    return QStringLiteral("the system did not start it");
 }
 
 HandOffResult start(const HandOffPlan &plan, const QStringList &arguments)
@@ -76,8 +76,8 @@ HandOffResult start(const HandOffPlan &plan, const QStringList &arguments)
         return result;
     }
     result.warning = {QStringLiteral("Can't Start Executable"),
-                      QStringLiteral("Can't start : ") + plan.executable + QLatin1Char('\n') +
-                          startFailureReason(plan.executable),
+                      QStringLiteral("Can't start %1: %2.")
+                          .arg(plan.executable, startFailureReason(plan.executable)),
                       Qt::PlainText, -1};
     return result;
 }

@@ -37,12 +37,14 @@ const OptionName options[] = {
     {"--run", Option::Run, false},
     {"--check", Option::Check, false},
     {"--help", Option::Help, false},
+    {"-h", Option::Help, false},
     {"--version", Option::Version, false},
     {"--profile", Option::Profile, true},
     {"--exe", Option::Exe, true},
     {"--categories", Option::Categories, true},
     {"--files-from", Option::FilesFrom, true},
     {"--null", Option::Null, false},
+    {"-0", Option::Null, false},
     {"--sort", Option::Sort, true},
     {"--series", Option::Series, false},
     {"--folder", Option::Folder, true},
@@ -129,8 +131,19 @@ std::optional<CategorySwitches> parseCategories(const QString &list, QString *er
 CommandLine parseCommandLine(const QStringList &arguments)
 {
     CommandLine commandLine;
-    if (arguments.isEmpty() || !arguments.first().startsWith(QLatin1String("--")) ||
-        !findOption(optionName(arguments.first()))) {
+    const QString first = arguments.value(0);
+    if (first == QLatin1String("--")) {
+        commandLine.files = arguments.mid(1);
+        return commandLine;
+    }
+    // A mistyped option would otherwise open a window on a file named after it,
+    // and leave a script waiting on that window. A lone "-" stays a file name.
+    if (first.size() > 1 && first.startsWith(QLatin1Char('-')) && !findOption(optionName(first))) {
+        return usageError(QStringLiteral("unknown option '%1' (a file of that name can be given "
+                                         "as ./%2 or after --)")
+                              .arg(optionName(first), first));
+    }
+    if (first == QLatin1String("-") || !first.startsWith(QLatin1Char('-'))) {
         commandLine.files = arguments;
         return commandLine;
     }
@@ -152,8 +165,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
             continue;
         }
         const QString name = optionName(argument);
-        const OptionName *option =
-            argument.startsWith(QLatin1String("--")) ? findOption(name) : nullptr;
+        const OptionName *option = findOption(name);
         if (!option)
             return usageError(QStringLiteral("unknown option '%1'").arg(name));
 
@@ -358,6 +370,7 @@ QString usageText(const QStringList &settingsPlaces)
                "       dropvane --dry-run --profile P [--exe PATH] [OPTION]... [--] FILE...\n"
                "       dropvane --run --profile P [--exe PATH] [OPTION]... [--] FILE...\n"
                "       dropvane --check [SETTINGS]\n"
+               "       dropvane -- FILE...\n"
                "       dropvane --help | --version\n"
                "\n"
                "Hands a batch of files to a program of your choice in one go. Each FILE\n"
@@ -374,10 +387,12 @@ QString usageText(const QStringList &settingsPlaces)
                "                      it with the lines as arguments (the standard-output way\n"
                "                      of hosted mode is --print)\n"
                "  --check [SETTINGS]  report the mistakes in a settings file (by default the\n"
-               "                      one in use), one a line as \"path:line: text\"\n"
+               "                      one in use), one a line as \"path:line: text\", or\n"
+               "                      \"path: no problems\"\n"
                "\n"
-               "  --profile P         the profile: its name, or its number in the selector\n"
-               "                      (for --print the first one when not given)\n"
+               "  --profile P         the profile: its name, its label as the selector shows\n"
+               "                      it (01.name), or its number in the selector (for\n"
+               "                      --print the first one when not given)\n"
                "  --exe PATH          the program to start; by default the newest one\n"
                "                      remembered for the profile\n"
                "  --categories LIST   the switches of every file: any of dis, fun, vec and ten,\n"
@@ -385,7 +400,7 @@ QString usageText(const QStringList &settingsPlaces)
                "  --files-from FILE   more file names from FILE, one a line (\"-\": standard\n"
                "                      input), after the FILE arguments; empty lines are\n"
                "                      passed over\n"
-               "  --null              the names in the --files-from list end in a NUL byte\n"
+               "  -0, --null          the names in the --files-from list end in a NUL byte\n"
                "                      instead of a line feed\n"
                "  --folder DIR        the files in DIR and its subfolders that a declared\n"
                "                      type claims, in natural order, after the others (may\n"
@@ -396,14 +411,15 @@ QString usageText(const QStringList &settingsPlaces)
                "                      ~start~, ~end~, ~count~ or ~pattern~ give one line for\n"
                "                      it, the others a line per file as without --series\n"
                "  --                  end of the options: every later argument is a file\n"
-               "  --help              show this help and exit\n"
+               "  -h, --help          show this help and exit\n"
                "  --version           show the version and exit\n"
                "\n"
                "These options count only when the first argument is one of them; otherwise\n"
-               "every argument is a file name for the window (give a file called --print\n"
-               "as ./--print), also one that looks like an option of the toolkit: set\n"
-               "those in the environment instead (QT_QPA_PLATFORM, QT_SCALE_FACTOR and the\n"
-               "like). A value follows its option as the next argument or after \"=\"\n"
+               "every argument is a file name for the window. A first argument that starts\n"
+               "with \"-\" and is no option is refused: give a file called --x as ./--x or\n"
+               "after --. Options of the toolkit are not taken either: set them in the\n"
+               "environment instead (QT_QPA_PLATFORM, QT_SCALE_FACTOR and the like). A\n"
+               "value follows its option as the next argument or after \"=\"\n"
                "(--profile=2). File types are guessed from the names as in the window.\n"
                "\n"
                "Keys of the file list: Ctrl+Shift+O adds a folder, Ctrl+Shift+N sorts by\n"

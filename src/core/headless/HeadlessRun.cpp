@@ -1,5 +1,6 @@
 #include "HeadlessRun.h"
 
+#include "handoff/FileListSummary.h"
 #include "handoff/HandOff.h"
 #include "handoff/HandOffPreview.h"
 #include "intake/FolderWalk.h"
@@ -66,7 +67,8 @@ bool writeOut(const QByteArray &lines)
     return wentOut(output);
 }
 
-// A warning as one message: its title, then its text without markup.
+// A warning as one message: its text without markup, which says what and why
+// in one sentence (the title of its window would only repeat it).
 QString warningText(const HandOffWarning &warning)
 {
     QString text = warning.text;
@@ -79,7 +81,7 @@ QString warningText(const HandOffWarning &warning)
             .replace(QLatin1String("&amp;"), QLatin1String("&"));
         text = text.trimmed();
     }
-    return warning.title.isEmpty() ? text : warning.title + QStringLiteral(": ") + text;
+    return text;
 }
 
 int refuse(const HandOffWarning &warning)
@@ -112,14 +114,19 @@ std::optional<LoadedSettings> loadSettings(const HeadlessContext &context)
     return loaded;
 }
 
-// The profile a run names: an exact name first, then a number in the selector.
-// -1 when none fits.
+// The profile a run names: an exact name first, then its label as the selector
+// and the messages show it ("01.name"), then a number in the selector. -1 when
+// none fits.
 int profileIndex(const QList<ExecutableProfile> &profiles, const QString &wanted)
 {
     if (wanted.isNull())
         return profiles.isEmpty() ? -1 : 0;
     for (int i = 0; i < profiles.size(); ++i) {
         if (profiles.at(i).name == wanted)
+            return i;
+    }
+    for (int i = 0; i < profiles.size(); ++i) {
+        if (profileLabel(i, profiles.at(i).name) == wanted)
             return i;
     }
     static const QRegularExpression digits(QStringLiteral("\\A[0-9]+\\z"));
@@ -268,9 +275,13 @@ int check(const CommandLine &commandLine, const HeadlessContext &context)
         lines.append(settingsIssueLine(loaded.path, issue));
     if (!loaded.wellFormed())
         lines.append(damagedSettingsCheckLine(loaded));
+    // Said even when all is well, so that the user sees which file was checked.
+    const bool problems = !lines.isEmpty();
+    if (!problems)
+        lines.append(loaded.path + QStringLiteral(": no problems"));
     if (!writeOut(lines))
         return ExitCode::outputFailed;
-    return lines.isEmpty() ? ExitCode::success : ExitCode::problemsFound;
+    return problems ? ExitCode::problemsFound : ExitCode::success;
 }
 
 // What a run without files is told: it has nothing to hand over.
@@ -328,6 +339,15 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
         request.rows = groupedRows(request.rows);
     // Freed before the lines are made, which then reuse its memory.
     files = QStringList();
+    // Not refused (the program may make them), but nobody is surprised.
+    QStringList named;
+    int missing = 0;
+    for (const FileSnapshot &row : std::as_const(request.rows)) {
+        if (!QFileInfo::exists(row.filePath) && ++missing <= missingFilesNamed)
+            named.append(QDir::toNativeSeparators(row.filePath));
+    }
+    if (missing > 0)
+        tell(QStringLiteral("warning: ") + missingFilesText(named, missing));
     request.profile = settings.profiles.at(profile);
     request.sessionDir = context.sessionDir;
     const bool print = commandLine.action == CommandLineAction::Print;
@@ -392,8 +412,16 @@ int runHeadless(const CommandLine &commandLine, const HeadlessContext &context)
         return usageError(QStringLiteral("no action given"));
     case CommandLineAction::UsageError:
         return usageError(commandLine.error);
-    case CommandLineAction::ShowHelp:
-        return showText(usageText(settingsCandidates(context.settingsSearch)));
+    case CommandLineAction::ShowHelp: {
+        // The places that can hold the settings for this copy: an installed one
+        // keeps no "xml" folder beside it in its bin folder.
+        QStringList places = settingsCandidates(context.settingsSearch);
+        const QString beside = settingsBesideExecutable(context.settingsSearch.appDir);
+        if (!context.settingsSearch.appDir.isEmpty() &&
+            !QFileInfo(QFileInfo(beside).path()).isDir())
+            places.removeAll(beside);
+        return showText(usageText(places));
+    }
     case CommandLineAction::ShowVersion:
         return showText(versionText() + QLatin1Char('\n'));
     case CommandLineAction::Check:

@@ -1,5 +1,7 @@
 #include "FileIntake.h"
 
+#include <QDir>
+
 #include <QFileInfo>
 
 DroppedFiles droppedFiles(const QList<QUrl> &urls, const DriveMap &drives)
@@ -25,6 +27,15 @@ DroppedFiles droppedFiles(const QList<QUrl> &urls, const DriveMap &drives)
         dropped.paths.append(translateDrivePath(file.absoluteFilePath(), drives));
     }
     return dropped;
+}
+
+QString firstDialogFolder(const QString &workingFolder, const QString &programFolder,
+                          const QString &homeFolder)
+{
+    const QString working = QDir::cleanPath(workingFolder);
+    if (working.isEmpty() || QDir(working).isRoot() || working == QDir::cleanPath(programFolder))
+        return QDir::cleanPath(homeFolder);
+    return working;
 }
 
 FileDialogStart fileDialogStart(const QString &folder, const QStringList &filters, int typeIndex)

@@ -37,6 +37,13 @@ struct FileDialogStart
     QString selectedFilter; // empty when there are no file types
 };
 
+// The folder the first file dialog of a run starts in: the working folder when
+// the program was started from a shell, else (started from a menu or a file
+// manager, which leave it in "/" or in the program's own folder) the home
+// folder. Later dialogs start in the last folder used.
+QString firstDialogFolder(const QString &workingFolder, const QString &programFolder,
+                          const QString &homeFolder);
+
 // The dialog of a row starts in folder with the filter of the row's type chosen;
 // typeIndex -1 (the placeholder row) or one past the filters chooses the last.
 FileDialogStart fileDialogStart(const QString &folder, const QStringList &filters, int typeIndex);

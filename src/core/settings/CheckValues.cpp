@@ -146,6 +146,47 @@ qsizetype wordPlaceholderEnd(const QString &text, qsizetype i)
     return end;
 }
 
+// The patterns a list written in one pattern holds ("*.png,*.jpg", "*.txt
+// *.md"): two or more items, separated by commas or blanks, each with a "*" or
+// a "."; empty when the pattern does not read as such a list.
+QStringList listedPatterns(const QString &pattern)
+{
+    static const QRegularExpression separators(QStringLiteral(R"([,\s]+)"));
+    const QString trimmed = pattern.trimmed();
+    if (!trimmed.contains(separators))
+        return {};
+    const QStringList items = trimmed.split(separators, Qt::SkipEmptyParts);
+    if (items.size() < 2)
+        return {};
+    for (const QString &item : items) {
+        if (!item.contains(QLatin1Char('*')) && !item.contains(QLatin1Char('.')))
+            return {};
+    }
+    return items;
+}
+
+// What gives a pattern away as written in expression syntax where it then
+// means something else: ".*" after a word behind a "^" ("^notes.*", where "."
+// is a dot here), or a "?" between two letters meant to make the first optional
+// ("jpe?g", where "?" is one character or none). Anchors that do what they say
+// ("*.gif$") are no sign. Empty when nothing gives it away.
+QString expressionSyntaxSign(const QString &pattern)
+{
+    if (pattern.startsWith(QLatin1Char('^'))) {
+        for (qsizetype i = 2; i + 1 < pattern.size(); ++i) {
+            if (pattern.at(i) == QLatin1Char('.') && pattern.at(i + 1) == QLatin1Char('*') &&
+                pattern.at(i - 1).isLetterOrNumber())
+                return QStringLiteral("\"%1.*\" after \"^\"").arg(pattern.at(i - 1));
+        }
+    }
+    for (qsizetype i = 1; i + 1 < pattern.size(); ++i) {
+        if (pattern.at(i) == QLatin1Char('?') && pattern.at(i - 1).isLetter() &&
+            pattern.at(i + 1).isLetter())
+            return QStringLiteral("\"%1?\"").arg(pattern.at(i - 1));
+    }
+    return QString();
+}
+
 } // namespace
 
 QStringList patternProblems(const QString &place, const QString &pattern, const QString &expression,
@@ -167,6 +208,22 @@ QStringList patternProblems(const QString &place, const QString &pattern, const 
             QStringLiteral("%1: pattern %2 has %3, which file names must then hold too%4")
                 .arg(place, quoted(pattern), where,
                      trimmed.isEmpty() ? QString() : didYouMean(trimmed)));
+    }
+
+    const QStringList items = listedPatterns(pattern);
+    if (!items.isEmpty()) {
+        problems.append(QStringLiteral("%1: pattern %2 is one pattern, which only a name holding "
+                                       "all of it matches; write one pattern each, separated "
+                                       "by \";\" (%3)")
+                            .arg(place, quoted(pattern), quoted(items.join(QLatin1Char(';')))));
+    }
+    const QString sign = expressionSyntaxSign(pattern);
+    if (!sign.isEmpty()) {
+        problems.append(QStringLiteral("%1: pattern %2 looks written as an expression (%3), but "
+                                       "a pattern is found anywhere in a name, with \"*\" for "
+                                       "any characters, \"?\" for one character or none, and "
+                                       "\".\" for a dot")
+                            .arg(place, quoted(pattern), sign));
     }
 
     const PatternReading reading = readPattern(pattern);
