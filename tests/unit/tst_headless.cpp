@@ -444,7 +444,7 @@ void TestHeadless::refusals_data()
         << 4 << taken;
     QTest::newRow("every session name taken: --run")
         << run + QStringList{"a.txt"} << QByteArray() << QByteArray() << 4 << taken;
-    const QString notAFolder = "Can't Write User Folder: Can't write : ";
+    const QString notAFolder = "dropvane: Can't write : ";
     QTest::newRow("the per-user folder is a file: --dry-run")
         << dryRun + QStringList{"--exe", "/bin/viewer", "a.txt"} << QByteArray() << QByteArray()
         << 4 << notAFolder;
