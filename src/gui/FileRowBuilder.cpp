@@ -37,6 +37,9 @@ FileRowBuilder::FileRowBuilder(QWidget *rows, MakeRow makeRow, QObject *parent)
     : QObject(parent), m_container(rows), m_makeRow(std::move(makeRow))
 {
     setObjectName(QStringLiteral("fileRowBuilder"));
+    // A child, so that a test can hold the slices back while it sets a window up.
+    m_slice.setParent(this);
+    m_slice.setObjectName(QStringLiteral("rowSlices"));
     m_slice.setSingleShot(true);
     m_slice.setInterval(0);
     connect(&m_slice, &QTimer::timeout, this, &FileRowBuilder::makeSlice);

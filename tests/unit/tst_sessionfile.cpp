@@ -43,9 +43,19 @@ QDateTime minutesAgo(int minutes)
 bool setEntryTime(const QString &path, const QDateTime &time)
 {
 #ifdef Q_OS_WIN
-    QFile file(path);
-    return file.open(QIODevice::ReadWrite) &&
-           file.setFileTime(time, QFileDevice::FileModificationTime);
+    // Folders and links too, which QFile cannot open.
+    const HANDLE handle = CreateFileW(
+        reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()),
+        FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    // Windows counts in 100 ns steps since 1601.
+    const quint64 ticks = quint64(time.toMSecsSinceEpoch() + 11644473600000LL) * 10000;
+    const FILETIME written{DWORD(ticks), DWORD(ticks >> 32)};
+    const bool set = SetFileTime(handle, nullptr, nullptr, &written);
+    CloseHandle(handle);
+    return set;
 #else
     const timespec times[2] = {{time.toSecsSinceEpoch(), 0}, {time.toSecsSinceEpoch(), 0}};
     return utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) ==

@@ -328,15 +328,16 @@ void TestMainWindow::staysWithinTheScreen()
 
 void TestMainWindow::theFrameFitsTheScreen()
 {
-    // Forty rows ask for more than the screen's height: the window takes what
+    // A hundred rows ask for more than the screen's height: the window takes what
     // the screen has, its title bar and borders included.
     m_environment->useProfiles({"Keldra"});
     QStringList names;
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 100; ++i)
         names.append(QString("f%1.txt").arg(i));
     Dropvane &window = start(names);
     const QRect available = window.screen()->availableGeometry();
-    QVERIFY(window.sizeHint().height() > available.height());
+    if (window.sizeHint().height() <= available.height())
+        QSKIP("this screen is tall enough for the window's wish (a Windows screen here)");
     QTRY_VERIFY2(available.contains(window.frameGeometry()),
                  qPrintable(QString("frame %1,%2 %3 x %4")
                                 .arg(window.frameGeometry().x())

@@ -6,8 +6,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 // A long list shows its first screen at once and makes the other rows from the
 // event loop; until then every row counts, switches and hands over all the same.
@@ -51,7 +53,23 @@ private:
     // The window with every file named, its rows not all made yet.
     Dropvane &startWaiting()
     {
-        Dropvane &window = start(names(), true, false);
+        // No slice runs until the window is active: waiting for that would let a
+        // slow system (Wine) make every row first.
+        Dropvane &window = make(true);
+        auto *slices = window.findChild<QTimer *>("rowSlices");
+        if (!slices)
+            qFatal("the row builder has no slices to hold");
+        QSignalBlocker held(slices);
+        window.showFileListPage();
+        for (const QString &name : names())
+            window.addFileRow(file(name));
+        window.addFileRow("Browse..");
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            qFatal("the window did not become active");
+        held.unblock();
+        slices->start();
         builder = window.findChild<FileRowBuilder *>();
         grid = window.findChild<QGridLayout *>("MF_QGL_FileList");
         if (!builder || builder->isEmpty())

@@ -7,9 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstring>
@@ -38,6 +38,47 @@ QString folderOfPaths(const QString &sessionDir)
         folder += QLatin1Char('/');
     return folder;
 }
+
+// The file a batch is written to before it takes its session-file name: a plain
+// file under a name no reader looks for, closed before the rename (Windows
+// renames no file that is still open), removed unless it was renamed.
+class PartFile
+{
+public:
+    explicit PartFile(const QString &folder) : m_folder(folder) {}
+    ~PartFile()
+    {
+        if (m_remove)
+            QFile::remove(m_file.fileName());
+    }
+    PartFile(const PartFile &) = delete;
+    PartFile &operator=(const PartFile &) = delete;
+
+    bool open()
+    {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QString tag = QString::number(QRandomGenerator::global()->generate(), 36);
+            m_file.setFileName(m_folder + QStringLiteral("tmpSesFile-") + tag +
+                               QStringLiteral(".part"));
+            // The program started is the user's: no one else need read it.
+            if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                            QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+                m_remove = true;
+                return true;
+            }
+            if (!QFileInfo::exists(m_file.fileName()))
+                return false;
+        }
+        return false;
+    }
+    QFile &file() { return m_file; }
+    void keep() { m_remove = false; }
+
+private:
+    QString m_folder;
+    QFile m_file;
+    bool m_remove = false;
+};
 
 // The name of a session file, without its folder.
 QString sessionFileName(int number, const QString &fileExt)
@@ -269,9 +310,9 @@ Result write(const Folder &folder, const QByteArray &content)
     // Written under a name no reader looks for, and given its session-file name
     // only once complete: a run ended part-way leaves no half batch behind that
     // name.
-    QTemporaryFile file(folderOfPaths(folder.sessionDir()) +
-                        QStringLiteral("tmpSesFile-XXXXXX.part"));
-    if (!file.open())
+    PartFile part(folderOfPaths(folder.sessionDir()));
+    QFile &file = part.file();
+    if (!part.open())
         return {Result::Failed, firstName, file.errorString()};
     {
         const Platform::RemovedOnInterrupt removedOnInterrupt(file.fileName());
@@ -291,7 +332,7 @@ Result write(const Folder &folder, const QByteArray &content)
             // held by a link, is passed over: neither is ever replaced.
             switch (Platform::renameWithoutReplacing(file.fileName(), name, &error)) {
             case Platform::Renamed::Done:
-                file.setAutoRemove(false);
+                part.keep();
                 return {Result::Written, QFileInfo(name).absoluteFilePath(), QString()};
             case Platform::Renamed::NameTaken:
                 continue;
