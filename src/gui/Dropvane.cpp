@@ -53,7 +53,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QSettings>
 #include <QShortcut>
 #include <QSignalMapper>
 #include <QStatusBar>
@@ -75,13 +74,16 @@ namespace {
 // How long the status line says what a drop passed over.
 constexpr int passedOverShownMs = 15000;
 
-// Where the window remembers its own choices: beside Recent.xml, so that each
-// user folder (and each test's) has its own.
-QString windowSettingsPath(const QString &sessionDir)
+// A choice the state file could not keep: said once, on standard error and in
+// the status line (the store says it only the first time).
+void tellNotRemembered(QMainWindow *window, const QString &problem)
 {
-    return sessionDir + QStringLiteral("Dropvane.ini");
+    if (problem.isEmpty())
+        return;
+    Seam<StandardError>::current().write(QStringLiteral("dropvane: ") + problem +
+                                         QLatin1Char('\n'));
+    window->statusBar()->showMessage(problem, passedOverShownMs);
 }
-const QString groupingKey = QStringLiteral("series/group");
 } // namespace
 
 Dropvane::Dropvane(QWidget *parent) : QMainWindow(parent), ui(new Ui::Dropvane)
@@ -123,8 +125,7 @@ Dropvane::Dropvane(QWidget *parent) : QMainWindow(parent), ui(new Ui::Dropvane)
         rowsMadeAtOnce = qMax(rowsMadeAtOnce, screen->availableGeometry().height() /
                                                   qMax(1, fontMetrics().height()));
     lastDir = firstDialogFolder(QDir::currentPath(), appDir, QDir::homePath());
-    groupingOn =
-        QSettings(windowSettingsPath(sessionDir), QSettings::IniFormat).value(groupingKey).toBool();
+    groupingOn = WindowStateStore(WindowStateStore::pathIn(sessionDir), QString()).grouping();
     setWindowTitle(windowTitleText());
     loadSettings();
     // Hosted mode builds no rows.
@@ -145,7 +146,8 @@ void Dropvane::restoreRememberedState()
 {
     if (settingsPath.isEmpty())
         return;
-    windowState = std::make_unique<WindowStateStore>(windowSettingsPath(sessionDir), settingsPath);
+    windowState =
+        std::make_unique<WindowStateStore>(WindowStateStore::pathIn(sessionDir), settingsPath);
     QString problem;
     const RememberedWindow remembered = windowState->read(&problem);
     if (!problem.isEmpty())
@@ -171,7 +173,7 @@ void Dropvane::restoreRememberedState()
     geometryTimer->setSingleShot(true);
     geometryTimer->setInterval(400);
     connect(geometryTimer, &QTimer::timeout, this,
-            [this] { windowState->rememberGeometry(geometry()); });
+            [this] { tellNotRemembered(this, windowState->rememberGeometry(geometry())); });
 }
 
 void Dropvane::moveEvent(QMoveEvent *event)
@@ -218,7 +220,7 @@ void Dropvane::rememberPlaceNow()
 {
     if (geometryTimer && geometryTimer->isActive()) {
         geometryTimer->stop();
-        windowState->rememberGeometry(geometry());
+        tellNotRemembered(this, windowState->rememberGeometry(geometry()));
     }
 }
 
@@ -313,7 +315,7 @@ int Dropvane::changeCurrentEXE()
     currentProfile = radioRow;
     currentProfileLabel = profileLabel(radioRow, profiles.at(radioRow).name);
     if (windowState && !hostedMode)
-        windowState->rememberProfile(currentProfileLabel);
+        tellNotRemembered(this, windowState->rememberProfile(currentProfileLabel));
 
     for (int row = 0; row < profiles.size(); ++row) {
         for (int column = 1; column < selectorColumns; ++column) {
@@ -922,8 +924,9 @@ void Dropvane::replaceRows(const QList<FileSnapshot> &rows)
 void Dropvane::setGrouping(bool on)
 {
     groupingOn = on;
-    QSettings settings(windowSettingsPath(sessionDir), QSettings::IniFormat);
-    settings.setValue(groupingKey, on);
+    tellNotRemembered(
+        this,
+        WindowStateStore(WindowStateStore::pathIn(sessionDir), QString()).rememberGrouping(on));
 }
 
 void Dropvane::groupSeries()

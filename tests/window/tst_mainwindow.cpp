@@ -50,6 +50,7 @@ private slots:
     void theFrameFitsTheScreen();
     void remembersTheProfileAndThePlace();
     void aDamagedStateIsIgnored();
+    void aLinkAtTheStateFileIsLeftAsItIs();
 };
 
 void TestMainWindow::startsOnTheDropPageInItsMode_data()
@@ -396,6 +397,43 @@ void TestMainWindow::aDamagedStateIsIgnored()
     QVERIFY2(m_system->standardError.text.startsWith("dropvane: the remembered window state in "),
              qPrintable(m_system->standardError.text));
     QVERIFY(m_system->messageBoxes.shown.isEmpty());
+}
+
+// A link where the state file goes: its target is never written, and the window
+// says once that its place is not remembered.
+void TestMainWindow::aLinkAtTheStateFileIsLeftAsItIs()
+{
+    const QString target = m_environment->profileDir() + "/elsewhere.txt";
+    QVERIFY(QDir().mkpath(m_environment->sessionDir()));
+    {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not the tool's\n");
+    }
+    const QString state = m_environment->sessionDir() + "Dropvane.ini";
+    if (!QFile::link(target, state))
+        QSKIP("no symbolic link can be made here");
+    m_environment->useProfiles({"Keldra", "Viewer"});
+    Dropvane &window = make();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.setGeometry(QRect(60, 70, 520, 420));
+    QTRY_VERIFY(m_system->standardError.text.contains("not remembered this time"));
+    window.setGeometry(QRect(80, 90, 520, 420));
+    QTest::qWait(600);
+    QCOMPARE(m_system->standardError.text.count("not remembered this time"), 1);
+    QVERIFY2(m_system->standardError.text.contains(QDir::toNativeSeparators(state) +
+                                                   ": It is a symbolic link (to "),
+             qPrintable(m_system->standardError.text));
+    QVERIFY(QFileInfo(state).isSymLink());
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("not the tool's\n"));
+    QCOMPARE(QDir(m_environment->profileDir())
+                 .entryList(QDir::Files | QDir::Hidden)
+                 .filter("elsewhere")
+                 .size(),
+             1);
 }
 
 void TestMainWindow::longTextsAreCutShortOnScreenOnly()

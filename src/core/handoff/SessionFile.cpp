@@ -2,6 +2,7 @@
 
 #include "system/FileError.h"
 #include "system/Platform.h"
+#include "system/UserFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -164,7 +165,7 @@ QString clearOld(Folder &folder, const QDateTime &now)
     // Without the lock nothing is cleared: the names stay taken and the new file
     // takes the next free one. An entry no instance can hold is not waited for.
     const QString lockPath = clearingLockPath(folder.sessionDir());
-    QString problem = lockFileInTheWay(lockPath);
+    QString problem = UserFile::lockInTheWay(lockPath);
     if (!problem.isEmpty())
         return problem;
     QLockFile lock(lockPath);

@@ -4,6 +4,7 @@
 #include "intake/IntakeNames.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -61,6 +62,29 @@ struct EntryState
 // matched as the file system matches names. Where the folder cannot be listed
 // but its entries can be looked up, they are looked up one by one.
 QList<EntryState> folderEntries(const QString &folder, const QStringList &names);
+
+// What a directory entry is, looked at itself (a link is not followed).
+enum class EntryKind {
+    None, // no entry holds the name
+    File, // a regular file
+    Folder,
+    Link, // a symbolic link (or another reparse point), dangling or not
+    Fifo,
+    Device,
+    Other, // a socket, say
+};
+struct Entry
+{
+    EntryKind kind = EntryKind::None;
+    QString linkTarget; // for a link, where it points
+};
+Entry entryAt(const QString &path);
+
+// Opens the file at path for reading only when it is a regular file (through a
+// link only where followLinks), and never waits: a FIFO put in its place since a
+// look would block the open until someone writes to it. On failure, error says
+// why for the user.
+bool openRegularFile(QFile &file, const QString &path, bool followLinks, QString *error);
 
 // How giving a file another name ended.
 enum class Renamed {

@@ -154,6 +154,69 @@ bool systemEncoderReportsLosses()
     return true;
 }
 
+Entry entryAt(const QString &path)
+{
+    struct stat status;
+    if (path.isEmpty() || lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return Entry();
+    if (S_ISLNK(status.st_mode))
+        return {EntryKind::Link, QFile::symLinkTarget(path)};
+    if (S_ISREG(status.st_mode))
+        return {EntryKind::File, QString()};
+    if (S_ISDIR(status.st_mode))
+        return {EntryKind::Folder, QString()};
+    if (S_ISFIFO(status.st_mode))
+        return {EntryKind::Fifo, QString()};
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+        return {EntryKind::Device, QString()};
+    return {EntryKind::Other, QString()};
+}
+
+static QString notRegular(mode_t mode)
+{
+    // Words the user can act on; a folder is the one they are likely to have made.
+    return S_ISDIR(mode) ? QStringLiteral("It is a folder, not a file.")
+                         : QStringLiteral("It is not a regular file.");
+}
+
+bool openRegularFile(QFile &file, const QString &path, bool followLinks, QString *error)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    // Looked at before the open: opening a device may already do something.
+    struct stat status;
+    if ((followLinks ? stat(encoded.constData(), &status) : lstat(encoded.constData(), &status)) ==
+        0) {
+        if (!followLinks && S_ISLNK(status.st_mode)) {
+            *error = QStringLiteral("It is a symbolic link.");
+            return false;
+        }
+        if (!S_ISREG(status.st_mode)) {
+            *error = notRegular(status.st_mode);
+            return false;
+        }
+    }
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+                                                   (followLinks ? 0 : O_NOFOLLOW));
+    if (fd < 0) {
+        *error = !followLinks && errno == ELOOP ? QStringLiteral("It is a symbolic link.")
+                                                : qt_error_string(errno);
+        return false;
+    }
+    // Looked at again: something else may have taken the name since.
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        *error = notRegular(status.st_mode);
+        ::close(fd);
+        return false;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        *error = file.errorString();
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
 Renamed renameWithoutReplacing(const QString &from, const QString &to, QString *error)
 {
     const QByteArray source = QFile::encodeName(from);
