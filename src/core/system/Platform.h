@@ -99,8 +99,9 @@ enum class Renamed {
 // in the system's words.
 Renamed renameWithoutReplacing(const QString &from, const QString &to, QString *error);
 
-// While one lives, an interrupt (SIGINT) or a termination request (SIGTERM)
-// removes the file at path and ends the process with 128 plus the signal's
+// While one lives, an interrupt (SIGINT), a termination request (SIGTERM), a
+// hang-up (SIGHUP), a quit (SIGQUIT) or a broken pipe (SIGPIPE) removes the file
+// at path and ends the process with 128 plus the signal's
 // number, as shells report a program ended by it. Where there are no such
 // signals it does nothing.
 class RemovedOnInterrupt

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <iterator>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -249,8 +250,10 @@ namespace {
 // handlers are installed, cleared after they are restored.
 std::vector<char> removedPath;
 const char *volatile removedOnSignal = nullptr;
-struct sigaction previousInterrupt;
-struct sigaction previousTermination;
+// A hang-up (the ssh session closed) and a quit end the tool as a termination
+// does; a broken pipe cannot come from the file's write, but may be sent.
+constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+struct sigaction previousActions[std::size(endingSignals)];
 
 extern "C" void removeAndEnd(int signalNumber)
 {
@@ -268,16 +271,16 @@ RemovedOnInterrupt::RemovedOnInterrupt(const QString &path)
     struct sigaction action = {};
     action.sa_handler = removeAndEnd;
     sigemptyset(&action.sa_mask);
-    sigaddset(&action.sa_mask, SIGINT);
-    sigaddset(&action.sa_mask, SIGTERM);
-    sigaction(SIGINT, &action, &previousInterrupt);
-    sigaction(SIGTERM, &action, &previousTermination);
+    for (const int signalNumber : endingSignals)
+        sigaddset(&action.sa_mask, signalNumber);
+    for (size_t i = 0; i < std::size(endingSignals); ++i)
+        sigaction(endingSignals[i], &action, &previousActions[i]);
 }
 
 RemovedOnInterrupt::~RemovedOnInterrupt()
 {
-    sigaction(SIGINT, &previousInterrupt, nullptr);
-    sigaction(SIGTERM, &previousTermination, nullptr);
+    for (size_t i = 0; i < std::size(endingSignals); ++i)
+        sigaction(endingSignals[i], &previousActions[i], nullptr);
     removedOnSignal = nullptr;
 }
 
