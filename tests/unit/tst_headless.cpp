@@ -243,6 +243,8 @@ void TestHeadless::print()
     QCOMPARE(errorsBesideMissingFiles(), QString());
     QVERIFY(m_system->starter.starts.isEmpty());
     QCOMPARE(folderContent(m_sessionDir), before);
+    if (QString(QTest::currentDataTag()).startsWith("the home does not exist"))
+        QVERIFY(!QFileInfo::exists(m_root->filePath("profile")));
 }
 
 void TestHeadless::printWritesWhatTheLinesWouldBe()
@@ -450,6 +452,10 @@ void TestHeadless::refusals_data()
         << 4 << notAFolder;
     QTest::newRow("the per-user folder is a file: --run")
         << run + QStringList{"a.txt"} << QByteArray() << QByteArray() << 4 << notAFolder;
+    // Only the per-user folder is made, never the home above it.
+    QTest::newRow("the home does not exist: --run")
+        << run + QStringList{"a.txt"} << QByteArray() << QByteArray() << 4
+        << "profile does not exist; Dropvane makes its own folder only";
     QTest::newRow("a line break in a name")
         << run + QStringList{"a\nb.txt"} << QByteArray() << QByteArray() << 4
         << "dropvane: The command line for ";
@@ -504,6 +510,10 @@ void TestHeadless::refusals()
         QVERIFY(QDir(m_sessionDir).removeRecursively());
         m_sessionDir.chop(1);
         TestEnvironment::writeFile(m_sessionDir, "");
+    }
+    if (QString(QTest::currentDataTag()).startsWith("the home does not exist")) {
+        QVERIFY(QDir(m_root->filePath("profile")).removeRecursively());
+        m_sessionDir = m_root->filePath("profile/.dvn/");
     }
     if (QString(QTest::currentDataTag()).startsWith("every session name taken")) {
         for (int number = 0; number < SessionFile::maxFiles; ++number)
