@@ -452,6 +452,16 @@ void TestHeadless::refusals_data()
         << 4 << notAFolder;
     QTest::newRow("the per-user folder is a file: --run")
         << run + QStringList{"a.txt"} << QByteArray() << QByteArray() << 4 << notAFolder;
+    // A folder that is none is a mistake in the command, told before anything.
+    QTest::newRow("--folder that does not exist: --print")
+        << QStringList{"--print", "--folder", "resluts"} << QByteArray() << QByteArray() << 2
+        << "dropvane: --folder resluts: no such folder";
+    QTest::newRow("--folder that does not exist: --run")
+        << run + QStringList{"a.txt", "--folder", "resluts"} << QByteArray() << QByteArray() << 2
+        << "dropvane: --folder resluts: no such folder";
+    QTest::newRow("--folder that is a file: --run")
+        << run + QStringList{"a.txt", "--folder", "a.txt"} << QByteArray() << QByteArray() << 2
+        << "dropvane: --folder a.txt: it is a file, not a folder";
     // Only the per-user folder is made, never the home above it.
     QTest::newRow("the home does not exist: --run")
         << run + QStringList{"a.txt"} << QByteArray() << QByteArray() << 4
@@ -511,6 +521,8 @@ void TestHeadless::refusals()
         m_sessionDir.chop(1);
         TestEnvironment::writeFile(m_sessionDir, "");
     }
+    if (QString(QTest::currentDataTag()).startsWith("--folder that is a file"))
+        TestEnvironment::writeFile(m_workDir + "/a.txt", "text\n");
     if (QString(QTest::currentDataTag()).startsWith("the home does not exist")) {
         QVERIFY(QDir(m_root->filePath("profile")).removeRecursively());
         m_sessionDir = m_root->filePath("profile/.dvn/");

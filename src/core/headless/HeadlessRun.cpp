@@ -147,7 +147,8 @@ QString profileList(const QList<ExecutableProfile> &profiles)
                : QStringLiteral("its profiles are ") + labels.join(QStringLiteral(", "));
 }
 
-// The files of a run: the arguments, then each --files-from list in order.
+// The files of a run: the arguments, then each --files-from list in order;
+// false, said why, when a list cannot be read or a --folder is no folder.
 bool filesOfRun(const CommandLine &commandLine, const HeadlessContext &context, QStringList *files)
 {
     *files = commandLine.files;
@@ -174,6 +175,19 @@ bool filesOfRun(const CommandLine &commandLine, const HeadlessContext &context, 
             }
         }
         tell(QStringLiteral("can't read the file list %1: %2").arg(shown, error));
+        return false;
+    }
+    // A mistyped folder would otherwise give fewer files, or none, and no word.
+    for (const QString &folder : commandLine.folders) {
+        const QFileInfo info(QDir(context.currentDir).absoluteFilePath(folder));
+        if (info.isDir())
+            continue;
+        tell(QStringLiteral("--folder %1: %2")
+                 .arg(folder, !info.exists() && !info.isSymLink() ? QStringLiteral("no such folder")
+                              : info.isSymLink() && !info.exists()
+                                  ? QStringLiteral("it is a link to nothing")
+                              : info.isFile() ? QStringLiteral("it is a file, not a folder")
+                                              : QStringLiteral("it is not a folder")));
         return false;
     }
     return true;
