@@ -536,6 +536,21 @@ QStringList namesIn(QByteArrayView list, bool nullSeparated, QStringConverter::E
 QStringList namesOfList(const QByteArray &list, bool nullSeparated, QString *error,
                         qsizetype maxNames)
 {
+    // What PowerShell's ">" writes: UTF-16, in either byte order, after its mark.
+    // Read as the same names in UTF-8, where a separator is the same byte.
+    const bool littleEndian = list.startsWith("\xFF\xFE");
+    if (littleEndian || list.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                               QStringConverter::Flag::Stateless);
+        const QString text = decoder.decode(QByteArrayView(list).sliced(2));
+        if (decoder.hasError()) {
+            *error = QStringLiteral("the list is UTF-16 but not valid as such: save it as UTF-8");
+            return {};
+        }
+        bool badEncoding = false;
+        return namesIn(text.toUtf8(), nullSeparated, QStringConverter::Utf8, maxNames, error,
+                       &badEncoding);
+    }
     // What editors and shells write today, whatever the system's code page; a
     // byte order mark in front is no part of the first name.
     const QByteArrayView utf8 =

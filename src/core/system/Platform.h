@@ -125,6 +125,12 @@ bool systemEncoderReportsLosses();
 bool startDetached(const QString &program, const QStringList &arguments,
                    const QStringList &leftOut = {});
 
+// Why the system would refuse to run the executable file at path as a program
+// although it may be executed: its first bytes are neither a program's nor a
+// script's "#!" line. Empty when they are, or where the platform does not tell
+// programs by their first bytes.
+QString unrunnableContent(const QString &path);
+
 // Why the window cannot open here, in one line for the user (no display to
 // show it on); empty when it can, or when the platform cannot tell.
 QString missingDisplay();

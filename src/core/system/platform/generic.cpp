@@ -343,6 +343,22 @@ bool startDetached(const QString &program, const QStringList &arguments, const Q
 #endif
 }
 
+QString unrunnableContent(const QString &path)
+{
+    QFile file;
+    QString error;
+    if (!openRegularFile(file, path, true, &error))
+        return QString();
+    const QByteArray start = file.read(4);
+    // A script, or an ELF program; a program in another format (a wrapper the
+    // system was taught) is no mistake to point out.
+    if (start.size() < 4 || start.startsWith("#!") ||
+        start == "\x7f"
+                 "ELF")
+        return QString();
+    return QStringLiteral("it is not a program the system can run (a script needs a #! line)");
+}
+
 QString missingDisplay()
 {
     // An explicit platform (offscreen, say) needs no display; without one the

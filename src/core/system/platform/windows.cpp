@@ -254,6 +254,12 @@ Renamed renameWithoutReplacing(const QString &from, const QString &to, QString *
 RemovedOnInterrupt::RemovedOnInterrupt(const QString &) {}
 RemovedOnInterrupt::~RemovedOnInterrupt() {}
 
+// Windows runs a file by its extension, not by its first bytes.
+QString unrunnableContent(const QString &)
+{
+    return QString();
+}
+
 // A Windows desktop is always there for a program started from it.
 QString missingDisplay()
 {
