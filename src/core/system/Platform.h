@@ -86,6 +86,17 @@ Entry entryAt(const QString &path);
 // why for the user.
 bool openRegularFile(QFile &file, const QString &path, bool followLinks, QString *error);
 
+// An entry of a folder whose name the file-name encoding cannot carry: read as
+// text it would name another entry, or none, so Qt's listings leave it out.
+struct UndecodableEntry
+{
+    QByteArray name;       // the name's bytes
+    bool isFolder = false; // a folder, or a link to one
+};
+// The entries of folder with such names, hidden ones (a leading dot) left out;
+// empty where names are text anyway (Windows) or the folder cannot be listed.
+QList<UndecodableEntry> undecodableEntries(const QString &folder);
+
 // How giving a file another name ended.
 enum class Renamed {
     Done,

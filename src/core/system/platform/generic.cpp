@@ -148,6 +148,25 @@ QList<EntryState> folderEntries(const QString &folder, const QStringList &names)
     return states;
 }
 
+QList<UndecodableEntry> undecodableEntries(const QString &folder)
+{
+    QList<UndecodableEntry> found;
+    DIR *listing = opendir(QFile::encodeName(folder).constData());
+    if (!listing)
+        return found;
+    while (const dirent *entry = readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (name.startsWith('.') || QFile::encodeName(QFile::decodeName(name)) == name)
+            continue;
+        struct stat status;
+        const bool isFolder =
+            fstatat(dirfd(listing), entry->d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
+        found.append({name, isFolder});
+    }
+    closedir(listing);
+    return found;
+}
+
 // The system encoding is UTF-8 here, which carries every character but a lone
 // surrogate, and its encoder reports that one.
 bool systemEncoderReportsLosses()

@@ -229,6 +229,12 @@ bool startDetached(const QString &program, const QStringList &arguments, const Q
     return process.startDetached();
 }
 
+// Names are UTF-16 here, as Qt reads them.
+QList<UndecodableEntry> undecodableEntries(const QString &)
+{
+    return {};
+}
+
 // A code page writes "?" or a look-alike ("a" for an "a" with a macron) for a
 // character it lacks, unreported.
 bool systemEncoderReportsLosses()
