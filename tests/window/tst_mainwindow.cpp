@@ -33,7 +33,7 @@ private slots:
     void startsOnTheDropPageInItsMode_data();
     void startsOnTheDropPageInItsMode();
     void imagesLoad();
-    void createsTheUserFolderWithItsParents();
+    void createsTheUserFolderInItsHomeOnly();
     void leavesAnExistingUserFolderAlone();
     void cancelExitsWithTen_data();
     void cancelExitsWithTen();
@@ -113,13 +113,25 @@ void TestMainWindow::imagesLoad()
     QVERIFY(!window.findChild<QLabel *>("MP01_QL_Crest")->pixmap().isNull());
 }
 
-void TestMainWindow::createsTheUserFolderWithItsParents()
+void TestMainWindow::createsTheUserFolderInItsHomeOnly()
 {
     m_environment->useProfiles({"Keldra"});
-    const QString profile = m_environment->profileDir() + "/deeper/still";
+    // A home that is not there (a mistyped USERPROFILE) is named, and not made.
+    const QString missing = m_environment->profileDir() + "/deeper/still";
+    m_environment->env.set("USERPROFILE", QFile::encodeName(missing));
+    make();
+    QCOMPARE(m_system->messageBoxes.shown.size(), 1);
+    QCOMPARE(m_system->messageBoxes.shown.first().title, QString("Can't Write User Folder"));
+    QVERIFY2(m_system->messageBoxes.shown.first().text.contains(QDir::toNativeSeparators(missing) +
+                                                                " does not exist"),
+             qPrintable(m_system->messageBoxes.shown.first().text));
+    QVERIFY(!QFileInfo::exists(m_environment->profileDir() + "/deeper"));
+
+    const QString profile = m_environment->profileDir() + "/home";
+    QVERIFY(QDir().mkpath(profile));
     m_environment->env.set("USERPROFILE", QFile::encodeName(profile));
     make();
-
+    QCOMPARE(m_system->messageBoxes.shown.size(), 1);
     QVERIFY(QFileInfo(profile + "/.dvn").isDir());
     // A first start leaves the empty store behind.
     QFile recent(profile + "/.dvn/Recent.xml");

@@ -92,9 +92,15 @@ bool WindowStateStore::readBytes(QByteArray *bytes, QString *why) const
         return true;
     QString error;
     if (!UserFile::read(m_stateFile, stateBytes, bytes, &error)) {
-        // A FIFO or device in its place is not opened for long enough to block.
-        *why = QFileInfo(m_stateFile).isFile() ? QStringLiteral("it cannot be read")
-                                               : QStringLiteral("it is not a file");
+        // A FIFO or device in its place is refused without waiting on it.
+        if (!QFileInfo(m_stateFile).isFile()) {
+            *why = QStringLiteral("it is not a file");
+            return false;
+        }
+        // The reason as part of a sentence: "permission denied".
+        if (error.endsWith(QLatin1Char('.')))
+            error.chop(1);
+        *why = QStringLiteral("it cannot be read: ") + error.left(1).toLower() + error.mid(1);
         return false;
     }
     return true;
