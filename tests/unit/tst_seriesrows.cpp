@@ -1,4 +1,4 @@
-#include "series/SeriesRows.h"
+#include "rows/SeriesRows.h"
 
 #include <QTest>
 

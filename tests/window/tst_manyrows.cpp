@@ -1,6 +1,6 @@
-#include "FileGrid.h"
-#include "FileRowBuilder.h"
 #include "WindowTest.h"
+#include "filelist/FileGrid.h"
+#include "filelist/FileRowBuilder.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -80,7 +80,7 @@ private:
         return window;
     }
     void waitForRows() { WindowTest::waitForRows(window()); }
-    Dropvane &window() const { return *qobject_cast<Dropvane *>(builder->parent()); }
+    Dropvane &window() const { return *m_window; }
     int madeRows() const { return (grid->count() - 1) / FileColumnCount - 1; }
     QCheckBox *check(int row, int column) const
     {

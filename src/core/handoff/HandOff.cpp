@@ -4,6 +4,7 @@
 #include "intake/IntakeNames.h"
 #include "settings/SettingsFormat.h"
 #include "system/ExitCodes.h"
+#include "system/FileError.h"
 #include "system/Platform.h"
 #include "system/Process.h"
 #include "system/StandardStreams.h"
@@ -292,9 +293,8 @@ HandOffResult executeHandOff(const HandOffPlan &plan)
     const QString notCleared = SessionFile::clearOld(folder);
     // The hand-off goes on with the next free name; the user may mend the cause.
     if (!notCleared.isEmpty()) {
-        Seam<StandardError>::current().write(
-            QStringLiteral("dropvane: warning: old session files were not cleared: ") + notCleared +
-            QLatin1Char('\n'));
+        Seam<StandardError>::current().write(programMessage(
+            QStringLiteral("warning: old session files were not cleared: ") + notCleared));
     }
     if (plan.way == HandOffWay::StandardOutput) {
         StandardOutput &output = Seam<StandardOutput>::current();
@@ -320,9 +320,7 @@ HandOffResult executeHandOff(const HandOffPlan &plan)
     }
     if (written.status == SessionFile::Result::Failed) {
         result.warning = {QStringLiteral("Can't Write Session File"),
-                          QStringLiteral("Can't write : ") + written.path + QLatin1Char('\n') +
-                              written.error,
-                          Qt::PlainText, -1};
+                          cantWriteText(written.path, written.error), Qt::PlainText, -1};
         return result;
     }
     result = start(plan, plan.argumentsFor(written.path));
