@@ -177,7 +177,10 @@ HandOffPlan planHandOff(const HandOffRequest &request)
 
     HandOffPlan plan;
     plan.outcome = HandOffPlan::Outcome::Ready;
-    plan.lines = assembleCommandLines(profile, request.rows, &plan.lineRows);
+    AssembledBatch batch = assembleBatch(profile, request.rows);
+    plan.lines = std::move(batch.lines);
+    plan.lineRows = std::move(batch.sources);
+    plan.files = std::move(batch.files);
     plan.fileExt = profile.fileExt;
     const bool direct = profile.fileExt == noSessionFile && !request.printOnly;
     const bool printed = request.hostedMode || request.printOnly;
@@ -253,11 +256,16 @@ HandOffPlan planHandOff(const HandOffRequest &request)
     const SessionFile::Content content = SessionFile::content(plan.lines);
     if (content.badLine >= 0) {
         const int row = plan.lineRows.at(content.badLine);
-        return refused(
-            plan, QStringLiteral("Can't Hand Over Files"),
-            QStringLiteral("The command line for ") + shownText(request.rows.at(row).filePath) +
-                QStringLiteral(" can't be passed on: ") + content.problem + QLatin1Char('.'),
-            row);
+        // A HEAD or TAIL line names the batch's first or last file.
+        const QString about =
+            row >= 0 ? shownText(request.rows.at(row).filePath)
+                     : QStringLiteral("the batch (%1 or %2)")
+                           .arg(SettingsFormat::headElement, SettingsFormat::tailElement);
+        return refused(plan, QStringLiteral("Can't Hand Over Files"),
+                       QStringLiteral("The command line for ") + about +
+                           QStringLiteral(" can't be passed on: ") + content.problem +
+                           QLatin1Char('.'),
+                       row);
     }
     plan.bytes = content.bytes;
     plan.sessionDir = request.sessionDir;

@@ -64,8 +64,9 @@ struct HandOffPlan
     // is only found by trying). Empty for the other ways.
     QString sessionFile;
     QStringList lines;
-    QList<int> lineRows; // the row each line came from
-    QByteArray bytes;    // the session file's or standard output's bytes
+    QList<int> lineRows;    // the row each line came from; -1 for a HEAD or TAIL line
+    QList<BatchFile> files; // the files handed over
+    QByteArray bytes;       // the session file's or standard output's bytes
 
     // The arguments the program gets when the session file is at sessionFile.
     QStringList argumentsFor(const QString &sessionFile) const;

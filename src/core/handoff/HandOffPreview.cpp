@@ -20,10 +20,12 @@ void groupLines(HandOffPreview &preview, const HandOffRequest &request, const QL
     for (int line = 0; line < lineRows.size(); ++line) {
         const int row = lineRows.at(line);
         if (preview.groups.isEmpty() || preview.groups.last().row != row) {
-            preview.groups.append(
-                {row,
-                 row >= 0 && row < request.rows.size() ? rowShown(request.rows.at(row)) : QString(),
-                 line, 0});
+            // Lines of no row are the batch's HEAD (before any row's) or TAIL.
+            const QString shown = row >= 0 && row < request.rows.size()
+                                      ? rowShown(request.rows.at(row))
+                                  : preview.groups.isEmpty() ? SettingsFormat::headElement
+                                                             : SettingsFormat::tailElement;
+            preview.groups.append({row, shown, line, 0});
         }
         ++preview.groups.last().lineCount;
     }
