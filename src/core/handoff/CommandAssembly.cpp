@@ -223,7 +223,16 @@ struct TypeTemplate
     Category category;
     CompiledTemplate parts;
     bool wholeSeries; // one line for a series row
+    bool range;       // hands over a range (~start~, ~end~)
+    bool gaps;        // names the gaps or the series file (~frames~, ~missing~, ~manifest~)
 };
+
+bool hasSlot(const CompiledTemplate &parts, std::initializer_list<Slot> wanted)
+{
+    return std::any_of(parts.cbegin(), parts.cend(), [&](const Part &part) {
+        return std::find(wanted.begin(), wanted.end(), part.slot) != wanted.end();
+    });
+}
 
 // Each type's templates, taken apart once, not once per file.
 class CompiledTypes
@@ -240,7 +249,10 @@ public:
             for (auto it = lineOf.cbegin(); it != lineOf.cend(); ++it) {
                 CompiledTemplate parts = compile(it.value(), interfaceText);
                 const bool wholeSeries = hasSeriesSlot(parts);
-                templates.append({categoryOf(it.key()), std::move(parts), wholeSeries});
+                const bool range = hasSlot(parts, {Slot::Start, Slot::End});
+                const bool gaps = hasSlot(parts, {Slot::Frames, Slot::Missing, Slot::Manifest});
+                templates.append(
+                    {categoryOf(it.key()), std::move(parts), wholeSeries, range, gaps});
             }
             type = m_compiled.insert(typeName, templates);
         }
@@ -329,7 +341,29 @@ AssembledBatch assembleBatch(const ExecutableProfile &profile, const QList<FileS
         }
         if (lines.size() > linesBefore)
             batch.files.append(handedFiles(file));
+        if (file.series && !file.series->missing.isEmpty()) {
+            bool range = false;
+            bool gaps = false;
+            for (const TypeTemplate &line : type) {
+                if (allows(line.category, file)) {
+                    range = range || line.range;
+                    gaps = gaps || line.gaps;
+                }
+            }
+            if (range && !gaps)
+                batch.hiddenGaps.append(i);
+        }
     }
+    // A series file named anywhere carries the gaps.
+    const auto namesManifest = [](const auto &texts) {
+        return std::any_of(texts.cbegin(), texts.cend(), [](const QString &text) {
+            return text.contains(SettingsFormat::manifestPlaceholder);
+        });
+    };
+    if (SettingsFormat::manifestFormats.contains(profile.manifest) &&
+        (namesManifest(profile.headCommands) || namesManifest(profile.tailCommands) ||
+         namesManifest(profile.arguments)))
+        batch.hiddenGaps.clear();
     if (lines.isEmpty() || (profile.headCommands.isEmpty() && profile.tailCommands.isEmpty()))
         return batch;
 
@@ -382,4 +416,19 @@ QuotingProblem quotingProblem(const ExecutableProfile &profile, const QList<File
 bool profileHasCommandsFor(const ExecutableProfile &profile, const QString &typeName)
 {
     return !profile.typeCommands.value(typeName).isEmpty();
+}
+
+QString hiddenGapsText(const FileSnapshot &row)
+{
+    if (!row.series)
+        return QString();
+    const FileGroup &group = *row.series;
+    QString gaps = rangesText(group.missing.mid(0, missingRangesShown));
+    if (group.missing.size() > missingRangesShown)
+        gaps += QStringLiteral(" and %1 more gaps").arg(group.missing.size() - missingRangesShown);
+    return QStringLiteral("%1: the program gets the range %2-%3, which hides the gaps %4 (not on "
+                          "disk or excluded); %5 or %6 names them")
+        .arg(group.folder + groupRowText(group), stepValue(group.numbers.first()),
+             stepValue(group.numbers.last()), gaps, SettingsFormat::framesPlaceholder,
+             SettingsFormat::missingPlaceholder);
 }

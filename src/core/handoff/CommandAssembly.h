@@ -64,7 +64,14 @@ struct AssembledBatch
     QStringList lines;
     QList<int> sources; // the row of each line; -1 for a HEAD or TAIL line
     QList<BatchFile> files;
+    // The series rows with gaps whose lines hand over a range (~start~, ~end~)
+    // and name neither the gaps (~frames~, ~missing~) nor a series file: the
+    // program is likely to read the gaps as files.
+    QList<int> hiddenGaps;
 };
+
+// What the user is told of such a row: its text and its gaps, in one line.
+QString hiddenGapsText(const FileSnapshot &row);
 
 // The command lines as assembleCommandLines() gives them, and around them, once
 // when there is any line at all, the profile's HEAD lines before and its TAIL
