@@ -7,13 +7,14 @@
 #include "recent/ProfileLabel.h"
 #include "recent/RecentExecutables.h"
 #include "recent/RecentRows.h"
-#include "series/SeriesRows.h"
+#include "rows/SeriesRows.h"
 #include "settings/FileTypeDetector.h"
 #include "settings/SettingsFormat.h"
 #include "settings/SettingsLoad.h"
 #include "system/AppEnvironment.h"
 #include "system/BoundedRead.h"
 #include "system/ExitCodes.h"
+#include "system/FileError.h"
 #include "system/Platform.h"
 #include "system/StandardStreams.h"
 
@@ -31,13 +32,13 @@ namespace {
 // A message on standard error, after the program's name.
 void tell(const QString &text)
 {
-    Seam<StandardError>::current().write(QStringLiteral("dropvane: ") + text + QLatin1Char('\n'));
+    Seam<StandardError>::current().write(programMessage(text));
 }
 
 int usageError(const QString &error)
 {
     Seam<StandardError>::current().write(
-        QStringLiteral("dropvane: %1\nTry 'dropvane --help' for more information.\n").arg(error));
+        programMessage(error) + QStringLiteral("Try 'dropvane --help' for more information.\n"));
     return ExitCode::usage;
 }
 
@@ -201,17 +202,13 @@ QStringList folderFiles(const QStringList &folders, const Settings &settings,
     if (folders.isEmpty())
         return {};
     const FileTypeDetector detector(settings.patternToType);
-    const auto claims = [&](const QString &name) {
-        return settings.fileTypeNames.contains(detector.detect(name));
-    };
-    QStringList files;
-    for (const QString &folder : folders) {
-        const FolderWalk walk = walkFolder(QDir(currentDir).absoluteFilePath(folder), claims);
-        for (const PassedOver &item : walk.passedOver)
-            tell(passedOverText(item));
-        files += walk.claimed;
-    }
-    return files;
+    const FolderFiles found = walkFolders(
+        folders,
+        [&](const QString &name) { return typeClaims(detector, settings.fileTypeNames, name); },
+        currentDir);
+    for (const QString &passedOver : found.passedOver)
+        tell(passedOver);
+    return found.claimed;
 }
 
 // Recent.xml read and closed at once; a run never creates or writes it.
@@ -307,14 +304,14 @@ HandOffWarning nothingToHandOver()
 
 int userFolderRefusal(const QString &sessionDir, const QString &problem)
 {
-    return refuse(QStringLiteral("Can't Write User Folder"),
-                  QStringLiteral("Can't write : %1\n%2").arg(sessionDir, problem));
+    return refuse(QStringLiteral("Can't Write User Folder"), cantWriteText(sessionDir, problem));
 }
 
 // Carries out a ready plan as OK does (--run).
 int run(const HandOffPlan &plan)
 {
-    if (plan.way == HandOffWay::SessionFile) {
+    if (plan.way == HandOffWay::SessionFile ||
+        (!plan.manifestFormat.isEmpty() && !plan.manifestBesideData)) {
         const QString problem = ensureFolder(plan.sessionDir);
         if (!problem.isEmpty())
             return userFolderRefusal(plan.sessionDir, problem);
@@ -356,10 +353,8 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
     // Not refused (the program may make them), but nobody is surprised.
     QStringList named;
     int missing = 0;
-    for (const FileSnapshot &row : std::as_const(request.rows)) {
-        if (!QFileInfo::exists(row.filePath) && ++missing <= missingFilesNamed)
-            named.append(QDir::toNativeSeparators(row.filePath));
-    }
+    for (const FileSnapshot &row : std::as_const(request.rows))
+        missing += missingFilesOf(row, named);
     if (missing > 0)
         tell(QStringLiteral("warning: ") + missingFilesText(named, missing));
     request.profile = settings.profiles.at(profile);
@@ -384,6 +379,8 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
             return refuse(preview.warning);
         if (preview.outcome == HandOffPlan::Outcome::Nothing)
             return refuse(nothingToHandOver());
+        for (const QString &note : preview.notes)
+            tell(QStringLiteral("warning: ") + note);
         // What --run would refuse, found without writing.
         if (preview.way == HandOffWay::SessionFile) {
             const QString problem = folderProblemWithoutWriting(request.sessionDir);
@@ -398,6 +395,8 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
         return refuse(plan.warning);
     if (plan.outcome == HandOffPlan::Outcome::Nothing)
         return print ? ExitCode::success : refuse(nothingToHandOver());
+    for (const QString &note : plan.notes)
+        tell(QStringLiteral("warning: ") + note);
     // The bytes that planning encoded and checked, not the lines once more.
     if (print)
         return writeOut(plan.bytes) ? ExitCode::success : ExitCode::outputFailed;
