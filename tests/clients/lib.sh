@@ -43,10 +43,11 @@ clients_wait()
     done
 }
 
-# True while a process runs with WORD as one of its arguments.
+# True while a process runs with WORD as one of its arguments. (With -q a match
+# counts even when a process ended while grep read the list.)
 _some_process_has_argument()
 {
-    grep -lzxF -- "$1" /proc/[0-9]*/cmdline >/dev/null 2>&1
+    grep -qszxF -- "$1" /proc/[0-9]*/cmdline
 }
 _no_process_has_argument() { ! _some_process_has_argument "$1"; }
 
