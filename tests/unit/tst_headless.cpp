@@ -537,31 +537,27 @@ void TestHeadless::skipRefusedHandsOverTheRest_data()
     QTest::addColumn<QStringList>("arguments"); // the files follow
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<int>("code");
-    QTest::addColumn<QStringList>("lines");  // handed over; "W" stands for the work folder
+    QTest::addColumn<QStringList>("lines");   // handed over; "W" stands for the work folder
     QTest::addColumn<QStringList>("leftOut"); // said on standard error, in row order
 
     const QStringList print{"--print", "--skip-refused"};
-    const QStringList run{"--run", "--skip-refused", "--profile", "Concat", "--exe",
-                          "/bin/player"};
+    const QStringList run{"--run", "--skip-refused", "--profile", "Concat", "--exe", "/bin/player"};
     const QString quote = "its name holds ', the quote character its command template puts "
                           "around it.";
     const QStringList awkward{"a.png", "it's.png", "two\nlines.png", "b c.png"};
     const QStringList rest{"file 'W/a.png' # 0", "file 'W/b c.png' # 3"};
-    const QStringList told{"left out: The command line for W/it's.png can't be passed on: " +
-                               quote,
+    const QStringList told{"left out: The command line for W/it's.png can't be passed on: " + quote,
                            "left out: The command line for W/two\\x0Alines.png can't be passed "
                            "on: it holds a line break."};
     QTest::newRow("--print: the rest printed, numbered as they stand")
         << print << awkward << 0 << rest << told;
     QTest::newRow("--run: the rest in the session file") << run << awkward << 0 << rest << told;
-    QTest::newRow("--run: every file left out") << run << QStringList{"it's.png"} << 4
-                                                << QStringList()
-                                                << QStringList{told.first(),
-                                                               "Every file was left out: none "
-                                                               "is left to hand over."};
-    QTest::newRow("nothing refused: nothing said") << run << QStringList{"a.png"} << 0
-                                                   << QStringList{"file 'W/a.png' # 0"}
-                                                   << QStringList();
+    QTest::newRow("--run: every file left out")
+        << run << QStringList{"it's.png"} << 4 << QStringList()
+        << QStringList{told.first(), "Every file was left out: none "
+                                     "is left to hand over."};
+    QTest::newRow("nothing refused: nothing said")
+        << run << QStringList{"a.png"} << 0 << QStringList{"file 'W/a.png' # 0"} << QStringList();
 }
 
 void TestHeadless::skipRefusedHandsOverTheRest()

@@ -36,10 +36,10 @@ HandOffPlan refused(HandOffPlan plan, const QString &title, const QString &text,
 // which names the batch's first or last file.
 HandOffWarning rowRefusal(const QList<FileSnapshot> &rows, int row, const QString &problem)
 {
-    const QString about =
-        row >= 0 ? shownText(rows.at(row).filePath)
-                 : QStringLiteral("the batch (%1 or %2)")
-                       .arg(SettingsFormat::headElement, SettingsFormat::tailElement);
+    const QString about = row >= 0
+                              ? shownText(rows.at(row).filePath)
+                              : QStringLiteral("the batch (%1 or %2)")
+                                    .arg(SettingsFormat::headElement, SettingsFormat::tailElement);
     return {QStringLiteral("Can't Hand Over Files"),
             QStringLiteral("The command line for ") + about +
                 QStringLiteral(" can't be passed on: ") + problem + QLatin1Char('.'),
@@ -345,8 +345,8 @@ HandOffPlan planHandOff(const HandOffRequest &request)
     // the file it came from, before anything is written or started.
     const SessionFile::Content content = SessionFile::content(plan.lines);
     if (content.badLine >= 0) {
-        return refused(plan, rowRefusal(request.rows, plan.lineRows.at(content.badLine),
-                                        content.problem));
+        return refused(
+            plan, rowRefusal(request.rows, plan.lineRows.at(content.badLine), content.problem));
     }
     plan.bytes = content.bytes;
     plan.sessionDir = request.sessionDir;
@@ -402,8 +402,9 @@ QList<HandOffWarning> leaveOutRefusedRows(HandOffRequest &request)
         if (leftOut.size() == before)
             leaveOut(plan.warning);
     }
-    std::stable_sort(leftOut.begin(), leftOut.end(),
-                     [](const HandOffWarning &a, const HandOffWarning &b) { return a.row < b.row; });
+    std::stable_sort(
+        leftOut.begin(), leftOut.end(),
+        [](const HandOffWarning &a, const HandOffWarning &b) { return a.row < b.row; });
     return leftOut;
 }
 
