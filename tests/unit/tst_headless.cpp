@@ -142,6 +142,8 @@ private slots:
     void listsAreReadAsUtf8WhenTheyAreUtf8();
     void foldersSortAndSeries_data();
     void foldersSortAndSeries();
+    void skipRefusedHandsOverTheRest_data();
+    void skipRefusedHandsOverTheRest();
     void helpAndVersion();
 
 private:
@@ -561,6 +563,72 @@ void TestHeadless::refusals()
         QVERIFY(m_system->starter.starts.isEmpty());
     }
     QCOMPARE(folderContent(m_sessionDir), before);
+}
+
+void TestHeadless::skipRefusedHandsOverTheRest_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // the files follow
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("lines");   // handed over; "W" stands for the work folder
+    QTest::addColumn<QStringList>("leftOut"); // said on standard error, in row order
+
+    const QStringList print{"--print", "--skip-refused"};
+    const QStringList run{"--run", "--skip-refused", "--profile", "Concat", "--exe", "/bin/player"};
+    const QString quote = "its name holds ', the quote character its command template puts "
+                          "around it.";
+    const QStringList awkward{"a.png", "it's.png", "two\nlines.png", "b c.png"};
+    const QStringList rest{"file 'W/a.png' # 0", "file 'W/b c.png' # 3"};
+    const QStringList told{"left out: The command line for W/it's.png can't be passed on: " + quote,
+                           "left out: The command line for W/two\\x0Alines.png can't be passed "
+                           "on: it holds a line break."};
+    QTest::newRow("--print: the rest printed, numbered as they stand")
+        << print << awkward << 0 << rest << told;
+    QTest::newRow("--run: the rest in the session file") << run << awkward << 0 << rest << told;
+    QTest::newRow("--run: every file left out")
+        << run << QStringList{"it's.png"} << 4 << QStringList()
+        << QStringList{told.first(), "Every file was left out: none "
+                                     "is left to hand over."};
+    QTest::newRow("nothing refused: nothing said")
+        << run << QStringList{"a.png"} << 0 << QStringList{"file 'W/a.png' # 0"} << QStringList();
+}
+
+void TestHeadless::skipRefusedHandsOverTheRest()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, files);
+    QFETCH(int, code);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, leftOut);
+
+    TestEnvironment::writeFile(m_settings, R"(<R>
+  <GENERAL><ENTRY name="Image" extention="*.png"/></GENERAL>
+  <EXE name="Concat">
+    <FILECMD fileExt="txt"><TYPE interface="Image">
+      <ENTRY tag="a" line="file '~file~' # ~num~"/>
+    </TYPE></FILECMD>
+    <CMD><ARG line="~file~"/></CMD>
+  </EXE>
+</R>)");
+    // Files that exist, so that no warning of missing ones comes between.
+    for (const QString &file : files)
+        TestEnvironment::writeFile(QDir(m_workDir).filePath(file), "");
+    QCOMPARE(run(arguments + files), code);
+    const QStringList expected = onThisSystem(m_workDir, lines);
+    if (arguments.first() == "--print") {
+        QCOMPARE(m_system->output.lines, expected);
+    } else if (code == 0) {
+        QCOMPARE(m_system->starter.starts.size(), 1);
+        const QString sessionFile = m_system->starter.starts.first().second.value(0);
+        QCOMPARE(QString::fromUtf8(TestEnvironment::readFile(sessionFile)),
+                 expected.join('\n') + '\n');
+    } else {
+        QVERIFY(m_system->starter.starts.isEmpty());
+    }
+    QStringList told;
+    for (const QString &line : onThisSystem(m_workDir, leftOut))
+        told.append("dropvane: " + line);
+    QCOMPARE(errorsBesideMissingFiles(), told.isEmpty() ? QString() : told.join('\n') + '\n');
 }
 
 void TestHeadless::check_data()

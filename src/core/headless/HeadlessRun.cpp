@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -369,6 +370,19 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
         const int found = newestExecutable(context, settings, profile, &request.executable);
         if (found != ExitCode::success)
             return found;
+    }
+
+    // The rows the plan refuses go, each told; the others keep their numbers.
+    if (commandLine.skipRefused) {
+        const QList<HandOffWarning> leftOut = leaveOutRefusedRows(request);
+        for (const HandOffWarning &warning : leftOut)
+            tell(QStringLiteral("left out: ") + warningText(warning));
+        const bool anyLeft = std::any_of(request.rows.cbegin(), request.rows.cend(),
+                                         [](const FileSnapshot &row) { return row.include; });
+        if (!leftOut.isEmpty() && !anyLeft) {
+            return refuse(QStringLiteral("Nothing to Hand Over"),
+                          QStringLiteral("Every file was left out: none is left to hand over."));
+        }
     }
 
     // What OK would do, as the preview shows it.
