@@ -204,7 +204,10 @@ void TestCommands::quoteCharacterInAName_data()
     QTest::newRow("a single quote inside double quotes is a plain character")
         << "echo \"it's ~file~\""
         << "/w/a\"b.txt" << name;
-    QTest::newRow("a double quote inside single quotes is a plain character")
+    QTest::newRow("an apostrophe before a double-quoted name: a \" still ends it")
+        << "echo don't \"~file~\""
+        << "/w/a\"b.txt" << name;
+    QTest::newRow("inside single quotes a ' in the name still ends it")
         << "echo 'say \" ~file~'"
         << "/w/it's.txt" << nameSingle;
 }
