@@ -577,9 +577,6 @@ void TestHeadless::skipRefusedHandsOverTheRest()
     <CMD><ARG line="~file~"/></CMD>
   </EXE>
 </R>)");
-    // Files that exist, so that no warning of missing ones comes between.
-    for (const QString &file : files)
-        TestEnvironment::writeFile(QDir(m_workDir).filePath(file), "");
     QCOMPARE(run(arguments + files), code);
     const QStringList expected = onThisSystem(m_workDir, lines);
     if (arguments.first() == "--print") {
@@ -595,7 +592,13 @@ void TestHeadless::skipRefusedHandsOverTheRest()
     QStringList told;
     for (const QString &line : onThisSystem(m_workDir, leftOut))
         told.append("dropvane: " + line);
-    QCOMPARE(errorsBesideMissingFiles(), told.isEmpty() ? QString() : told.join('\n') + '\n');
+    // Besides the warning of missing files, which names them as they are (a
+    // line break too).
+    QStringList said = m_system->standardError.text.split('\n', Qt::SkipEmptyParts);
+    said.removeIf([](const QString &line) {
+        return !line.startsWith("dropvane: ") || line.startsWith("dropvane: warning: ");
+    });
+    QCOMPARE(said, told);
 }
 
 void TestHeadless::check_data()
