@@ -625,8 +625,8 @@ void TestHeadless::skipRefusedHandsOverTheRest()
     QStringList told;
     for (const QString &line : onThisSystem(m_workDir, leftOut))
         told.append("dropvane: " + line);
-    // Besides the warning of missing files, which names them as they are (a
-    // line break too).
+    // Besides the warning of missing files: the names are not made, as a Windows
+    // name holds no line break.
     QStringList said = m_system->standardError.text.split('\n', Qt::SkipEmptyParts);
     said.removeIf([](const QString &line) {
         return !line.startsWith("dropvane: ") || line.startsWith("dropvane: warning: ");
@@ -709,6 +709,16 @@ void TestHeadless::missingFilesAreSaid()
                  QDir::toNativeSeparators(m_workDir + "/a.txt") + ", "),
              qPrintable(m_system->standardError.text));
     QVERIFY(m_system->standardError.text.endsWith("c.txt and 1 more\n"));
+
+    // A name's line break is shown escaped: the warning stays one line.
+    m_system->standardError.text.clear();
+    run({"--print", "two\nlines.txt"}); // the line break itself is refused
+    const QStringList told = m_system->standardError.text.split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(told.first().endsWith("all the same: " +
+                                   QDir::toNativeSeparators(m_workDir + "/two\\x0Alines.txt")),
+             qPrintable(m_system->standardError.text));
+    for (const QString &line : told)
+        QVERIFY2(line.startsWith("dropvane: "), qPrintable(line));
 }
 
 void TestHeadless::foldersSortAndSeries_data()
