@@ -20,9 +20,10 @@ SettingsStatus::SettingsStatus(const QString &settingsPath, const QList<Settings
         setText(tr("No settings file"));
     } else {
         const QString name = QFileInfo(m_path).fileName();
-        setText(m_issues.isEmpty()     ? name
-                : m_issues.size() == 1 ? tr("%1: 1 problem").arg(name)
-                                       : tr("%1: %2 problems").arg(name).arg(m_issues.size()));
+        setText(m_issues.isEmpty() ? name
+                : m_issues.size() == 1
+                    ? tr("%1: 1 problem").arg(name)
+                    : tr("%1: %2 problems").arg(name, QString::number(m_issues.size())));
         setToolTip(tr("Settings in use: %1").arg(QDir::toNativeSeparators(m_path)));
     }
     connect(this, &QToolButton::clicked, this, &SettingsStatus::showProblems);

@@ -6,6 +6,7 @@
 #include "system/ExitCodes.h"
 #include "system/Platform.h"
 #include "system/Process.h"
+#include "system/Reason.h"
 #include "system/StandardStreams.h"
 
 #include <QDir>
@@ -77,7 +78,7 @@ HandOffResult start(const HandOffPlan &plan, const QStringList &arguments)
     }
     result.warning = {QStringLiteral("Can't Start Executable"),
                       QStringLiteral("Can't start %1: %2.")
-                          .arg(plan.executable, startFailureReason(plan.executable)),
+                          .arg(plan.executable, reasonClause(startFailureReason(plan.executable))),
                       Qt::PlainText, -1};
     return result;
 }
@@ -136,7 +137,7 @@ static QString extensionProblemOf(const ExecutableProfile &profile)
         return problem;
     return QStringLiteral("Profile \"%1\": the session file extension \"%2\" cannot be used: "
                           "%3.")
-        .arg(profile.name, profile.fileExt, problem);
+        .arg(profile.name, profile.fileExt, reasonClause(problem));
 }
 
 QString unusableSessionExtensions(const QList<ExecutableProfile> &profiles)

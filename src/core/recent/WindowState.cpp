@@ -1,5 +1,7 @@
 #include "WindowState.h"
 
+#include "system/Reason.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -35,7 +37,7 @@ RememberedWindow WindowStateStore::read(QString *problem) const
     const auto damaged = [&](const QString &why) {
         if (problem)
             *problem = QStringLiteral("the remembered window state in %1 is ignored: %2")
-                           .arg(QDir::toNativeSeparators(m_stateFile), why);
+                           .arg(QDir::toNativeSeparators(m_stateFile), reasonClause(why));
         return RememberedWindow();
     };
     if (!file.isFile())

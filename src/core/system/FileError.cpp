@@ -1,5 +1,7 @@
 #include "FileError.h"
 
+#include "system/Reason.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -59,8 +61,7 @@ QString lockFailure(const QString &path, bool held, int waitedMs)
     if (held) {
         return QStringLiteral("another Dropvane has held the lock file %1 for more than %2 s; if "
                               "none is running, remove that file")
-            .arg(shown)
-            .arg(waitedMs / 1000.0);
+            .arg(shown, QString::number(waitedMs / 1000.0));
     }
     const QString inTheWay = lockFileInTheWay(path);
     if (!inTheWay.isEmpty())
@@ -71,5 +72,5 @@ QString lockFailure(const QString &path, bool held, int waitedMs)
         reason = probe.errorString();
     else
         probe.remove();
-    return QStringLiteral("cannot create the lock file %1: %2").arg(shown, reason);
+    return QStringLiteral("cannot create the lock file %1: %2").arg(shown, reasonClause(reason));
 }
