@@ -1218,7 +1218,12 @@ void Dropvane::setUpKeysAndActions()
 // check found.
 void Dropvane::showSettingsStatus()
 {
-    settingsStatus = new SettingsStatus(settingsPath, settingsIssues, this);
+    QList<SettingsIssue> issues = settingsIssues;
+    // Marked from the start, not only once OK refuses.
+    if (const QString hosted = hostedProfileProblem(settingsPath, profiles, hostedMode);
+        !hosted.isEmpty())
+        issues.prepend({0, hosted});
+    settingsStatus = new SettingsStatus(settingsPath, issues, this);
     statusBar()->addPermanentWidget(settingsStatus);
     statusBar()->setSizeGripEnabled(true);
 }
@@ -1283,6 +1288,10 @@ int Dropvane::AcceptButton()
 {
     // The host always works with the first profile, which must be its own.
     if (const std::optional<HandOffWarning> refusal = hostedProfileRefusal(profiles, hostedMode)) {
+        // The host's log says what the box cannot tell it.
+        Seam<StandardError>::current().write(
+            QStringLiteral("dropvane: ") +
+            hostedProfileProblem(settingsPath, profiles, hostedMode) + QLatin1Char('\n'));
         showWarning(refusal->title, refusal->text);
         Seam<ProcessExit>::current().exit(0);
         return 0;

@@ -129,6 +129,16 @@ std::optional<HandOffWarning> hostedProfileRefusal(const QList<ExecutableProfile
                           Qt::PlainText, -1};
 }
 
+QString hostedProfileProblem(const QString &settingsPath, const QList<ExecutableProfile> &profiles,
+                             bool hostedMode)
+{
+    if (!hostedProfileRefusal(profiles, hostedMode))
+        return QString();
+    return QStringLiteral("hosted mode uses the first profile of %1, \"%2\", but its name does "
+                          "not contain \"Keldra\": put the host's profile first")
+        .arg(QDir::toNativeSeparators(settingsPath), profiles.first().name);
+}
+
 // Why a profile's session-file extension cannot be used, for the user.
 static QString extensionProblemOf(const ExecutableProfile &profile)
 {
