@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -33,6 +34,7 @@ private slots:
     void init();
     void cleanup();
     void groupingKeepsTheSwitches();
+    void theTitleCountsTheFiles();
     void groupingIsRemembered();
     void altUpAndDownMoveTheRowAndItsNumber();
     void sortByName();
@@ -126,6 +128,19 @@ void TestSeries::groupingKeepsTheSwitches()
                                    "r_0007.vtu", "Browse.."}));
     QCOMPARE(checks(VecColumn), QString("000010"));
     QCOMPARE(checks(DisColumn), QString("111111"));
+}
+
+// Rows as before, and the files once a row stands for a series.
+void TestSeries::theTitleCountsTheFiles()
+{
+    start({"s_1.vtu", "s_2.vtu", "s_3.vtu", "notes.txt"});
+    const auto *list = m_window->findChild<QGroupBox *>("MF_QGB_MainList");
+    QTRY_COMPARE(list->title(), QString("Selected Files : 4, 4 included, 4 missing"));
+    press(Qt::Key_G, Qt::ControlModifier);
+    QTRY_COMPARE(list->title(), QString("Selected Files : 2, 2 included (4 files), 1 missing"));
+    QTest::mouseClick(check(1, IncludeColumn), Qt::LeftButton);
+    QTRY_COMPARE(list->title(),
+                 QString("Selected Files : 2, 1 included (4 files, 1 included), 1 missing"));
 }
 
 // Grouping on is remembered: the next window groups the files it is given.
