@@ -969,7 +969,8 @@ void Dropvane::regroupRows()
 void Dropvane::addFolder()
 {
     const QString folder = Seam<FileDialogs>::current().getExistingDirectory(
-        {this, QStringLiteral("Select Folder to Add.."), lastDir, QString(), QString()});
+        {this, QStringLiteral("Select Folder to Add.."),
+         folderDialogFolder(lastAddedFolder, lastDir), QString(), QString()});
     if (!folder.isEmpty())
         addFolderFiles({folder});
 }
@@ -984,6 +985,7 @@ void Dropvane::addFolderFiles(const QStringList &folders)
     const auto claims = [this](const QString &name) {
         return fileTypeNames.contains(detectFileType(name));
     };
+    lastAddedFolder = folders.value(folders.size() - 1);
     for (const QString &folder : folders) {
         const FolderWalk walk = walkFolder(folder, claims);
         claimed += walk.claimed;

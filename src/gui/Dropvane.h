@@ -161,6 +161,7 @@ private:
     QLabel *folderOffer = nullptr; // the status line's offer to add dropped folders
     QStringList offeredFolders;
     QTimer *folderOfferTimer = nullptr;
+    QString lastAddedFolder; // the next Add folder dialog starts beside it
     bool hasPlaceholderRow = false;
     QSignalMapper *browseMapper = nullptr;
     QString lastDir;

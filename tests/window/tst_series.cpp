@@ -206,6 +206,16 @@ void TestSeries::addFolder()
     QCOMPARE(names(), QStringList({"a_1.vtu", "a_2.vtu", "a_10.vtu", "b.txt", "Browse.."}));
     QCOMPARE(window.statusBar()->currentMessage(),
              QString("4 files added; 1 file of no declared type left out"));
+
+    // The next one opens beside the folder added, not inside its last subfolder.
+    touch("run2/a_1.vtu");
+    m_system->fileDialogs.answers.enqueue(file("run2"));
+    press(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(m_system->fileDialogs.requests.last().directory, m_files->path());
+    QCOMPARE(names().size(), 6);
+    // A file dialog still opens where the last file came from.
+    press(Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(m_system->fileDialogs.requests.last().directory, file("run2") + "/");
 }
 
 void TestSeries::droppedFolderOffersItsFiles()

@@ -38,6 +38,14 @@ QString firstDialogFolder(const QString &workingFolder, const QString &programFo
     return working;
 }
 
+QString folderDialogFolder(const QString &lastAddedFolder, const QString &lastDir)
+{
+    if (lastAddedFolder.isEmpty())
+        return lastDir;
+    const QString folder = QDir::cleanPath(lastAddedFolder);
+    return QDir(folder).isRoot() ? folder : QFileInfo(folder).absolutePath();
+}
+
 FileDialogStart fileDialogStart(const QString &folder, const QStringList &filters, int typeIndex)
 {
     FileDialogStart start{folder + QLatin1Char('/'), filters.join(QStringLiteral(";;")), QString()};
