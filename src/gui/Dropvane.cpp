@@ -8,6 +8,7 @@
 #include "Images.h"
 #include "PopupKeys.h"
 #include "SelectorRows.h"
+#include "SeriesReplace.h"
 #include "SettingsStatus.h"
 #include "WindowFit.h"
 #include "handoff/CommandAssembly.h"
@@ -751,8 +752,9 @@ int Dropvane::browseFile(int index)
     const FileDialogStart start =
         fileDialogStart(placeholder ? lastDir : files.at(index - 1).absolutePath(),
                         fileDialogFilters, placeholder ? -1 : type->currentIndex());
-    const OpenFileRequest request{this, QStringLiteral("Select File to Open.."), start.directory,
-                                  start.filter, start.selectedFilter};
+    const FileGroup *series = placeholder ? nullptr : rowSeries.at(index - 1).get();
+    const OpenFileRequest request{this, browseDialogCaption(series), start.directory, start.filter,
+                                  start.selectedFilter};
 
     if (placeholder) {
         // Several files at once, added in the dialog's order as a drop adds them.
@@ -762,6 +764,12 @@ int Dropvane::browseFile(int index)
     const QString chosen = Seam<FileDialogs>::current().getOpenFileName(request);
     if (chosen.isEmpty())
         return 0;
+    const SeriesReplaceAnswer answer = askBeforeReplacingSeries(this, series, chosen);
+    if (answer != SeriesReplaceAnswer::Replace) {
+        if (answer == SeriesReplaceAnswer::Add)
+            appendFiles({chosen});
+        return 0;
+    }
     const QFileInfo file(chosen);
     files[index - 1] = file;
     // A series row replaced by one file is a row of that file.

@@ -35,6 +35,7 @@ private slots:
     void cleanup();
     void groupingKeepsTheSwitches();
     void theTitleCountsTheFiles();
+    void aSeriesIsReplacedOnlyWhenAsked();
     void groupingIsRemembered();
     void altUpAndDownMoveTheRowAndItsNumber();
     void sortByName();
@@ -141,6 +142,47 @@ void TestSeries::theTitleCountsTheFiles()
     QTest::mouseClick(check(1, IncludeColumn), Qt::LeftButton);
     QTRY_COMPARE(list->title(),
                  QString("Selected Files : 2, 1 included (4 files, 1 included), 1 missing"));
+}
+
+// A file chosen on a series row's name takes the series' place only once the
+// user says so; it may come in as a row of its own instead.
+void TestSeries::aSeriesIsReplacedOnlyWhenAsked()
+{
+    start({"s_1.vtu", "s_2.vtu", "s_3.vtu", "notes.txt"});
+    press(Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(names(), QStringList({"s_#.vtu  1-3 (3 files)", "notes.txt", "Browse.."}));
+    const auto browse = [this](int row, const QString &chosen) {
+        m_system->fileDialogs.answers.enqueue(file(chosen));
+        QTest::mouseClick(button(row), Qt::LeftButton);
+        waitForRows(*m_window);
+    };
+
+    // Cancel, as Escape answers: nothing changes.
+    browse(1, "other.vtu");
+    QCOMPARE(m_system->fileDialogs.requests.last().caption,
+             QString("Select File to Replace the 3 Files of s_#.vtu.."));
+    QCOMPARE(m_system->questions.asked.size(), 1);
+    QCOMPARE(m_system->questions.asked.last().text,
+             QString("Replace the 3 files of s_#.vtu with other.vtu?"));
+    QCOMPARE(m_system->questions.asked.last().buttons,
+             QStringList({"Replace", "Add as a New Row", "Cancel"}));
+    QCOMPARE(names(), QStringList({"s_#.vtu  1-3 (3 files)", "notes.txt", "Browse.."}));
+
+    m_system->questions.answers.enqueue(1);
+    browse(1, "other.vtu");
+    QCOMPARE(names(),
+             QStringList({"s_#.vtu  1-3 (3 files)", "notes.txt", "other.vtu", "Browse.."}));
+
+    m_system->questions.answers.enqueue(0);
+    browse(1, "chosen.vtu");
+    QCOMPARE(names(), QStringList({"chosen.vtu", "notes.txt", "other.vtu", "Browse.."}));
+    QCOMPARE(lines(), QStringList({"0 chosen.vtu", "1 notes.txt", "2 other.vtu"}));
+
+    // A plain row is replaced as always, without a question.
+    browse(2, "more.txt");
+    QCOMPARE(m_system->fileDialogs.requests.last().caption, QString("Select File to Open.."));
+    QCOMPARE(m_system->questions.asked.size(), 3);
+    QCOMPARE(names(), QStringList({"chosen.vtu", "more.txt", "other.vtu", "Browse.."}));
 }
 
 // Grouping on is remembered: the next window groups the files it is given.
