@@ -172,7 +172,7 @@ void Dropvane::restoreRememberedState()
     geometryTimer->setSingleShot(true);
     geometryTimer->setInterval(400);
     connect(geometryTimer, &QTimer::timeout, this,
-            [this] { windowState->rememberGeometry(geometry()); });
+            [this] { windowState->rememberGeometry(geometryToRemember(this)); });
 }
 
 void Dropvane::moveEvent(QMoveEvent *event)
@@ -219,7 +219,7 @@ void Dropvane::rememberPlaceNow()
 {
     if (geometryTimer && geometryTimer->isActive()) {
         geometryTimer->stop();
-        windowState->rememberGeometry(geometry());
+        windowState->rememberGeometry(geometryToRemember(this));
     }
 }
 
@@ -1085,6 +1085,7 @@ void Dropvane::keepFileRows(const QList<int> &kept, bool keepPlaceholder)
         keptFiles.append(files.at(index));
         keptSeries.append(rowSeries.at(index));
     }
+    rowsRemovedSinceRefresh = rowsRemovedSinceRefresh || kept.size() < files.size();
     files = keptFiles;
     rowSeries = keptSeries;
     nextFileRow = int(keptMade.size()) + 1;
@@ -1122,10 +1123,13 @@ void Dropvane::refreshFileList()
     markFileGridTypes(ui->MF_QGL_FileList, summary, rows.mid(0, nextFileRow - 1),
                       profile ? profile->name : QString());
     markFileGridNames(ui->MF_QGL_FileList, missing.mid(0, nextFileRow - 1));
-    // A window that shows grows with the rows added, up to the screen.
-    if (rowsAddedSinceRefresh && isVisible())
+    // A window that shows grows with the rows added, up to the screen, and
+    // shrinks back toward them after a batch that took rows away.
+    if (rowsRemovedSinceRefresh && isVisible())
+        fitToContents(this);
+    else if (rowsAddedSinceRefresh && isVisible())
         growToFit(this);
-    rowsAddedSinceRefresh = false;
+    rowsAddedSinceRefresh = rowsRemovedSinceRefresh = false;
 }
 
 // ---- keys, actions and the status line

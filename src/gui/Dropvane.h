@@ -178,6 +178,7 @@ private:
     FileListKeys *fileListKeys = nullptr;
     bool fileListRefreshPending = false;
     bool rowsAddedSinceRefresh = false;
+    bool rowsRemovedSinceRefresh = false;
     FileGridRowSizes rowSizes; // of every file row's widgets; measured with the first row
     FileRowBuilder *fileRowBuilder = nullptr; // rows known but not made yet
     int rowsMadeAtOnce = 24;                  // the rest are made from the event loop

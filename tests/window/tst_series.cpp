@@ -1,5 +1,6 @@
 #include "FileGrid.h"
 #include "WindowTest.h"
+#include "recent/WindowState.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,6 +37,7 @@ private slots:
     void groupingKeepsTheSwitches();
     void theTitleCountsTheFiles();
     void aSeriesIsReplacedOnlyWhenAsked();
+    void theWindowFollowsTheRows();
     void groupingIsRemembered();
     void altUpAndDownMoveTheRowAndItsNumber();
     void sortByName();
@@ -183,6 +185,48 @@ void TestSeries::aSeriesIsReplacedOnlyWhenAsked()
     QCOMPARE(m_system->fileDialogs.requests.last().caption, QString("Select File to Open.."));
     QCOMPARE(m_system->questions.asked.size(), 3);
     QCOMPARE(names(), QStringList({"chosen.vtu", "more.txt", "other.vtu", "Browse.."}));
+}
+
+// The window grows with the rows, shrinks back when grouping takes them away
+// (never below the size the user gave it), and the next run starts from that
+// size, not from the one it grew to.
+void TestSeries::theWindowFollowsTheRows()
+{
+    QStringList steps;
+    for (int i = 1; i <= 40; ++i)
+        steps.append(QString("step_%1.vtu").arg(i, 3, 10, QChar('0')));
+    Dropvane &window = make();
+    window.showFileListPage();
+    // As the last run left it.
+    const QSize set(620, 380);
+    window.resize(set);
+    for (const QString &name : steps)
+        window.addFileRow(file(name));
+    window.addFileRow("Browse..");
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    waitForRows(window);
+    const int grown = window.height();
+    QVERIFY2(grown > set.height(), qPrintable(QString::number(grown)));
+
+    press(Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(names().size(), 2);
+    QTRY_COMPARE(window.size(), set);
+    QVERIFY2(window.sizeHint().height() < set.height(),
+             qPrintable(QString::number(window.sizeHint().height())));
+
+    // A size set by hand is the new floor, and what the next run starts from.
+    const QSize byHand(620, set.height() + 60);
+    window.resize(byHand);
+    press(Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_COMPARE(window.height(), grown);
+    press(Qt::Key_G, Qt::ControlModifier);
+    QTRY_COMPARE(window.size(), byHand);
+    press(Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_COMPARE(window.height(), grown);
+    const WindowStateStore store(m_environment->sessionDir() + "Dropvane.ini",
+                                 qEnvironmentVariable("DROPVANE_SETTINGS"));
+    QTRY_COMPARE(store.read(nullptr).geometry.size(), byHand);
 }
 
 // Grouping on is remembered: the next window groups the files it is given.
