@@ -141,6 +141,10 @@ void TestFileIntake::folderDialogFolder_data()
                                            << "/data/runs";
     QTest::newRow("the root stays the root") << "/"
                                              << "/";
+    QTest::newRow("a folder at the root") << "/data"
+                                          << "/";
+    QTest::newRow("a drive's folder") << "C:/data"
+                                      << "C:/";
 }
 
 void TestFileIntake::folderDialogFolder()

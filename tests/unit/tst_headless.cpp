@@ -4,6 +4,7 @@
 #include "headless/HeadlessRun.h"
 #include "settings/Settings.h"
 #include "system/Platform.h"
+#include "system/Reason.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -96,12 +97,13 @@ QStringList onThisSystem(const QString &workDir, QStringList lines)
 }
 
 // What this system says of a file to read that is not there.
+// As a message ends in it (Windows' own words close with a full stop).
 QString missingFileError()
 {
     QTemporaryDir dir;
     QFile file(dir.filePath("missing"));
     file.open(QIODevice::ReadOnly);
-    return file.errorString();
+    return reasonClause(file.errorString());
 }
 
 // The per-user folder's files and their bytes.
