@@ -67,6 +67,7 @@ private:
     bool m_fitting = false;
     bool m_shown = false;
 };
+
 class FocusFromTheStart : public QObject
 {
 public:
