@@ -4,8 +4,8 @@
 // dialogs and the preview answer at once, and the core stand-ins record the rest.
 
 #include "CoreFakes.h"
-#include "Dialogs.h"
-#include "Questions.h"
+#include "dialogs/Dialogs.h"
+#include "dialogs/Questions.h"
 #include "handoff/HandOffPreview.h"
 
 #include <QQueue>

@@ -1,6 +1,6 @@
-#include "SeriesReplace.h"
+#include "filelist/SeriesReplace.h"
 
-#include "Questions.h"
+#include "dialogs/Questions.h"
 #include "series/NumberedSeries.h"
 
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "SettingsStatus.h"
+#include "status/SettingsStatus.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -14,6 +14,20 @@ SettingsStatus::SettingsStatus(const QString &settingsPath, const QList<Settings
 {
     setObjectName(QStringLiteral("MF_QTB_SettingsStatus"));
     setAutoRaise(true);
+    showCounts();
+    connect(this, &QToolButton::clicked, this, &SettingsStatus::showProblems);
+}
+
+void SettingsStatus::markFirst(const QString &problem)
+{
+    if (problem.isEmpty())
+        return;
+    m_issues.prepend({0, problem});
+    showCounts();
+}
+
+void SettingsStatus::showCounts()
+{
     // A stop of the Tab key when there is a list to open (Return or Space opens it).
     setFocusPolicy(m_issues.isEmpty() ? Qt::NoFocus : Qt::StrongFocus);
     if (m_path.isEmpty()) {
@@ -26,7 +40,6 @@ SettingsStatus::SettingsStatus(const QString &settingsPath, const QList<Settings
                     : tr("%1: %2 problems").arg(name, QString::number(m_issues.size())));
         setToolTip(tr("Settings in use: %1").arg(QDir::toNativeSeparators(m_path)));
     }
-    connect(this, &QToolButton::clicked, this, &SettingsStatus::showProblems);
 }
 
 void SettingsStatus::showProblems()
