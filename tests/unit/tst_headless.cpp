@@ -612,9 +612,13 @@ void TestHeadless::skipRefusedHandsOverTheRest()
     <CMD><ARG line="~file~"/></CMD>
   </EXE>
 </R>)");
-    // Files that exist, so that no warning of missing ones comes between.
-    for (const QString &file : files)
-        TestEnvironment::writeFile(QDir(m_workDir).filePath(file), "");
+    // Files that exist, so that no warning of missing ones comes between; a
+    // Windows name holds no line break, so that one stays missing (only warned of).
+    for (const QString &file : files) {
+        QFile made(QDir(m_workDir).filePath(file));
+        if (!made.open(QIODevice::WriteOnly) && !file.contains('\n'))
+            QFAIL(qPrintable("cannot make " + made.fileName()));
+    }
     QCOMPARE(run(arguments + files), code);
     const QStringList expected = onThisSystem(m_workDir, lines);
     if (arguments.first() == "--print") {
@@ -708,6 +712,16 @@ void TestHeadless::missingFilesAreSaid()
                  QDir::toNativeSeparators(m_workDir + "/a.txt") + ", "),
              qPrintable(m_system->standardError.text));
     QVERIFY(m_system->standardError.text.endsWith("c.txt and 1 more\n"));
+
+    // A name's line break is shown escaped: the warning stays one line.
+    m_system->standardError.text.clear();
+    run({"--print", "two\nlines.txt"}); // the line break itself is refused
+    const QStringList told = m_system->standardError.text.split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(told.first().endsWith("all the same: " +
+                                   QDir::toNativeSeparators(m_workDir + "/two\\x0Alines.txt")),
+             qPrintable(m_system->standardError.text));
+    for (const QString &line : told)
+        QVERIFY2(line.startsWith("dropvane: "), qPrintable(line));
 }
 
 void TestHeadless::foldersSortAndSeries_data()

@@ -1,5 +1,7 @@
 #include "FileListSummary.h"
 
+#include "intake/IntakeNames.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -59,7 +61,11 @@ QString missingFilesText(const QStringList &named, int count)
                               : QStringLiteral("%1 files do not exist (yet) and are handed over "
                                                "all the same: ")
                                     .arg(count);
-    text += named.mid(0, missingFilesNamed).join(QStringLiteral(", "));
+    // A line break in a name would break the message's one line.
+    QStringList shown;
+    for (const QString &path : named.mid(0, missingFilesNamed))
+        shown.append(shownText(path));
+    text += shown.join(QStringLiteral(", "));
     if (count > missingFilesNamed)
         text += QStringLiteral(" and %1 more").arg(count - missingFilesNamed);
     return text;
