@@ -16,6 +16,7 @@
 #include "system/ExitCodes.h"
 #include "system/FileError.h"
 #include "system/Platform.h"
+#include "system/Reason.h"
 #include "system/StandardStreams.h"
 
 #include <QDir>
@@ -176,7 +177,7 @@ bool filesOfRun(const CommandLine &commandLine, const HeadlessContext &context, 
                 continue;
             }
         }
-        tell(QStringLiteral("can't read the file list %1: %2").arg(shown, error));
+        tell(QStringLiteral("can't read the file list %1: %2").arg(shown, reasonClause(error)));
         return false;
     }
     // A mistyped folder would otherwise give fewer files, or none, and no word.
@@ -232,7 +233,7 @@ int newestExecutable(const HeadlessContext &context, const Settings &settings, i
             return refuse(QStringLiteral("Damaged Recent XML file"),
                           QStringLiteral("%1 could not be read in full (%2). Name the program "
                                          "with --exe.")
-                              .arg(QDir::toNativeSeparators(path), fault));
+                              .arg(QDir::toNativeSeparators(path), reasonClause(fault)));
         }
     }
     QStringList names;
@@ -276,7 +277,7 @@ int check(const CommandLine &commandLine, const HeadlessContext &context)
         QString error;
         if (!readRegularFile(QDir(context.currentDir).absoluteFilePath(path),
                              ReadLimit::documentBytes, &document, &error)) {
-            tell(QStringLiteral("can't read %1: %2").arg(path, error));
+            tell(QStringLiteral("can't read %1: %2").arg(path, reasonClause(error)));
             return ExitCode::usage;
         }
         loaded = readSettingsDocument(path, document);
