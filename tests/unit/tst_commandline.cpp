@@ -272,6 +272,12 @@ void TestCommandLine::whichOptionTakesAnArgument()
     QCOMPARE(roles({"--check=S"}), QStringList{"--check"});
     QCOMPARE(roles({"--files-from", "L", "--categories", "x"}),
              QStringList({"", "--files-from", "", "--categories"}));
+    // Short options read as the parse reads them: -0 is --null, before a value too.
+    QCOMPARE(roles({"--print", "-0", "--files-from", "L"}),
+             QStringList({"", "", "", "--files-from"}));
+    QCOMPARE(roles({"-0", "--print", "--files-from=L", "a"}),
+             QStringList({"", "", "--files-from", ""}));
+    QCOMPARE(roles({"-h", "--exe", "E"}), QStringList({"", "", "--exe"}));
     // The window's arguments are all files.
     QCOMPARE(roles({"a", "--profile", "P"}), QStringList({"", "", ""}));
 }

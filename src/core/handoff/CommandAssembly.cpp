@@ -371,7 +371,9 @@ AssembledBatch assembleBatch(const ExecutableProfile &profile, const QList<FileS
     whole.first = batch.files.first().path;
     whole.last = batch.files.last().path;
     whole.count = int(batch.files.size());
-    const QString folder = QFileInfo(whole.first).absolutePath();
+    // The handed-over paths are absolute already: the folder is taken as written, as a
+    // row's own ~dir~ is.
+    const QString folder = QFileInfo(whole.first).path();
     const LineValues values{whole.first, folder, QString(), &whole, manifestPath};
     QStringList head;
     QList<int> headSources;

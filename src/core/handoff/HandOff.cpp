@@ -66,7 +66,8 @@ QString startFailureReason(const QString &path)
         return QStringLiteral("it is a folder");
     if (!file.isExecutable())
         return QStringLiteral("the file is not executable");
-    return QStringLiteral("the system did not start it");
+    const QString content = Platform::unrunnableContent(path);
+    return content.isEmpty() ? QStringLiteral("the system did not start it") : content;
 }
 
 HandOffResult start(const HandOffPlan &plan, const QStringList &arguments)

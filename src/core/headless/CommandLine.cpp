@@ -97,6 +97,72 @@ QString actionName(CommandLineAction action)
     }
 }
 
+// One argument of the options part, as both the parse and the look-up of an
+// argument's role read it.
+struct Token
+{
+    qsizetype index = 0;                // the argument it starts at
+    const OptionName *option = nullptr; // null: an operand, or an unknown option
+    QString name;                       // an option as written, without "=value"
+    bool valueInline = false;           // "--name=value"
+    bool valueMissing = false;          // a value was due but no argument was left
+    QString value;
+    qsizetype valueIndex = -1; // the argument that held the value, when apart
+    bool isOperand() const { return name.isEmpty(); }
+};
+
+// Every argument up to "--" that starts with "-" (but is not "-" itself) is an
+// option; a value is the rest after "=" or else the next argument, whatever it
+// is. Tokens stop after an unknown option, which ends the parse.
+QList<Token> tokenise(const QStringList &arguments)
+{
+    QList<Token> tokens;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        Token token;
+        token.index = i;
+        if (optionsEnded || !argument.startsWith(QLatin1Char('-')) ||
+            argument == QLatin1String("-")) {
+            token.value = argument;
+            tokens.append(token);
+            continue;
+        }
+        if (argument == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        token.name = optionName(argument);
+        token.option = findOption(token.name);
+        if (!token.option) {
+            tokens.append(token);
+            break;
+        }
+        token.valueInline = token.name.size() < argument.size();
+        if (token.valueInline) {
+            token.value = argument.mid(token.name.size() + 1);
+        } else if (token.option->takesValue) {
+            if (i + 1 < arguments.size()) {
+                token.valueIndex = ++i;
+                token.value = arguments.at(i);
+            } else {
+                token.valueMissing = true;
+            }
+        }
+        tokens.append(token);
+    }
+    return tokens;
+}
+
+// Whether the arguments are options (and files) for a run without a window:
+// the first is one of the options.
+bool startsWithOption(const QStringList &arguments)
+{
+    const QString first = arguments.value(0);
+    return first.size() > 1 && first != QLatin1String("--") && first.startsWith(QLatin1Char('-')) &&
+           findOption(optionName(first));
+}
+
 } // namespace
 
 std::optional<CategorySwitches> parseCategories(const QString &list, QString *error)
@@ -153,35 +219,23 @@ CommandLine parseCommandLine(const QStringList &arguments)
     QString checkValue;
     QString categories;
     bool categoriesGiven = false;
-    bool optionsEnded = false;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments.at(i);
-        if (optionsEnded || !argument.startsWith(QLatin1Char('-')) ||
-            argument == QLatin1String("-")) {
-            operands.append(argument);
+    for (const Token &token : tokenise(arguments)) {
+        if (token.isOperand()) {
+            operands.append(token.value);
             continue;
         }
-        if (argument == QLatin1String("--")) {
-            optionsEnded = true;
-            continue;
-        }
-        const QString name = optionName(argument);
-        const OptionName *option = findOption(name);
+        const QString &name = token.name;
+        const OptionName *option = token.option;
         if (!option)
             return usageError(QStringLiteral("unknown option '%1'").arg(name));
 
-        const bool valueInline = name.size() < argument.size();
-        QString value;
-        if (valueInline) {
-            value = argument.mid(name.size() + 1);
-            // --check=SETTINGS names the file; the other flags take nothing.
-            if (!option->takesValue && option->option != Option::Check)
-                return usageError(QStringLiteral("option '%1' takes no value").arg(name));
-        } else if (option->takesValue) {
-            if (i + 1 >= arguments.size())
-                return usageError(QStringLiteral("option '%1' needs a value").arg(name));
-            value = arguments.at(++i);
-        }
+        const bool valueInline = token.valueInline;
+        const QString &value = token.value;
+        // --check=SETTINGS names the file; the other flags take nothing.
+        if (valueInline && !option->takesValue && option->option != Option::Check)
+            return usageError(QStringLiteral("option '%1' takes no value").arg(name));
+        if (token.valueMissing)
+            return usageError(QStringLiteral("option '%1' needs a value").arg(name));
 
         // A second value of a single-valued option would silently win over the
         // first, which a script may have meant.
@@ -321,40 +375,23 @@ CommandLine parseCommandLine(const QStringList &arguments)
 
 QString optionTakingArgument(const QStringList &arguments, qsizetype index)
 {
-    if (arguments.isEmpty() || !arguments.first().startsWith(QLatin1String("--")) ||
-        !findOption(optionName(arguments.first())))
+    if (!startsWithOption(arguments))
         return QString();
     bool check = false;
-    QString role;
-    bool optionsEnded = false;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments.at(i);
-        if (optionsEnded || !argument.startsWith(QLatin1Char('-')) ||
-            argument == QLatin1String("-")) {
-            if (i == index)
-                role = QStringLiteral("operand");
+    bool operand = false;
+    for (const Token &token : tokenise(arguments)) {
+        if (token.isOperand()) {
+            operand = operand || token.index == index;
             continue;
         }
-        if (argument == QLatin1String("--")) {
-            optionsEnded = true;
-            continue;
-        }
-        const QString name = optionName(argument);
-        const OptionName *option =
-            argument.startsWith(QLatin1String("--")) ? findOption(name) : nullptr;
-        if (!option)
+        if (!token.option)
             break;
-        check = check || option->option == Option::Check;
-        if (name.size() < argument.size()) {
-            if (i == index)
-                return name;
-        } else if (option->takesValue) {
-            if (++i == index)
-                return name;
-        }
+        check = check || token.option->option == Option::Check;
+        if ((token.valueInline && token.index == index) || token.valueIndex == index)
+            return token.name;
     }
     // The operands of --check name the settings file; anywhere else, files.
-    return role.isEmpty() || !check ? QString() : QStringLiteral("--check");
+    return operand && check ? QStringLiteral("--check") : QString();
 }
 
 QString usageText(const QStringList &settingsPlaces)
