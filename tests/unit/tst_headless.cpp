@@ -741,6 +741,22 @@ void TestHeadless::foldersSortAndSeries_data()
                        "file W/run/res_1.vtu 2",  "file W/run/res_2.vtu 3",
                        "file W/run/res_10.vtu 4", "file W/run/x.vtu 5",
                        "file W/run/sub/y.vtu 6"};
+    QTest::newRow("named files before the --folder files")
+        << QStringList{"--print", "--profile", "Files", "--folder", "run", "z.vtu"}
+        << QStringList{"file W/z.vtu 0",         "file W/run/res_1.vtu 1",
+                       "file W/run/res_2.vtu 2", "file W/run/res_10.vtu 3",
+                       "file W/run/x.vtu 4",     "file W/run/sub/y.vtu 5"};
+    QTest::newRow("--sort name: by name, not by folder")
+        << QStringList{"--print", "--profile", "Files", "--sort", "name",
+                       "z.vtu",   "--folder",  "run",   "a.vtu"}
+        << QStringList{"file W/a.vtu 0",         "file W/run/res_1.vtu 1",
+                       "file W/run/res_2.vtu 2", "file W/run/res_10.vtu 3",
+                       "file W/run/x.vtu 4",     "file W/run/sub/y.vtu 5",
+                       "file W/z.vtu 6"};
+    QTest::newRow("--series: a single file named first stays first")
+        << QStringList{"--print", "--profile", "Series", "--series", "x2.vtu", "--folder", "run"}
+        << QStringList{"view W/x2.vtu 2-2 1", "view W/run/res_#.vtu 1-10 3", "view W/run/x.vtu - 1",
+                       "view W/run/sub/y.vtu - 1"};
     QTest::newRow("--series: today's placeholders give a line per file")
         << QStringList{"--print", "--profile", "Files", "--series", "r2.vtu", "a.vtu", "r1.vtu"}
         << QStringList{"file W/r1.vtu 0", "file W/r2.vtu 1", "file W/a.vtu 2"};

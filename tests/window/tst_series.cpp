@@ -45,6 +45,7 @@ private slots:
     void groupingIsRemembered();
     void altUpAndDownMoveTheRowAndItsNumber();
     void sortByName();
+    void addFolder_data();
     void addFolder();
     void droppedFolderOffersItsFiles();
 
@@ -317,17 +318,33 @@ void TestSeries::sortByName()
 
 // The claimed files of the folder and its subfolders come in, in natural order;
 // the status line counts them and the files no type claimed.
+void TestSeries::addFolder_data()
+{
+    QTest::addColumn<bool>("grouped");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("one row a file")
+        << false << QStringList({"a_1.vtu", "a_2.vtu", "a_10.vtu", "b.txt", "Browse.."});
+    // The summary stays while the rows are grouped after they came in.
+    QTest::newRow("grouping on") << true
+                                 << QStringList({"a_#.vtu  1-10 (3 files, 7 missing)", "b.txt",
+                                                 "Browse.."});
+}
+
 void TestSeries::addFolder()
 {
+    QFETCH(bool, grouped);
+    QFETCH(QStringList, rows);
     for (const char *name :
          {"run/a_2.vtu", "run/a_10.vtu", "run/a_1.vtu", "run/readme.md", "run/sub/b.txt"})
         touch(name);
     Dropvane &window = make();
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
+    if (grouped)
+        press(Qt::Key_G, Qt::ControlModifier);
     m_system->fileDialogs.answers.enqueue(file("run"));
     press(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(names(), QStringList({"a_1.vtu", "a_2.vtu", "a_10.vtu", "b.txt", "Browse.."}));
+    QCOMPARE(names(), rows);
     QCOMPARE(window.statusBar()->currentMessage(),
              QString("4 files added; 1 file of no declared type left out"));
 

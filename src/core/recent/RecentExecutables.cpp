@@ -283,19 +283,29 @@ RecentExecutablesFile RecentExecutablesStore::load()
         if (!hasEntry(m_path))
             return store;
     }
+    // A file that cannot be read at all is not kept aside: apply() reads it
+    // again first, as saving over it would replace entries that were never read.
     QByteArray document;
-    if (!readWhole(m_path, &document, &store.fault)) {
-        // Saving over it would replace entries that were never read; apply()
-        // reads it again first.
-        return store;
-    }
-    QString fault;
-    store.recent = parseRecentExecutables(document, &fault);
-    if (!document.trimmed().isEmpty() && !fault.isEmpty()) {
-        store.fault = fault;
+    store = read(&document);
+    if (!store.fault.isEmpty() && !document.isEmpty()) {
         m_unreadAtLoad = document;
         m_keepUnreadAtLoad = true;
     }
+    return store;
+}
+
+RecentExecutablesFile RecentExecutablesStore::read(QByteArray *document) const
+{
+    RecentExecutablesFile store;
+    QByteArray bytes;
+    if (!readWhole(m_path, &bytes, &store.fault))
+        return store;
+    QString fault;
+    store.recent = parseRecentExecutables(bytes, &fault);
+    if (!bytes.trimmed().isEmpty())
+        store.fault = fault;
+    if (document)
+        *document = bytes;
     return store;
 }
 

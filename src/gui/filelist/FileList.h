@@ -130,6 +130,7 @@ private:
     void addRow(const QFileInfo &file, const std::shared_ptr<const FileGroup> &series,
                 const QueuedFileRow &row);
     void queueRow(const QueuedFileRow &row);
+    void forgetButton(QWidget *button);
     void makeRow(const QueuedFileRow &queued, bool hidden);
     FileSnapshot snapshot(int i, bool withPaths, bool evenHidden) const;
     int madeRows() const { return m_nextFileRow - 1; }
