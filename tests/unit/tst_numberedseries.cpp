@@ -28,6 +28,7 @@ private slots:
     void toolTip_data();
     void toolTip();
     void arithmetic();
+    void longNamesAreBounded();
 };
 
 void TestNumberedSeries::groups_data()
@@ -214,6 +215,23 @@ void TestNumberedSeries::toolTip()
 }
 
 // Carries and borrows across every digit, leading zeros.
+// A name of 160,000 runs of digits: each name is passed over a bounded number
+// of times, so the rightmost places group and the leftmost are taken for text.
+void TestNumberedSeries::longNamesAreBounded()
+{
+    const QString middle = QString("7_").repeated(160000);
+    const QList<FileGroup> right =
+        findNumberedSeries({"/d/" + middle + "1.x", "/d/" + middle + "2.x"});
+    QCOMPARE(right.size(), 1);
+    QCOMPARE(right.first().numbers, QStringList({"1", "2"}));
+    const QList<FileGroup> left =
+        findNumberedSeries({"/d/1_" + middle + "x", "/d/2_" + middle + "x"});
+    QCOMPARE(left.size(), 2);
+    // Within the bound a run further left still varies.
+    const QString some = QString("7_").repeated(seriesPlacesLooked - 2);
+    QCOMPARE(findNumberedSeries({"/d/1_" + some + "x", "/d/2_" + some + "x"}).size(), 1);
+}
+
 void TestNumberedSeries::arithmetic()
 {
     QCOMPARE(compareNumbers(u"007", u"7"), 0);

@@ -97,6 +97,8 @@ private slots:
     void headAndTail();
     void framesAndMissing_data();
     void framesAndMissing();
+    void notations_data();
+    void notations();
     void manifestFormats_data();
     void manifestFormats();
     void manifestIsWrittenAndNamed_data();
@@ -184,6 +186,41 @@ void TestSeriesBatch::framesAndMissing()
     QFETCH(QStringList, lines);
     const ExecutableProfile profile = profileOf("P", {"Data"}, {{"a", "[~frames~] [~missing~]"}});
     QCOMPARE(assembleBatch(profile, rows).lines, lines);
+}
+
+void TestSeriesBatch::notations_data()
+{
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<QString>("line"); // ~pattern~ ~printf~ ~glob~; empty: refused
+
+    QTest::newRow("padded") << QStringList{"/d/res_0001.vtu", "/d/res_0002.vtu"}
+                            << "/d/res_####.vtu /d/res_%04d.vtu /d/res_????.vtu";
+    QTest::newRow("unpadded: one #")
+        << QStringList{"/d/t1.vtk", "/d/t10.vtk"} << "/d/t#.vtk /d/t%d.vtk /d/t*.vtk";
+    QTest::newRow("a number past the padding")
+        << QStringList{"/d/f_0999.x", "/d/f_1000.x", "/d/f_10000.x"}
+        << "/d/f_####.x /d/f_%04d.x /d/f_*.x";
+    QTest::newRow("escapes") << QStringList{"/d/[a]%?*_01.x", "/d/[a]%?*_02.x"}
+                             << "/d/[a]%?*_##.x /d/[a]%%?*_%02d.x /d/[[]a]%[?][*]_??.x";
+    QTest::newRow("a single file stands for itself")
+        << QStringList{"/d/a%[1].x"} << "/d/a%[1].x /d/a%%[1].x /d/a%[[]1].x";
+    QTest::newRow("a # in a series' name is refused")
+        << QStringList{"/d/a#1.vtu", "/d/a#3.vtu"} << QString();
+}
+
+void TestSeriesBatch::notations()
+{
+    QFETCH(QStringList, paths);
+    QFETCH(QString, line);
+    const ExecutableProfile profile =
+        profileOf("P", {"Data"}, {{"a", "~pattern~ ~printf~ ~glob~"}}, "NA");
+    const QList<FileSnapshot> rows = grouped(paths);
+    QCOMPARE(assembleBatch(profile, rows).lines.join('|'),
+             line.isNull() ? "/d/a##.vtu /d/a#%d.vtu /d/a#?.vtu" : line);
+    const QuotingProblem problem = quotingProblem(profile, rows);
+    QCOMPARE(problem.file, line.isNull() ? 0 : -1);
+    if (line.isNull())
+        QVERIFY2(problem.problem.startsWith("its name holds #"), qPrintable(problem.problem));
 }
 
 void TestSeriesBatch::manifestFormats_data()

@@ -388,13 +388,23 @@ QuotingProblem quotingProblem(const ExecutableProfile &profile, const QList<File
     const QChar quote = QLatin1Char('"');
     for (int i = 0; i < files.size(); ++i) {
         const FileSnapshot &file = files.at(i);
+        // A series' pattern writes "#" for each digit: one in its name reads as a digit.
+        const bool hash = file.series && file.filePath.contains(u'#');
         // Only the names hold the quote character, in the few files that do.
-        if (!file.include || (!file.filePath.contains(quote) && !file.folderPath.contains(quote)))
+        if (!file.include ||
+            (!hash && !file.filePath.contains(quote) && !file.folderPath.contains(quote)))
             continue;
         for (const TypeTemplate &line : compiled.of(file.typeName)) {
             if (!allows(line.category, file))
                 continue;
             for (const Part &part : line.parts) {
+                if (hash && part.slot == Slot::Pattern)
+                    return {i, QStringLiteral("its name holds #, which %1 writes for each digit "
+                                              "of the number (%2 or %3 names the series "
+                                              "unambiguously)")
+                                   .arg(SettingsFormat::patternPlaceholder,
+                                        SettingsFormat::printfPlaceholder,
+                                        SettingsFormat::globPlaceholder)};
                 if (!part.quoted)
                     continue;
                 // A series' first and last names and its pattern are the file's

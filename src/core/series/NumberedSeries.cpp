@@ -92,6 +92,23 @@ void fillMissing(FileGroup &group)
     group.missingCount = count;
 }
 
+// A path with one run of digits cut out: the text before and after it. Equal
+// keys have equal prefixes, so the run starts at the same place in each.
+struct CutPath
+{
+    QStringView before;
+    QStringView after;
+    bool operator==(const CutPath &other) const
+    {
+        return before == other.before && after == other.after;
+    }
+};
+
+size_t qHash(const CutPath &key, size_t seed = 0)
+{
+    return ::qHash(key.after, ::qHash(key.before, seed));
+}
+
 // A file of a bucket with its digit run at the bucket's place.
 struct Candidate
 {
@@ -210,20 +227,19 @@ QList<FileGroup> findNumberedSeries(const QStringList &paths)
 
     // Place by place from the right, among the files that no series took yet:
     // files whose paths are equal but for the run at that place share a bucket.
-    // The key is the path with the run cut out and a "/" in its place, which no
-    // name holds, so that the text after it is known to be the suffix.
+    // The key is the path itself with the run cut out by offset, never a copy, so
+    // a place costs one pass over the name; only the rightmost places are looked
+    // at, so a name of any number of runs costs a bounded number of passes.
     QList<FileGroup> groups;
-    for (int place = 0; place < mostRuns; ++place) {
-        QHash<QString, int> bucketOf;
+    for (int place = 0; place < std::min(mostRuns, seriesPlacesLooked); ++place) {
+        QHash<CutPath, int> bucketOf;
         std::vector<std::vector<Candidate>> buckets;
         for (int i = 0; i < count; ++i) {
             if (entries[i].inSeries || entries[i].runCount <= place)
                 continue;
             const Run run = runOf(i, place);
             const QStringView path = paths[i];
-            QString key;
-            key.reserve(path.size() + 1 - run.length);
-            key.append(path.left(run.start)).append(u'/').append(path.mid(run.start + run.length));
+            const CutPath key{path.left(run.start), path.mid(run.start + run.length)};
             const auto found = bucketOf.constFind(key);
             const Candidate candidate{i, path.mid(run.start, run.length)};
             if (found != bucketOf.cend()) {
@@ -423,7 +439,7 @@ SeriesValues seriesValues(const FileGroup &group)
     const QString start = group.folder + group.prefix;
     values.printfPattern =
         printfEscaped(start) +
-        (group.width > 0 ? QStringLiteral("%0") + QString::number(group.width) + u'd'
+        (group.width > 1 ? QStringLiteral("%0") + QString::number(group.width) + u'd'
                          : QStringLiteral("%d")) +
         printfEscaped(group.suffix);
     // A number longer than the padding is written in full, which "?"s do not match.

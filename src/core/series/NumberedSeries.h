@@ -69,8 +69,11 @@ struct FileGroup
 // The files in groups, each path in exactly one, the groups in the order of
 // their first member in the input. Paths use "/" as separator; the folder is
 // the text before the last one, compared exactly. Linear in the number and
-// length of the names (one hash per place a run of digits is at).
+// length of the names: one hash per place a run of digits is at, of the
+// rightmost seriesPlacesLooked places of a name (in a name with more runs, a
+// number further left is taken for text).
 QList<FileGroup> findNumberedSeries(const QStringList &paths);
+constexpr int seriesPlacesLooked = 16;
 // The same where only files of one kind share a series (kinds parallel to
 // paths: rows that differ in type or switches stay apart).
 QList<FileGroup> findNumberedSeries(const QStringList &paths, const QStringList &kinds);
