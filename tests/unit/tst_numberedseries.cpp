@@ -57,6 +57,24 @@ void TestNumberedSeries::groups_data()
     QTest::newRow("bare names") << QStringList{"a1.x", "a2.x", "readme"}
                                 << QStringList{"a#.x  1-2 (2 files) [0,1]", "readme [2]"};
 
+    // Decimal steps: one value, ordered by it.
+    QTest::newRow("decimal steps of differing lengths")
+        << QStringList{"/d/Result-0.001.vtk", "/d/Result-0.0005.vtk", "/d/Result-0.0025.vtk",
+                       "/d/Result-0.0015.vtk", "/d/Result-0.002.vtk"}
+        << QStringList{"/d/Result-#.#.vtk  0.0005-0.0025 (5 files) [1,0,3,4,2]"};
+    QTest::newRow("decimal steps across the point")
+        << QStringList{"/d/t_2.5.vtu", "/d/t_1.25.vtu", "/d/t_10.0.vtu"}
+        << QStringList{"/d/t_#.#.vtu  1.25-10.0 (3 files) [1,0,2]"};
+    QTest::newRow("a value written twice stays apart")
+        << QStringList{"/d/t_1.5.vtu", "/d/t_1.50.vtu", "/d/t_2.5.vtu"}
+        << QStringList{"/d/t_#.#.vtu  1.5-2.5 (2 files) [0,2]", "/d/t_1.50.vtu [1]"};
+    QTest::newRow("the same whole and fraction length: digits after the point")
+        << QStringList{"/d/frame1.0001.png", "/d/frame1.0002.png"}
+        << QStringList{"/d/frame1.####.png  1-2 (2 files) [0,1]"};
+    QTest::newRow("three numbers with points: no decimal")
+        << QStringList{"/d/v1.2.3.x", "/d/v1.2.4.x"}
+        << QStringList{"/d/v1.2.#.x  3-4 (2 files) [0,1]"};
+
     QTest::newRow("one file") << QStringList{"/d/res_0001.vtu"}
                               << QStringList{"/d/res_0001.vtu [0]"};
     QTest::newRow("mixed extensions")

@@ -172,6 +172,9 @@ void TestSeriesBatch::framesAndMissing_data()
         excluded.append(fileRow(QString("/d/s_%1.vtu").arg(i), "Data", "dis,fun", i < 3 || i > 4));
     QTest::newRow("excluded steps") << groupedRows(excluded) << QStringList{"[1-2,5-6] [3-4]"};
     QTest::newRow("one file") << grouped({"/d/r_0042.vtu"}) << QStringList{"[42] []"};
+    QTest::newRow("decimal steps, as written")
+        << grouped({"/d/R-0.001.vtk", "/d/R-0.0005.vtk", "/d/R-00.0015.vtk"})
+        << QStringList{"[0.0005,0.001,0.0015] []"};
     QTest::newRow("no number") << grouped({"/d/mesh.vtu"}) << QStringList{"[] []"};
     QTest::newRow("numbers past 64 bits")
         << grouped({"/d/a99999999999999999998.x", "/d/a99999999999999999999.x",
@@ -261,6 +264,12 @@ void TestSeriesBatch::manifestFormats()
              format == "series" ? QString("vtu.series") : format);
     QCOMPARE(SeriesManifest::besideData(format, files),
              format == "series" ? QString("/d/r.vtu.series") : "/d/r." + format);
+
+    // A decimal step's value is its time.
+    const QList<BatchFile> decimals{{"/d/R-0.0005.vtk", "0.0005", ""}, {"/d/R-1.5.vtk", "1.5", ""}};
+    if (format != "visit")
+        QCOMPARE(readBack(format, SeriesManifest::text(format, decimals, QString()).bytes).times,
+                 QStringList({"0.0005", "1.5"}));
 
     // What the format cannot carry is refused, naming the file.
     const QList<BatchFile> bad{{"/d/a\nb.vtu", "", ""}};

@@ -65,6 +65,27 @@ void appendRuns(const QString &path, int folderLength, std::vector<Run> &runs)
     }
 }
 
+// The rightmost decimal of the name: a run of digits, one ".", a run of digits,
+// with no digit or "." next to it; length 0 when there is none. A dot that
+// begins a lettered extension ends the name's numbers, as for runs.
+Run decimalRun(const QString &path, int folderLength, const std::vector<Run> &runs, int firstRun,
+               int runCount)
+{
+    for (int r = firstRun + runCount - 1; r > firstRun; --r) {
+        const Run &fraction = runs[r];
+        const Run &whole = runs[r - 1];
+        if (whole.start + whole.length + 1 != fraction.start || path[fraction.start - 1] != u'.')
+            continue;
+        const int end = fraction.start + fraction.length;
+        const bool dotBefore = whole.start > folderLength && path[whole.start - 1] == u'.';
+        const bool dotAfter = end + 1 < path.size() && path[end] == u'.' && isDigit(path[end + 1]);
+        if (!dotBefore && !dotAfter)
+            return {whole.start, end - whole.start};
+        return {0, 0}; // 1.2.3 is no decimal, and neither is anything left of it
+    }
+    return {0, 0};
+}
+
 FileGroup groupAround(const QString &path, int folderLength, Run run)
 {
     FileGroup group;
@@ -191,6 +212,68 @@ void findSeriesInBucket(std::vector<Candidate> &bucket, const QStringList &paths
     addSeries(rest, rest.empty() || !sameLength ? 0 : int(rest.front().digits.size()));
 }
 
+// Files alike but for a decimal at one place, whose digits before the "." or
+// whose fractions' lengths differ: one series, ordered by value.
+void findDecimalSeries(const QStringList &paths, std::vector<Entry> &entries,
+                       const std::vector<Run> &runs, QList<FileGroup> &groups)
+{
+    QHash<CutPath, int> bucketOf;
+    std::vector<std::vector<Candidate>> buckets;
+    for (int i = 0; i < int(paths.size()); ++i) {
+        const Entry &entry = entries[i];
+        const Run run =
+            decimalRun(paths[i], entry.folderLength, runs, entry.firstRun, entry.runCount);
+        if (run.length == 0)
+            continue;
+        const QStringView path = paths[i];
+        const CutPath key{path.left(run.start), path.mid(run.start + run.length)};
+        const Candidate candidate{i, path.mid(run.start, run.length)};
+        const auto found = bucketOf.constFind(key);
+        if (found != bucketOf.cend()) {
+            buckets[*found].push_back(candidate);
+        } else {
+            bucketOf.insert(key, int(buckets.size()));
+            buckets.push_back({candidate});
+        }
+    }
+    for (std::vector<Candidate> &bucket : buckets) {
+        if (bucket.size() < 2)
+            continue;
+        const auto wholeOf = [](QStringView digits) { return digits.left(digits.indexOf(u'.')); };
+        const QStringView whole = wholeOf(bucket.front().digits);
+        const qsizetype fraction = bucket.front().digits.size() - whole.size();
+        if (std::all_of(bucket.cbegin(), bucket.cend(), [&](const Candidate &candidate) {
+                return wholeOf(candidate.digits) == whole &&
+                       candidate.digits.size() - whole.size() == fraction;
+            }))
+            continue; // a series of the digits after the "."
+        std::sort(bucket.begin(), bucket.end(), [](const Candidate &a, const Candidate &b) {
+            if (const int byValue = compareDecimals(a.digits, b.digits))
+                return byValue < 0;
+            return a.index < b.index;
+        });
+        // One file a value: a value written twice leaves the later writing out.
+        std::vector<Candidate> distinct;
+        for (const Candidate &candidate : bucket) {
+            if (distinct.empty() || compareDecimals(distinct.back().digits, candidate.digits) != 0)
+                distinct.push_back(candidate);
+        }
+        if (distinct.size() < 2)
+            continue;
+        const Candidate &first = distinct.front();
+        const int start = int(first.digits.data() - paths[first.index].constData());
+        FileGroup group = groupAround(paths[first.index], entries[first.index].folderLength,
+                                      {start, int(first.digits.size())});
+        group.decimal = true;
+        for (const Candidate &member : distinct) {
+            group.members.append(member.index);
+            group.numbers.append(member.digits.toString());
+            entries[member.index].inSeries = true;
+        }
+        groups.append(group);
+    }
+}
+
 QString folderShown(const QString &folder)
 {
     // "/data/run/" reads as "/data/run"; "/" and "C:/" stay as they are.
@@ -231,6 +314,7 @@ QList<FileGroup> findNumberedSeries(const QStringList &paths)
     // a place costs one pass over the name; only the rightmost places are looked
     // at, so a name of any number of runs costs a bounded number of passes.
     QList<FileGroup> groups;
+    findDecimalSeries(paths, entries, runs, groups);
     for (int place = 0; place < std::min(mostRuns, seriesPlacesLooked); ++place) {
         QHash<CutPath, int> bucketOf;
         std::vector<std::vector<Candidate>> buckets;
@@ -330,6 +414,8 @@ QString groupPatternName(const FileGroup &group)
 {
     if (!group.isSeries())
         return group.prefix + group.numbers.value(0) + group.suffix;
+    if (group.decimal)
+        return group.prefix + QStringLiteral("#.#") + group.suffix;
     return group.prefix + QString(std::max(group.width, 1), u'#') + group.suffix;
 }
 
@@ -338,8 +424,7 @@ QString groupRowText(const FileGroup &group)
     if (!group.isSeries())
         return groupPatternName(group);
     QString text = groupPatternName(group) + QStringLiteral("  ") +
-                   withoutLeadingZeros(group.numbers.first()).toString() + u'-' +
-                   withoutLeadingZeros(group.numbers.last()).toString() +
+                   stepValue(group.numbers.first()) + u'-' + stepValue(group.numbers.last()) +
                    QStringLiteral(" (%1 files").arg(group.members.size());
     if (group.missingCount != u"0")
         text += QStringLiteral(", %1 missing").arg(group.missingCount);
@@ -370,7 +455,29 @@ QString groupToolTip(const FileGroup &group)
 
 QString stepValue(const QString &number)
 {
-    return withoutLeadingZeros(number).toString();
+    const qsizetype dot = number.indexOf(u'.');
+    if (dot < 0)
+        return withoutLeadingZeros(number).toString();
+    return withoutLeadingZeros(QStringView(number).left(dot)).toString() + number.mid(dot);
+}
+
+int compareDecimals(QStringView a, QStringView b)
+{
+    const qsizetype aDot = a.indexOf(u'.');
+    const qsizetype bDot = b.indexOf(u'.');
+    const QStringView aWhole = aDot < 0 ? a : a.left(aDot);
+    const QStringView bWhole = bDot < 0 ? b : b.left(bDot);
+    if (const int byWhole = compareNumbers(aWhole, bWhole))
+        return byWhole;
+    QStringView aFraction = aDot < 0 ? QStringView() : a.mid(aDot + 1);
+    QStringView bFraction = bDot < 0 ? QStringView() : b.mid(bDot + 1);
+    // Trailing zeros count for nothing: 0.50 is 0.5.
+    while (!aFraction.isEmpty() && aFraction.back() == u'0')
+        aFraction.chop(1);
+    while (!bFraction.isEmpty() && bFraction.back() == u'0')
+        bFraction.chop(1);
+    const int byFraction = aFraction.compare(bFraction);
+    return (byFraction > 0) - (byFraction < 0);
 }
 
 QString rangesText(const QList<NumberRange> &ranges)
@@ -434,9 +541,20 @@ SeriesValues seriesValues(const FileGroup &group)
         values.globPattern = globEscaped(values.first);
         return values;
     }
+    const QString start = group.folder + group.prefix;
+    if (group.decimal) {
+        // Values have no next one: listed as written, one by one.
+        QStringList steps;
+        for (const QString &number : group.numbers)
+            steps.append(stepValue(number));
+        values.frames = steps.join(u',');
+        values.printfPattern =
+            printfEscaped(start) + QStringLiteral("%g") + printfEscaped(group.suffix);
+        values.globPattern = globEscaped(start) + QStringLiteral("*") + globEscaped(group.suffix);
+        return values;
+    }
     values.frames = rangesText(consecutiveRanges(group.numbers));
     values.missing = rangesText(group.missing);
-    const QString start = group.folder + group.prefix;
     values.printfPattern =
         printfEscaped(start) +
         (group.width > 1 ? QStringLiteral("%0") + QString::number(group.width) + u'd'

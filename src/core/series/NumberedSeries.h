@@ -24,6 +24,12 @@
 //   two series, one for each padding, each needing two files of its own; so
 //   a01.x and a1.x alone are two single files. A series never holds a number
 //   twice: a path given twice joins once, the repeat stays a file of its own.
+// - Decimal steps: a number with one "." between digits, at the same place in
+//   every member (Result-0.0005.vtk, Result-0.001.vtk; t_1.25.vtu, t_2.5.vtu),
+//   is one value when the members differ in the digits before the "." or in how
+//   many follow it; they are ordered by value. Names whose digits before the "."
+//   are the same and whose fractions are as long (frame1.0001.png ...) stay a
+//   series of the digits after it, and shot.1001.exr has no digit before its ".".
 // - Digits varying at two places: the rightmost place that varies decides, as
 //   step and frame numbers come last (cam2_0001.exr ... cam2_0100.exr is one
 //   series on the last run). Files left over try the places further left. So
@@ -61,6 +67,9 @@ struct FileGroup
     // ranges in ascending order, and how many numbers they hold (decimal).
     QList<NumberRange> missing;
     QString missingCount = QStringLiteral("0");
+    // A series of decimal steps ("0.0005", "1.25"): numbers are the values as
+    // written, in order of value; nothing is missing between them.
+    bool decimal = false;
 
     bool isSeries() const { return members.size() > 1; }
     QString path(int member) const { return folder + prefix + numbers.at(member) + suffix; }
@@ -127,12 +136,15 @@ QString rangesText(const QList<NumberRange> &ranges);
 // ones, without leading zeros.
 QList<NumberRange> consecutiveRanges(const QStringList &numbers);
 
-// A number as a step value: digits without leading zeros ("0" for zero).
+// A number as a step value: digits without leading zeros ("0" for zero); a
+// decimal as written but for leading zeros before its ".".
 QString stepValue(const QString &number);
 
 // Decimal helpers on digit strings of any length (exposed for the tests).
 // compareNumbers: by value, leading zeros ignored. The others take and give
 // digits without leading zeros ("0" for zero); subtraction needs a >= b.
 int compareNumbers(QStringView a, QStringView b);
+// By value, for numbers with or without one ".".
+int compareDecimals(QStringView a, QStringView b);
 QString addNumbers(QStringView a, QStringView b);
 QString subtractNumbers(QStringView a, QStringView b);
