@@ -2,7 +2,8 @@
 // folder of N files (N/100 - 1 series of 100 time steps, and 100 single files)
 // is listed with QDir::entryList (the floor), walked with walkFolder, its paths
 // (in shuffled order, as a file manager hands them over) put in natural order,
-// and grouped into series; the viewer's series file is made for all of them in
+// and grouped into series; as many names of steps x parts are grouped; the
+// viewer's series file is made for all of them in
 // each format; and as many names of 1,000 runs of digits each are grouped, as a
 // ratio to the finder on the short names. Each figure is the median of 5 runs.
 //
@@ -130,6 +131,21 @@ int main(int argc, char *argv[])
             medianMilliseconds([&] { sink = sink + int(findNumberedSeries(shortPaths).size()); });
         const double groupedLong =
             medianMilliseconds([&] { sink = sink + int(findNumberedSeries(longPaths).size()); });
+        // As many names of steps x parts (100 steps of 10 parts each), in the
+        // shuffled order.
+        QStringList gridPaths;
+        gridPaths.reserve(count);
+        for (int i = 0; i < count; ++i)
+            gridPaths.append(QString("/d/case_%1/mesh.dt%2_r%3.vtu")
+                                 .arg(letters(i / 1000))
+                                 .arg(i % 1000 / 10)
+                                 .arg(i % 10));
+        std::shuffle(gridPaths.begin(), gridPaths.end(), shuffle);
+        int grids = 0;
+        const double groupedGrid = medianMilliseconds([&] {
+            grids = int(findNumberedSeries(gridPaths).size());
+            sink = sink + grids;
+        });
         // The viewer's series file for every file of the folder, in each format.
         QList<BatchFile> batch;
         for (const QString &path : std::as_const(paths))
@@ -152,6 +168,7 @@ int main(int argc, char *argv[])
         line("natural order of the paths", sorted);
         line("grouping into series", grouped);
         line("walk, order and grouping together", walked + sorted + grouped);
+        line(qPrintable(QString("grouping steps x parts (%1 series)").arg(grids)), groupedGrid);
         line("series file (.series JSON)", manifests[0]);
         line("series file (.pvd)", manifests[1]);
         line("series file (.visit)", manifests[2]);

@@ -29,6 +29,7 @@ private slots:
     void toolTip();
     void arithmetic();
     void longNamesAreBounded();
+    void flippingTheAxes();
 };
 
 void TestNumberedSeries::groups_data()
@@ -94,9 +95,28 @@ void TestNumberedSeries::groups_data()
         << QStringList{"/d/v#_cam5.exr  1-2 (2 files) [0,1]"};
     QTest::newRow("two runs, both vary") << QStringList{"/d/a1_b1.x", "/d/a2_b2.x"}
                                          << QStringList{"/d/a1_b1.x [0]", "/d/a2_b2.x [1]"};
-    QTest::newRow("two runs, a grid: the last decides")
+    // Steps x parts.
+    QTest::newRow("two runs, a grid: steps x parts, the left the parts when alike")
         << QStringList{"/d/a1_b1.x", "/d/a2_b1.x", "/d/a1_b2.x", "/d/a2_b2.x"}
-        << QStringList{"/d/a1_b#.x  1-2 (2 files) [0,2]", "/d/a2_b#.x  1-2 (2 files) [1,3]"};
+        << QStringList{"/d/a#_b#.x  steps 1-2 x parts 1-2 (4 files) [0,1,2,3]"};
+    QTest::newRow("a grid: the part named by its word")
+        << QStringList{"/d/mesh.dt5_r0.vtu", "/d/mesh.dt7_r1.vtu", "/d/mesh.dt5_r1.vtu",
+                       "/d/mesh.dt6_r0.vtu", "/d/mesh.dt6_r1.vtu", "/d/mesh.dt7_r0.vtu"}
+        << QStringList{"/d/mesh.dt#_r#.vtu  steps 5-7 x parts 0-1 (6 files) [0,2,3,4,5,1]"};
+    QTest::newRow("a grid: the part named before the step")
+        << QStringList{"/d/p0_t1.vtu", "/d/p1_t1.vtu", "/d/p0_t2.vtu", "/d/p1_t2.vtu",
+                       "/d/p0_t3.vtu"}
+        << QStringList{"/d/p#_t#.vtu  steps 1-3 x parts 0-1 (5 files; step 3 lacks parts) "
+                       "[0,1,2,3,4]"};
+    QTest::newRow("a grid: the run of fewer values is the part")
+        << QStringList{"/d/res_0001_0.vtu", "/d/res_0001_1.vtu", "/d/res_0002_0.vtu",
+                       "/d/res_0002_1.vtu", "/d/res_0003_0.vtu", "/d/res_0003_1.vtu"}
+        << QStringList{"/d/res_####_#.vtu  steps 1-3 x parts 0-1 (6 files) [0,1,2,3,4,5]"};
+    QTest::newRow("a ragged grid with a step missing")
+        << QStringList{"/d/s1_p0.x", "/d/s1_p1.x", "/d/s2_p0.x",
+                       "/d/s2_p1.x", "/d/s4_p0.x", "/d/s4_p1.x"}
+        << QStringList{"/d/s#_p#.x  steps 1-4 x parts 0-1 (6 files, 1 step missing) "
+                       "[0,1,2,3,4,5]"};
     QTest::newRow("two runs, leftovers try the first")
         << QStringList{"/d/x1_y1.x", "/d/x1_y2.x", "/d/x2_y1.x", "/d/x3_y1.x"}
         << QStringList{"/d/x1_y#.x  1-2 (2 files) [0,1]", "/d/x#_y1.x  2-3 (2 files) [2,3]"};
@@ -248,6 +268,26 @@ void TestNumberedSeries::longNamesAreBounded()
     // Within the bound a run further left still varies.
     const QString some = QString("7_").repeated(seriesPlacesLooked - 2);
     QCOMPARE(findNumberedSeries({"/d/1_" + some + "x", "/d/2_" + some + "x"}).size(), 1);
+}
+
+void TestNumberedSeries::flippingTheAxes()
+{
+    const QList<FileGroup> found = findNumberedSeries(
+        {"/d/m_t1_r0.x", "/d/m_t1_r1.x", "/d/m_t2_r0.x", "/d/m_t2_r1.x", "/d/m_t3_r0.x"});
+    QCOMPARE(found.size(), 1);
+    const FileGroup flipped = withAxesFlipped(found.first());
+    QCOMPARE(groupRowText(flipped),
+             "m_t#_r#.x  steps 0-1 x parts 1-3 (5 files; step 1 lacks parts)");
+    QStringList paths;
+    for (int m = 0; m < flipped.members.size(); ++m)
+        paths.append(flipped.path(m));
+    QCOMPARE(paths, QStringList({"/d/m_t1_r0.x", "/d/m_t2_r0.x", "/d/m_t3_r0.x", "/d/m_t1_r1.x",
+                                 "/d/m_t2_r1.x"}));
+    QCOMPARE(groupRowText(withAxesFlipped(flipped)), groupRowText(found.first()));
+    const SeriesValues values = seriesValues(flipped);
+    QCOMPARE((QStringList{values.frames, values.parts, QString::number(values.count),
+                          values.pattern, values.printfPattern}),
+             QStringList({"0-1", "3", "2", "/d/m_t#_r#.x", "/d/m_t%d_r%d.x"}));
 }
 
 void TestNumberedSeries::arithmetic()

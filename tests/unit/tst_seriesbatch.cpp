@@ -136,6 +136,13 @@ void TestSeriesBatch::headAndTail_data()
         << batchProfile({{"dis", "open ~file~"}}, {{"h", "~count~ ~first~"}}, {})
         << (grouped({"/d/a.vtu"}, "") + grouped({"/d/b.vtu"}))
         << QStringList{"1 /d/b.vtu", "open /d/b.vtu"} << QList<int>{-1, 1};
+    QTest::newRow("steps x parts: per-file lines in step then part order")
+        << batchProfile({{"a", "open ~file~"}, {"b", "~count~ steps of ~parts~ parts: ~frames~"}},
+                        {}, {})
+        << grouped({"/d/m.dt6_r1.vtu", "/d/m.dt5_r0.vtu", "/d/m.dt5_r1.vtu", "/d/m.dt6_r0.vtu"})
+        << QStringList{"open /d/m.dt5_r0.vtu", "2 steps of 2 parts: 5-6", "open /d/m.dt5_r1.vtu",
+                       "open /d/m.dt6_r0.vtu", "open /d/m.dt6_r1.vtu"}
+        << QList<int>{0, 0, 0, 0, 0};
     QTest::newRow("no line at all: no head or tail either")
         << batchProfile({{"dis", "open ~file~"}}, head, tail) << grouped({"/d/a.vtu"}, "")
         << QStringList() << QList<int>();
@@ -264,6 +271,18 @@ void TestSeriesBatch::manifestFormats()
              format == "series" ? QString("vtu.series") : format);
     QCOMPARE(SeriesManifest::besideData(format, files),
              format == "series" ? QString("/d/r.vtu.series") : "/d/r." + format);
+
+    // Parts: PVD carries them, VisIt's list says how many a step has.
+    const QList<BatchFile> parted{{"/d/m5_0.vtu", "5", "0"},
+                                  {"/d/m5_1.vtu", "5", "1"},
+                                  {"/d/m6_0.vtu", "6", "0"},
+                                  {"/d/m6_1.vtu", "6", "1"}};
+    const Listed partsListed = readBack(format, SeriesManifest::text(format, parted, "/d").bytes);
+    if (format == "pvd")
+        QCOMPARE(partsListed.parts, QStringList({"0", "1", "0", "1"}));
+    if (format == "visit")
+        QCOMPARE(partsListed.blocks, 2);
+    QCOMPARE(partsListed.names, QStringList({"m5_0.vtu", "m5_1.vtu", "m6_0.vtu", "m6_1.vtu"}));
 
     // A decimal step's value is its time.
     const QList<BatchFile> decimals{{"/d/R-0.0005.vtk", "0.0005", ""}, {"/d/R-1.5.vtk", "1.5", ""}};

@@ -287,7 +287,8 @@ QList<BatchFile> handedFiles(const FileSnapshot &row)
     const FileGroup &group = *row.series;
     handed.reserve(group.members.size());
     for (int member = 0; member < group.members.size(); ++member)
-        handed.append({group.path(member), stepValue(group.numbers.at(member)), QString()});
+        handed.append({group.path(member), stepValue(group.numbers.at(member)),
+                       group.hasParts() ? stepValue(group.partNumbers.at(member)) : QString()});
     return handed;
 }
 

@@ -212,6 +212,192 @@ void findSeriesInBucket(std::vector<Candidate> &bucket, const QStringList &paths
     addSeries(rest, rest.empty() || !sameLength ? 0 : int(rest.front().digits.size()));
 }
 
+// Whether the text before a run names a part: "r", "rank", "proc", "p" or
+// "part" as the end of a word.
+bool namesPart(QStringView before)
+{
+    for (const QLatin1String hint :
+         {QLatin1String("rank"), QLatin1String("proc"), QLatin1String("part"), QLatin1String("r"),
+          QLatin1String("p")}) {
+        if (!before.endsWith(hint, Qt::CaseInsensitive))
+            continue;
+        const qsizetype at = before.size() - hint.size();
+        if (at == 0 || !before[at - 1].isLetter())
+            return true;
+    }
+    return false;
+}
+
+QStringList distinctByValue(QStringList numbers)
+{
+    std::sort(numbers.begin(), numbers.end(),
+              [](const QString &a, const QString &b) { return compareNumbers(a, b) < 0; });
+    QStringList distinct;
+    for (const QString &number : numbers) {
+        if (distinct.isEmpty() || compareNumbers(distinct.last(), number) != 0)
+            distinct.append(number);
+    }
+    return distinct;
+}
+
+// The width of the numbers of one axis: their length when all have it and one
+// has a leading zero or all are as long, else 0.
+int widthOf(const QStringList &numbers)
+{
+    const qsizetype length = numbers.first().size();
+    return std::all_of(numbers.cbegin(), numbers.cend(),
+                       [&](const QString &n) { return n.size() == length; })
+               ? int(length)
+               : 0;
+}
+
+// Orders a series of two axes by step, then part, and fills in its gaps in
+// steps.
+void settleGrid(FileGroup &group)
+{
+    std::vector<int> order(group.members.size());
+    for (int i = 0; i < int(order.size()); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        if (const int byStep = compareNumbers(group.numbers[a], group.numbers[b]))
+            return byStep < 0;
+        return compareNumbers(group.partNumbers[a], group.partNumbers[b]) < 0;
+    });
+    FileGroup sorted = group;
+    for (int i = 0; i < int(order.size()); ++i) {
+        sorted.members[i] = group.members[order[i]];
+        sorted.numbers[i] = group.numbers[order[i]];
+        sorted.partNumbers[i] = group.partNumbers[order[i]];
+    }
+    group = sorted;
+    group.width = widthOf(group.numbers);
+    group.partWidth = widthOf(group.partNumbers);
+    FileGroup steps;
+    steps.numbers = distinctByValue(group.numbers);
+    fillMissing(steps);
+    group.missing = steps.missing;
+    group.missingCount = steps.missingCount;
+}
+
+// A path with two runs cut out: the text before, between and after them.
+struct CutTwice
+{
+    QStringView before;
+    QStringView between;
+    QStringView after;
+    bool operator==(const CutTwice &other) const
+    {
+        return before == other.before && between == other.between && after == other.after;
+    }
+};
+
+size_t qHash(const CutTwice &key, size_t seed = 0)
+{
+    return ::qHash(key.after, ::qHash(key.between, ::qHash(key.before, seed)));
+}
+
+// Files alike but for their last two runs, which fill more than half of the
+// grid of those runs' values, two steps at least with more than one part: one
+// series of steps x parts.
+void findGridSeries(const QStringList &paths, std::vector<Entry> &entries,
+                    const std::vector<Run> &runs, QList<FileGroup> &groups)
+{
+    struct Cell
+    {
+        int index;
+        QStringView left;
+        QStringView right;
+    };
+    QHash<CutTwice, int> bucketOf;
+    std::vector<std::vector<Cell>> buckets;
+    for (int i = 0; i < int(paths.size()); ++i) {
+        const Entry &entry = entries[i];
+        if (entry.runCount < 2)
+            continue;
+        const Run left = runs[entry.firstRun + entry.runCount - 2];
+        const Run right = runs[entry.firstRun + entry.runCount - 1];
+        const QStringView path = paths[i];
+        const CutTwice key{
+            path.left(left.start),
+            path.mid(left.start + left.length, right.start - left.start - left.length),
+            path.mid(right.start + right.length)};
+        // 1.25 is one number, not two.
+        if (key.between == u".")
+            continue;
+        const Cell cell{i, path.mid(left.start, left.length), path.mid(right.start, right.length)};
+        const auto found = bucketOf.constFind(key);
+        if (found != bucketOf.cend()) {
+            buckets[*found].push_back(cell);
+        } else {
+            bucketOf.insert(key, int(buckets.size()));
+            buckets.push_back({cell});
+        }
+    }
+    for (std::vector<Cell> &bucket : buckets) {
+        if (bucket.size() < 3)
+            continue;
+        QStringList lefts;
+        QStringList rights;
+        for (const Cell &cell : bucket) {
+            lefts.append(cell.left.toString());
+            rights.append(cell.right.toString());
+        }
+        const qsizetype leftValues = distinctByValue(lefts).size();
+        const qsizetype rightValues = distinctByValue(rights).size();
+        // One cell a pair of values: a pair written twice leaves the later out.
+        std::sort(bucket.begin(), bucket.end(), [](const Cell &a, const Cell &b) {
+            if (const int byLeft = compareNumbers(a.left, b.left))
+                return byLeft < 0;
+            if (const int byRight = compareNumbers(a.right, b.right))
+                return byRight < 0;
+            return a.index < b.index;
+        });
+        std::vector<Cell> cells;
+        for (const Cell &cell : bucket) {
+            if (cells.empty() || compareNumbers(cells.back().left, cell.left) != 0 ||
+                compareNumbers(cells.back().right, cell.right) != 0)
+                cells.push_back(cell);
+        }
+        if (leftValues < 2 || rightValues < 2 ||
+            qint64(cells.size()) * 2 <= qint64(leftValues) * rightValues)
+            continue;
+
+        const Cell &first = cells.front();
+        const QString &path = paths[first.index];
+        const int leftStart = int(first.left.data() - path.constData());
+        const int rightStart = int(first.right.data() - path.constData());
+        const bool leftHint = namesPart(QStringView(path).left(leftStart));
+        const bool rightHint = namesPart(QStringView(path).mid(
+            leftStart + first.left.size(), rightStart - leftStart - first.left.size()));
+        const bool partFirst = leftHint != rightHint       ? leftHint
+                               : leftValues != rightValues ? leftValues < rightValues
+                                                           : true;
+        // Two steps at least hold more than one part: an L of files is two series.
+        const auto stepOf = [&](const Cell &cell) { return partFirst ? cell.right : cell.left; };
+        QHash<QString, int> partsOfStep;
+        for (const Cell &cell : cells)
+            ++partsOfStep[stepValue(stepOf(cell).toString())];
+        if (std::count_if(partsOfStep.cbegin(), partsOfStep.cend(), [](int n) { return n > 1; }) <
+            2)
+            continue;
+        FileGroup group;
+        group.folder = path.left(entries[first.index].folderLength);
+        group.prefix = path.mid(group.folder.size(), leftStart - group.folder.size());
+        group.middle =
+            path.mid(leftStart + first.left.size(), rightStart - leftStart - first.left.size());
+        group.suffix = path.mid(rightStart + first.right.size());
+        group.partFirst = partFirst;
+        for (const Cell &cell : cells) {
+            group.members.append(cell.index);
+            group.numbers.append((partFirst ? cell.right : cell.left).toString());
+            group.partNumbers.append((partFirst ? cell.left : cell.right).toString());
+            entries[cell.index].inSeries = true;
+        }
+        settleGrid(group);
+        groups.append(group);
+    }
+}
+
 // Files alike but for a decimal at one place, whose digits before the "." or
 // whose fractions' lengths differ: one series, ordered by value.
 void findDecimalSeries(const QStringList &paths, std::vector<Entry> &entries,
@@ -274,6 +460,25 @@ void findDecimalSeries(const QStringList &paths, std::vector<Entry> &entries,
     }
 }
 
+// The steps that hold fewer parts than the series has, the first few.
+QStringList stepsLackingParts(const FileGroup &group, qsizetype parts)
+{
+    QStringList lacking;
+    qsizetype inStep = 0;
+    for (int m = 0; m <= group.members.size(); ++m) {
+        const bool stepEnds =
+            m == group.members.size() ||
+            (m > 0 && compareNumbers(group.numbers[m], group.numbers[m - 1]) != 0);
+        if (stepEnds && m > 0) {
+            if (inStep < parts && lacking.size() < missingRangesShown)
+                lacking.append(stepValue(group.numbers[m - 1]));
+            inStep = 0;
+        }
+        ++inStep;
+    }
+    return lacking;
+}
+
 QString folderShown(const QString &folder)
 {
     // "/data/run/" reads as "/data/run"; "/" and "C:/" stay as they are.
@@ -314,6 +519,7 @@ QList<FileGroup> findNumberedSeries(const QStringList &paths)
     // a place costs one pass over the name; only the rightmost places are looked
     // at, so a name of any number of runs costs a bounded number of passes.
     QList<FileGroup> groups;
+    findGridSeries(paths, entries, runs, groups);
     findDecimalSeries(paths, entries, runs, groups);
     for (int place = 0; place < std::min(mostRuns, seriesPlacesLooked); ++place) {
         QHash<CutPath, int> bucketOf;
@@ -416,6 +622,12 @@ QString groupPatternName(const FileGroup &group)
         return group.prefix + group.numbers.value(0) + group.suffix;
     if (group.decimal)
         return group.prefix + QStringLiteral("#.#") + group.suffix;
+    if (group.hasParts()) {
+        const QString steps(std::max(group.width, 1), u'#');
+        const QString parts(std::max(group.partWidth, 1), u'#');
+        return group.prefix + (group.partFirst ? parts : steps) + group.middle +
+               (group.partFirst ? steps : parts) + group.suffix;
+    }
     return group.prefix + QString(std::max(group.width, 1), u'#') + group.suffix;
 }
 
@@ -423,6 +635,23 @@ QString groupRowText(const FileGroup &group)
 {
     if (!group.isSeries())
         return groupPatternName(group);
+    if (group.hasParts()) {
+        const QStringList steps = seriesSteps(group);
+        const QStringList parts = distinctByValue(group.partNumbers);
+        QString text =
+            groupPatternName(group) + QStringLiteral("  steps %1-%2 x parts %3-%4 (%5 files")
+                                          .arg(stepValue(steps.first()), stepValue(steps.last()),
+                                               stepValue(parts.first()), stepValue(parts.last()))
+                                          .arg(group.members.size());
+        if (group.missingCount != u"0")
+            text += group.missingCount == u"1"
+                        ? QStringLiteral(", 1 step missing")
+                        : QStringLiteral(", %1 steps missing").arg(group.missingCount);
+        const QStringList lacking = stepsLackingParts(group, parts.size());
+        if (!lacking.isEmpty())
+            text += QStringLiteral("; step %1 lacks parts").arg(lacking.join(QStringLiteral(", ")));
+        return text + u')';
+    }
     QString text = groupPatternName(group) + QStringLiteral("  ") +
                    stepValue(group.numbers.first()) + u'-' + stepValue(group.numbers.last()) +
                    QStringLiteral(" (%1 files").arg(group.members.size());
@@ -535,6 +764,27 @@ SeriesValues seriesValues(const FileGroup &group)
     values.end = group.numbers.last();
     values.count = int(group.members.size());
     values.pattern = group.isSeries() ? group.folder + groupPatternName(group) : values.first;
+    if (group.hasParts()) {
+        const QStringList steps = seriesSteps(group);
+        values.count = int(steps.size());
+        values.parts = QString::number(distinctByValue(group.partNumbers).size());
+        values.frames = rangesText(consecutiveRanges(steps));
+        values.missing = rangesText(group.missing);
+        const QString stepFormat = group.width > 1
+                                       ? QStringLiteral("%0") + QString::number(group.width) + u'd'
+                                       : QStringLiteral("%d");
+        const QString partFormat =
+            group.partWidth > 1 ? QStringLiteral("%0") + QString::number(group.partWidth) + u'd'
+                                : QStringLiteral("%d");
+        const QString start = group.folder + group.prefix;
+        values.printfPattern = printfEscaped(start) + (group.partFirst ? partFormat : stepFormat) +
+                               printfEscaped(group.middle) +
+                               (group.partFirst ? stepFormat : partFormat) +
+                               printfEscaped(group.suffix);
+        values.globPattern = globEscaped(start) + u'*' + globEscaped(group.middle) + u'*' +
+                             globEscaped(group.suffix);
+        return values;
+    }
     if (!group.isSeries()) {
         values.frames = withoutLeadingZeros(group.numbers.first()).toString();
         values.printfPattern = printfEscaped(values.first);
@@ -608,4 +858,28 @@ QString subtractNumbers(QStringView a, QStringView b)
         difference[difference.size() - 1 - i] = QChar(u'0' + digit);
     }
     return withoutLeadingZeros(difference).toString();
+}
+
+QStringList seriesSteps(const FileGroup &group)
+{
+    if (!group.hasParts())
+        return group.numbers;
+    QStringList steps;
+    for (const QString &step : group.numbers) {
+        if (steps.isEmpty() || compareNumbers(steps.last(), step) != 0)
+            steps.append(step);
+    }
+    return steps;
+}
+
+FileGroup withAxesFlipped(const FileGroup &group)
+{
+    if (!group.hasParts())
+        return group;
+    FileGroup flipped = group;
+    std::swap(flipped.numbers, flipped.partNumbers);
+    flipped.partFirst = !group.partFirst;
+    flipped.missing.clear();
+    settleGrid(flipped);
+    return flipped;
 }

@@ -30,11 +30,17 @@
 //   many follow it; they are ordered by value. Names whose digits before the "."
 //   are the same and whose fractions are as long (frame1.0001.png ...) stay a
 //   series of the digits after it, and shot.1001.exr has no digit before its ".".
-// - Digits varying at two places: the rightmost place that varies decides, as
+// - Time x part: files whose names differ in the last two runs of digits and
+//   fill more than half of the grid those make, two steps at least having more
+//   than one part (mesh.dt5_r0.vtu, mesh.dt5_r1.vtu, mesh.dt6_r0.vtu ...), are
+//   one series of steps and parts; two runs joined by "." are a decimal. The part is the run
+//   after "r", "rank", "proc", "p" or "part" (a word ending there), else the run
+//   with fewer values, else the left one.
+// - Digits varying at two places otherwise: the rightmost place that varies decides, as
 //   step and frame numbers come last (cam2_0001.exr ... cam2_0100.exr is one
 //   series on the last run). Files left over try the places further left. So
-//   a1_b1, a1_b2, a2_b1, a2_b2 are the series a1_b# and a2_b#, while a1_b1 and
-//   a2_b2, which differ at both places, are two single files.
+//   x1_y1, x1_y2, x2_y1, x3_y1 (no grid) are the series x1_y# and x#_y1, while
+//   a1_b1 and a2_b2, which differ at both places, are two single files.
 
 // Numbers from first to last, without leading zeros; equal for one number.
 struct NumberRange
@@ -70,9 +76,26 @@ struct FileGroup
     // A series of decimal steps ("0.0005", "1.25"): numbers are the values as
     // written, in order of value; nothing is missing between them.
     bool decimal = false;
+    // A series of time steps x parts (mesh.dt5_r0.vtu ...): numbers are the
+    // steps, partNumbers the parts, members in step then part order, and middle
+    // the text between the two runs; partFirst when the part's run comes first
+    // in the name. Empty partNumbers: a series of one axis.
+    QStringList partNumbers;
+    QString middle;
+    bool partFirst = false;
+    int partWidth = 0;
 
     bool isSeries() const { return members.size() > 1; }
-    QString path(int member) const { return folder + prefix + numbers.at(member) + suffix; }
+    bool hasParts() const { return !partNumbers.isEmpty(); }
+    QString path(int member) const
+    {
+        if (!hasParts())
+            return folder + prefix + numbers.at(member) + suffix;
+        return partFirst
+                   ? folder + prefix + partNumbers.at(member) + middle + numbers.at(member) + suffix
+                   : folder + prefix + numbers.at(member) + middle + partNumbers.at(member) +
+                         suffix;
+    }
 };
 
 // The files in groups, each path in exactly one, the groups in the order of
@@ -129,6 +152,13 @@ struct SeriesValues
     QString parts = QStringLiteral("1"); // files of one time step
 };
 SeriesValues seriesValues(const FileGroup &group);
+
+// The series with its axes swapped (steps become parts): members reordered.
+// Anything else is returned as it is.
+FileGroup withAxesFlipped(const FileGroup &group);
+
+// The distinct steps of a series in order (for one axis: its numbers).
+QStringList seriesSteps(const FileGroup &group);
 
 // Numbers as ranges: "first-last" or one number, joined by ","; empty for none.
 QString rangesText(const QList<NumberRange> &ranges);
