@@ -8,6 +8,7 @@
 #include "Images.h"
 #include "PopupKeys.h"
 #include "SelectorRows.h"
+#include "SeriesAxesMenu.h"
 #include "SettingsStatus.h"
 #include "WindowFit.h"
 #include "handoff/CommandAssembly.h"
@@ -1104,14 +1105,16 @@ void Dropvane::refreshFileList()
     missing.reserve(files.size());
     for (int i = 0; i < files.size(); ++i) {
         rows.append(fileSnapshot(i, false, true));
-        // A series row's members were found in a folder listing.
+        // A series row's files are looked at by rowMarks.
         missing.append(!rowSeries.value(i) && !files.at(i).exists());
     }
-    const FileListSummary summary = summarizeFileList(rows, profile, missing);
+    const RowMarks marks = rowMarks(rows, profile, missing);
+    FileListSummary summary = summarizeFileList(rows, profile, missing);
+    summary.missing = marks.missingFiles;
     ui->MF_QGB_MainList->setTitle(fileListTitle(summary));
     markFileGridTypes(ui->MF_QGL_FileList, summary, rows.mid(0, nextFileRow - 1),
                       profile ? profile->name : QString());
-    markFileGridNames(ui->MF_QGL_FileList, missing.mid(0, nextFileRow - 1));
+    markFileGridNames(ui->MF_QGL_FileList, marks, nextFileRow - 1);
     // A window that shows grows with the rows added, up to the screen.
     if (rowsAddedSinceRefresh && isVisible())
         growToFit(this);
@@ -1200,6 +1203,13 @@ void Dropvane::setUpKeysAndActions()
     fileListKeys = new FileListKeys(ui->MF_QGL_FileList, cancel, after, this);
     fileListKeys->setBeforeLeavingRows([this] { fileRowBuilder->makeAll(); });
     fileListKeys->setMoveRow([this](int step) { moveCurrentRow(step); });
+    addSeriesAxesMenu(
+        ui->MF_QSA_FileList, ui->MF_QGL_FileList, [this] { return fileListKeys->currentRow(); },
+        [this](int row) {
+            if (const QList<FileSnapshot> rows = withAxesFlipped(fileSnapshots(true), row - 1);
+                !rows.isEmpty())
+                replaceRows(rows);
+        });
     for (int row = 0; row < nextFileRow + (hasPlaceholderRow ? 1 : 0); ++row)
         fileListKeys->watchRow(row);
 

@@ -107,6 +107,7 @@ private slots:
     void hiddenGapsAreTold_data();
     void hiddenGapsAreTold();
     void sampleParaViewProfile();
+    void flippedAxesStayFlipped();
 };
 
 void TestSeriesBatch::headAndTail_data()
@@ -456,6 +457,22 @@ void TestSeriesBatch::sampleParaViewProfile()
     QCOMPARE(listed.times, QStringList({"1", "2", "6", "7", "8", "9", "10"}));
     qInfo().noquote() << "\n" + plan.lines.join('\n') + "\n" +
                              QString::fromUtf8(plan.manifestBytes);
+}
+
+// A series whose axes the user swapped keeps them when more files join it.
+void TestSeriesBatch::flippedAxesStayFlipped()
+{
+    const QList<FileSnapshot> rows =
+        grouped({"/d/g_t1_p0.x", "/d/g_t1_p1.x", "/d/g_t2_p0.x", "/d/g_t2_p1.x", "/d/g_t3_p0.x"});
+    QCOMPARE(withAxesFlipped(rows, 0).size(), 1);
+    QVERIFY(withAxesFlipped(grouped({"/d/a.x"}), 0).isEmpty());
+    QList<FileSnapshot> more = withAxesFlipped(rows, 0);
+    more.append(fileRow("/d/g_t3_p1.x", "Data"));
+    const QList<FileSnapshot> regrouped = groupedRows(more);
+    QCOMPARE(regrouped.size(), 1);
+    QCOMPARE(groupRowText(*regrouped.first().series), "g_t#_p#.x  steps 0-1 x parts 1-3 (6 files)");
+    QCOMPARE(groupRowText(*groupedRows(ungroupedRows(regrouped)).first().series),
+             "g_t#_p#.x  steps 1-3 x parts 0-1 (6 files)");
 }
 
 QTEST_GUILESS_MAIN(TestSeriesBatch)

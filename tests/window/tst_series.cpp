@@ -1,4 +1,5 @@
 #include "FileGrid.h"
+#include "FileNameButton.h"
 #include "WindowTest.h"
 
 #include <QCheckBox>
@@ -6,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -38,6 +40,8 @@ private slots:
     void sortByName();
     void addFolder();
     void droppedFolderOffersItsFiles();
+    void groupingKeepsMissingFilesCounted();
+    void flippingStepsAndParts();
 
 private:
     QGridLayout *grid() const { return m_window->findChild<QGridLayout *>("MF_QGL_FileList"); }
@@ -113,7 +117,7 @@ void TestSeries::groupingKeepsTheSwitches()
     QCOMPARE(names(), QStringList({"r_####.vtu  1-4 (3 files, 1 missing)", "notes.txt",
                                    "r_0007.vtu", "Browse.."}));
     QCOMPARE(checks(VecColumn), QString("1000"));
-    QVERIFY2(button(1)->toolTip().endsWith("First: r_0001.vtu\nLast: r_0004.vtu\nMissing: 3"),
+    QVERIFY2(button(1)->toolTip().contains("First: r_0001.vtu\nLast: r_0004.vtu\nMissing: 3"),
              qPrintable(button(1)->toolTip()));
     QCOMPARE(lines(), QStringList({"0 r_0001.vtu", "vec 0", "1 r_0002.vtu", "vec 1", "2 r_0004.vtu",
                                    "vec 2", "3 notes.txt", "4 r_0007.vtu"}));
@@ -215,3 +219,42 @@ void TestSeries::droppedFolderOffersItsFiles()
 
 QTEST_MAIN(TestSeries)
 #include "tst_series.moc"
+
+// A file that does not exist stays counted and named once it is in a series row.
+void TestSeries::groupingKeepsMissingFilesCounted()
+{
+    touch("m_1.vtu");
+    touch("m_3.vtu");
+    start({"m_1.vtu", "m_2.vtu", "m_3.vtu"});
+    const auto *box = m_window->findChild<QGroupBox *>("MF_QGB_MainList");
+    QTRY_VERIFY2(box->title().endsWith(", 1 missing"), qPrintable(box->title()));
+    press(Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(names(), QStringList({"m_#.vtu  1-3 (3 files)", "Browse.."}));
+    QTRY_VERIFY2(box->title().endsWith(", 1 missing"), qPrintable(box->title()));
+    QVERIFY2(button(1)->toolTip().endsWith("1 file does not exist (yet) and is handed over all "
+                                           "the same: " +
+                                           QDir::toNativeSeparators(file("m_2.vtu"))),
+             qPrintable(button(1)->toolTip()));
+}
+
+// The context menu's Flip Steps and Parts swaps the axes of the row the
+// keyboard is on; its lines follow the new order.
+void TestSeries::flippingStepsAndParts()
+{
+    start({"g.dt1_r0.vtu", "g.dt1_r1.vtu", "g.dt2_r0.vtu", "g.dt2_r1.vtu", "g.dt3_r0.vtu"});
+    press(Qt::Key_G, Qt::ControlModifier);
+    const auto name = [this] { return static_cast<FileNameButton *>(button(1))->name(); };
+    QCOMPARE(name(), "g.dt#_r#.vtu  steps 1-3 x parts 0-1 (5 files; step 3 lacks parts)");
+    QAction *flip = nullptr;
+    for (QAction *action : m_window->findChild<QWidget *>("MF_QSA_FileList")->actions()) {
+        if (action->text() == "Flip Steps and Parts")
+            flip = action;
+    }
+    QVERIFY(flip);
+    button(1)->setFocus();
+    flip->trigger();
+    waitForRows(*m_window);
+    QCOMPARE(name(), "g.dt#_r#.vtu  steps 0-1 x parts 1-3 (5 files; step 1 lacks parts)");
+    QCOMPARE(lines(), QStringList({"0 g.dt1_r0.vtu", "1 g.dt2_r0.vtu", "2 g.dt3_r0.vtu",
+                                   "3 g.dt1_r1.vtu", "4 g.dt2_r1.vtu"}));
+}

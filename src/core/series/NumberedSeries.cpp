@@ -879,6 +879,7 @@ FileGroup withAxesFlipped(const FileGroup &group)
     FileGroup flipped = group;
     std::swap(flipped.numbers, flipped.partNumbers);
     flipped.partFirst = !group.partFirst;
+    flipped.axesFlipped = !group.axesFlipped;
     flipped.missing.clear();
     settleGrid(flipped);
     return flipped;

@@ -84,6 +84,7 @@ struct FileGroup
     QString middle;
     bool partFirst = false;
     int partWidth = 0;
+    bool axesFlipped = false; // the user swapped the axes the finder chose
 
     bool isSeries() const { return members.size() > 1; }
     bool hasParts() const { return !partNumbers.isEmpty(); }
