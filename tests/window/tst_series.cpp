@@ -1,6 +1,6 @@
-#include "FileGrid.h"
-#include "FileNameButton.h"
 #include "WindowTest.h"
+#include "filelist/FileGrid.h"
+#include "filelist/FileNameButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +23,7 @@ const QByteArray seriesXml = R"(<R><GENERAL>
   </GENERAL>
   <EXE name="Keldra"><FILECMD fileExt="txt"><TYPE interface="Result;Text">
     <ENTRY tag="a" line="~num~ ~file~"/><ENTRY tag="b_vec" line="vec ~num~"/>
+    <ENTRY tag="c_ten" line="ten ~num~"/>
   </TYPE></FILECMD></EXE></R>)";
 
 } // namespace
@@ -35,6 +36,9 @@ private slots:
     void init();
     void cleanup();
     void groupingKeepsTheSwitches();
+    void groupingKeepsTen();
+    void groupedThenSortedHandsOverEveryFile();
+    void browsingOnASeriesRowReplacesTheSeries();
     void groupingIsRemembered();
     void altUpAndDownMoveTheRowAndItsNumber();
     void sortByName();
@@ -132,6 +136,38 @@ void TestSeries::groupingKeepsTheSwitches()
     QCOMPARE(checks(DisColumn), QString("111111"));
 }
 
+// Files that differ only in Ten are two rows, each with its own lines.
+void TestSeries::groupingKeepsTen()
+{
+    start({"t_1.vtu", "t_2.vtu", "t_3.vtu"});
+    QTest::mouseClick(check(3, TenColumn), Qt::LeftButton);
+    press(Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(names(), QStringList({"t_#.vtu  1-2 (2 files)", "t_3.vtu", "Browse.."}));
+    QCOMPARE(checks(TenColumn), QString("010"));
+    QCOMPARE(lines(), QStringList({"0 t_1.vtu", "1 t_2.vtu", "2 t_3.vtu", "ten 2"}));
+}
+
+void TestSeries::groupedThenSortedHandsOverEveryFile()
+{
+    start({"z.txt", "s_2.vtu", "s_1.vtu", "s_3.vtu", "a.txt"});
+    press(Qt::Key_G, Qt::ControlModifier);
+    press(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(names(), QStringList({"a.txt", "s_#.vtu  1-3 (3 files)", "z.txt", "Browse.."}));
+    QCOMPARE(lines(), QStringList({"0 a.txt", "1 s_1.vtu", "2 s_2.vtu", "3 s_3.vtu", "4 z.txt"}));
+}
+
+// The file chosen takes the series' place: its lines alone are handed over.
+void TestSeries::browsingOnASeriesRowReplacesTheSeries()
+{
+    start({"s_1.vtu", "s_2.vtu", "s_3.vtu"});
+    press(Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(names(), QStringList({"s_#.vtu  1-3 (3 files)", "Browse.."}));
+    m_system->fileDialogs.answers.enqueue(file("other.vtu"));
+    QTest::mouseClick(button(1), Qt::LeftButton);
+    QCOMPARE(names(), QStringList({"other.vtu", "Browse.."}));
+    QCOMPARE(lines(), QStringList({"0 other.vtu"}));
+}
+
 // Grouping on is remembered: the next window groups the files it is given.
 void TestSeries::groupingIsRemembered()
 {
@@ -217,9 +253,6 @@ void TestSeries::droppedFolderOffersItsFiles()
     QVERIFY(!offer->isVisible());
 }
 
-QTEST_MAIN(TestSeries)
-#include "tst_series.moc"
-
 // A file that does not exist stays counted and named once it is in a series row.
 void TestSeries::groupingKeepsMissingFilesCounted()
 {
@@ -247,7 +280,7 @@ void TestSeries::flippingStepsAndParts()
     QCOMPARE(name(), "g.dt#_r#.vtu  steps 1-3 x parts 0-1 (5 files; step 3 lacks parts)");
     QAction *flip = nullptr;
     for (QAction *action : m_window->findChild<QWidget *>("MF_QSA_FileList")->actions()) {
-        if (action->text() == "Flip Steps and Parts")
+        if (action->objectName() == "actionFlipStepsAndParts")
             flip = action;
     }
     QVERIFY(flip);
@@ -258,3 +291,6 @@ void TestSeries::flippingStepsAndParts()
     QCOMPARE(lines(), QStringList({"0 g.dt1_r0.vtu", "1 g.dt2_r0.vtu", "2 g.dt3_r0.vtu",
                                    "3 g.dt1_r1.vtu", "4 g.dt2_r1.vtu"}));
 }
+
+QTEST_MAIN(TestSeries)
+#include "tst_series.moc"

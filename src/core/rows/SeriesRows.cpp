@@ -4,15 +4,20 @@
 
 #include <QSet>
 
-QList<FileSnapshot> sortedRows(const QList<FileSnapshot> &rows)
+QList<int> sortedRowOrder(const QList<FileSnapshot> &rows)
 {
     QStringList paths;
     paths.reserve(rows.size());
     for (const FileSnapshot &row : rows)
         paths.append(row.filePath);
+    return naturalOrder(paths);
+}
+
+QList<FileSnapshot> sortedRows(const QList<FileSnapshot> &rows)
+{
     QList<FileSnapshot> sorted;
     sorted.reserve(rows.size());
-    for (int index : naturalOrder(paths))
+    for (int index : sortedRowOrder(rows))
         sorted.append(rows.at(index));
     return sorted;
 }
