@@ -76,6 +76,10 @@ void TestNumberedSeries::groups_data()
         << QStringList{"/d/v1.2.3.x", "/d/v1.2.4.x"}
         << QStringList{"/d/v1.2.#.x  3-4 (2 files) [0,1]"};
 
+    QTest::newRow("an Exodus restart family, the first without a number")
+        << QStringList{"/d/sim.e-s.002", "/d/sim.e", "/d/sim.e-s.001", "/d/other.e-s.001"}
+        << QStringList{"/d/sim.e-s.###  0-2 (3 files) [1,2,0]", "/d/other.e-s.001 [3]"};
+
     QTest::newRow("one file") << QStringList{"/d/res_0001.vtu"}
                               << QStringList{"/d/res_0001.vtu [0]"};
     QTest::newRow("mixed extensions")

@@ -180,6 +180,8 @@ void TestSeriesBatch::framesAndMissing_data()
         excluded.append(fileRow(QString("/d/s_%1.vtu").arg(i), "Data", "dis,fun", i < 3 || i > 4));
     QTest::newRow("excluded steps") << groupedRows(excluded) << QStringList{"[1-2,5-6] [3-4]"};
     QTest::newRow("one file") << grouped({"/d/r_0042.vtu"}) << QStringList{"[42] []"};
+    QTest::newRow("a restart family")
+        << grouped({"/d/s.e", "/d/s.e-s.01", "/d/s.e-s.03"}) << QStringList{"[0-1,3] [2]"};
     QTest::newRow("decimal steps, as written")
         << grouped({"/d/R-0.001.vtk", "/d/R-0.0005.vtk", "/d/R-00.0015.vtk"})
         << QStringList{"[0.0005,0.001,0.0015] []"};

@@ -212,6 +212,61 @@ void findSeriesInBucket(std::vector<Candidate> &bucket, const QStringList &paths
     addSeries(rest, rest.empty() || !sameLength ? 0 : int(rest.front().digits.size()));
 }
 
+// A file and its restarts: name, name-s.001, name-s.002 ... in one folder.
+void findRestartFamilies(const QStringList &paths, std::vector<Entry> &entries,
+                         QList<FileGroup> &groups)
+{
+    static const QLatin1String restart("-s.");
+    QHash<QStringView, int> indexOf;
+    for (int i = 0; i < int(paths.size()); ++i)
+        indexOf.insert(QStringView(paths[i]), i);
+    QHash<int, std::vector<Candidate>> restartsOf; // by the head's index
+    QList<int> heads;                              // in the order first found
+    for (int i = 0; i < int(paths.size()); ++i) {
+        const QStringView path = paths[i];
+        const qsizetype at = path.lastIndexOf(restart);
+        if (at <= entries[i].folderLength)
+            continue;
+        const QStringView digits = path.mid(at + restart.size());
+        if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), isDigit))
+            continue;
+        const auto head = indexOf.constFind(path.left(at));
+        if (head == indexOf.cend() || *head == i)
+            continue;
+        auto &restarts = restartsOf[*head];
+        if (restarts.empty())
+            heads.append(*head);
+        restarts.push_back({i, digits});
+    }
+    for (int head : std::as_const(heads)) {
+        std::vector<Candidate> &restarts = restartsOf[head];
+        std::sort(restarts.begin(), restarts.end(), [](const Candidate &a, const Candidate &b) {
+            if (const int byValue = compareNumbers(a.digits, b.digits))
+                return byValue < 0;
+            return a.index < b.index;
+        });
+        FileGroup group;
+        const QString &headPath = paths[head];
+        group.folder = headPath.left(entries[head].folderLength);
+        group.headName = headPath.mid(group.folder.size());
+        group.prefix = group.headName + restart;
+        group.members.append(head);
+        group.numbers.append(QStringLiteral("0"));
+        entries[head].inSeries = true;
+        for (const Candidate &member : restarts) {
+            // A number written twice (-s.01 and -s.001) keeps its first writing.
+            if (compareNumbers(group.numbers.last(), member.digits) == 0)
+                continue;
+            group.members.append(member.index);
+            group.numbers.append(member.digits.toString());
+            entries[member.index].inSeries = true;
+        }
+        group.width = int(group.numbers.last().size());
+        fillMissing(group);
+        groups.append(group);
+    }
+}
+
 // Whether the text before a run names a part: "r", "rank", "proc", "p" or
 // "part" as the end of a word.
 bool namesPart(QStringView before)
@@ -519,6 +574,7 @@ QList<FileGroup> findNumberedSeries(const QStringList &paths)
     // a place costs one pass over the name; only the rightmost places are looked
     // at, so a name of any number of runs costs a bounded number of passes.
     QList<FileGroup> groups;
+    findRestartFamilies(paths, entries, groups);
     findGridSeries(paths, entries, runs, groups);
     findDecimalSeries(paths, entries, runs, groups);
     for (int place = 0; place < std::min(mostRuns, seriesPlacesLooked); ++place) {
@@ -666,8 +722,9 @@ QString groupToolTip(const FileGroup &group)
         return group.path(0);
     QStringList lines{
         QStringLiteral("Folder: %1").arg(folderShown(group.folder)),
-        QStringLiteral("First: %1").arg(group.prefix + group.numbers.first() + group.suffix),
-        QStringLiteral("Last: %1").arg(group.prefix + group.numbers.last() + group.suffix),
+        QStringLiteral("First: %1").arg(group.path(0).mid(group.folder.size())),
+        QStringLiteral("Last: %1")
+            .arg(group.path(int(group.members.size()) - 1).mid(group.folder.size())),
     };
     if (!group.missing.isEmpty()) {
         QStringList ranges;

@@ -30,6 +30,8 @@
 //   many follow it; they are ordered by value. Names whose digits before the "."
 //   are the same and whose fractions are as long (frame1.0001.png ...) stay a
 //   series of the digits after it, and shot.1001.exr has no digit before its ".".
+// - A restart family of Exodus files (sim.e, sim.e-s.001, sim.e-s.002 ...) is
+//   one series with the file without "-s." first, as number 0.
 // - Time x part: files whose names differ in the last two runs of digits and
 //   fill more than half of the grid those make, two steps at least having more
 //   than one part (mesh.dt5_r0.vtu, mesh.dt5_r1.vtu, mesh.dt6_r0.vtu ...), are
@@ -85,11 +87,16 @@ struct FileGroup
     bool partFirst = false;
     int partWidth = 0;
     bool axesFlipped = false; // the user swapped the axes the finder chose
+    // A restart family (sim.e, sim.e-s.001, sim.e-s.002): the name of the first
+    // member, which has no number of its own (its number is "0").
+    QString headName;
 
     bool isSeries() const { return members.size() > 1; }
     bool hasParts() const { return !partNumbers.isEmpty(); }
     QString path(int member) const
     {
+        if (member == 0 && !headName.isEmpty())
+            return folder + headName;
         if (!hasParts())
             return folder + prefix + numbers.at(member) + suffix;
         return partFirst
