@@ -108,6 +108,7 @@ private slots:
     void hiddenGapsAreTold();
     void sampleParaViewProfile();
     void flippedAxesStayFlipped();
+    void previewTellsGapsAndTheSeriesFile();
 };
 
 void TestSeriesBatch::headAndTail_data()
@@ -475,6 +476,25 @@ void TestSeriesBatch::flippedAxesStayFlipped()
     QCOMPARE(groupRowText(*regrouped.first().series), "g_t#_p#.x  steps 0-1 x parts 1-3 (6 files)");
     QCOMPARE(groupRowText(*groupedRows(ungroupedRows(regrouped)).first().series),
              "g_t#_p#.x  steps 1-3 x parts 0-1 (6 files)");
+}
+
+// The preview says what stops nothing, and shows the series file's text.
+void TestSeriesBatch::previewTellsGapsAndTheSeriesFile()
+{
+    QTemporaryDir user;
+    ExecutableProfile profile = batchProfile({{"a", "load ~start~ ~end~"}}, {}, {});
+    profile.manifest = "visit";
+    const HandOffPreview preview = previewHandOff(
+        {profile, grouped({"/d/r_1.vtu", "/d/r_3.vtu"}), false, "/opt/viewer", user.path()},
+        "01.P");
+    QCOMPARE(preview.outcome, HandOffPlan::Outcome::Ready);
+    const QString notes = previewNotesText(preview);
+    QVERIFY2(notes.startsWith("/d/r_#.vtu  1-3 (2 files, 1 missing): the program gets the range "
+                              "1-3, which hides the gaps 2"),
+             qPrintable(notes));
+    QVERIFY2(notes.endsWith(":\n    /d/r_1.vtu\n    /d/r_3.vtu"), qPrintable(notes));
+    QCOMPARE(previewText(preview).mid(4, 1),
+             QStringList({"series file: " + QDir(user.path()).filePath("tmpSesFile0000.visit")}));
 }
 
 QTEST_GUILESS_MAIN(TestSeriesBatch)
