@@ -1,6 +1,5 @@
 #include "filelist/ContextRow.h"
 
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QWidget>
@@ -23,8 +22,10 @@ bool ContextRow::eventFilter(QObject *watched, QEvent *event)
         m_row = -1;
         const auto *menu = static_cast<QContextMenuEvent *>(event);
         // The widget under the pointer, or its ancestor that is a cell of the grid.
-        for (QWidget *widget = QApplication::widgetAt(menu->globalPos()); widget;
-             widget = widget->parentWidget()) {
+        QWidget *rows = m_grid->parentWidget();
+        for (QWidget *widget = rows ? rows->childAt(rows->mapFromGlobal(menu->globalPos()))
+                                    : nullptr;
+             widget && widget != rows; widget = widget->parentWidget()) {
             const int index = m_grid->indexOf(widget);
             if (index >= 0) {
                 int row = 0, column = 0, rows = 0, columns = 0;
