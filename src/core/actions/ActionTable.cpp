@@ -39,7 +39,8 @@ const QList<WindowAction> &windowActions()
         {QStringLiteral("actionUngroupSeries"), QStringLiteral("Ungroup Series"),
          QStringLiteral("Ctrl+Shift+G"), QStringLiteral("ungroup them"), WindowAction::FileList},
         {QStringLiteral("actionFlipStepsAndParts"), QStringLiteral("Flip Steps and Parts"),
-         QString(), QStringLiteral("swap the steps and parts of a series of time steps x parts"),
+         QStringLiteral("Ctrl+Shift+F"),
+         QStringLiteral("swap the steps and parts of the series row (mesh.dt#_r#.vtu)"),
          WindowAction::FileList},
         {QStringLiteral("actionPreview"), QStringLiteral("Preview..."), QStringLiteral("Ctrl+P"),
          QStringLiteral("preview what OK would do, without doing it"), WindowAction::AcceptButton},
@@ -51,8 +52,6 @@ QString windowKeysText()
 {
     QString text;
     for (const WindowAction &action : windowActions()) {
-        if (action.keys.isEmpty())
-            continue; // a menu item alone
         text += QStringLiteral("  ") + action.keys.leftJustified(18) + QLatin1Char(' ') +
                 action.help + QLatin1Char('\n');
     }
