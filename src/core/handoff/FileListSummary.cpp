@@ -15,7 +15,10 @@ FileListSummary summarizeFileList(const QList<FileSnapshot> &rows, const Executa
     for (const FileSnapshot &row : rows) {
         const bool without = profile && !profileHasCommandsFor(*profile, row.typeName);
         summary.withoutCommands.append(without);
+        summary.seriesRows = summary.seriesRows || row.series;
+        summary.files += row.fileCount();
         if (row.include) {
+            summary.includedFiles += row.fileCount();
             ++summary.included;
             if (without)
                 ++summary.includedWithoutLines;
@@ -30,6 +33,13 @@ QString fileListTitle(const FileListSummary &summary)
     if (summary.rows == 0)
         return title;
     title += QStringLiteral(" %1, %2 included").arg(summary.rows).arg(summary.included);
+    if (summary.seriesRows) {
+        const QString files = summary.files == 1 ? QStringLiteral("1 file")
+                                                 : QStringLiteral("%1 files").arg(summary.files);
+        title += summary.includedFiles == summary.files
+                     ? QStringLiteral(" (%1)").arg(files)
+                     : QStringLiteral(" (%1, %2 included)").arg(files).arg(summary.includedFiles);
+    }
     if (summary.includedWithoutLines > 0)
         title += QStringLiteral(", %1 without a command").arg(summary.includedWithoutLines);
     if (summary.missing > 0)
