@@ -38,6 +38,9 @@ const QList<WindowAction> &windowActions()
          WindowAction::FileList},
         {QStringLiteral("actionUngroupSeries"), QStringLiteral("Ungroup Series"),
          QStringLiteral("Ctrl+Shift+G"), QStringLiteral("ungroup them"), WindowAction::FileList},
+        {QStringLiteral("actionFlipStepsAndParts"), QStringLiteral("Flip Steps and Parts"),
+         QString(), QStringLiteral("swap the steps and parts of a series of time steps x parts"),
+         WindowAction::FileList},
         {QStringLiteral("actionPreview"), QStringLiteral("Preview..."), QStringLiteral("Ctrl+P"),
          QStringLiteral("preview what OK would do, without doing it"), WindowAction::AcceptButton},
     };
@@ -48,6 +51,8 @@ QString windowKeysText()
 {
     QString text;
     for (const WindowAction &action : windowActions()) {
+        if (action.keys.isEmpty())
+            continue; // a menu item alone
         text += QStringLiteral("  ") + action.keys.leftJustified(18) + QLatin1Char(' ') +
                 action.help + QLatin1Char('\n');
     }
