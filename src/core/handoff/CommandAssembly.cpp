@@ -412,6 +412,74 @@ AssembledBatch assembleBatch(const ExecutableProfile &profile, const QList<FileS
     return batch;
 }
 
+namespace {
+// A HEAD or TAIL line names the batch's first and last file and the first one's
+// folder: the rows they come from, when a quote around one would end at a quote
+// in it (and the row has no such problem already).
+QList<QuotingProblem> batchQuotingProblems(const ExecutableProfile &profile,
+                                           const QList<FileSnapshot> &files,
+                                           CompiledTypes &compiled,
+                                           const QList<QuotingProblem> &known)
+{
+    QList<QuotingProblem> problems;
+    if (profile.headCommands.isEmpty() && profile.tailCommands.isEmpty())
+        return problems;
+    // The rows of the first and last file handed over: included, with a line.
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < files.size(); ++i) {
+        const FileSnapshot &file = files.at(i);
+        const QList<TypeTemplate> &type = compiled.of(file.typeName);
+        if (file.include && std::any_of(type.cbegin(), type.cend(), [&](const TypeTemplate &line) {
+                return allows(line.category, file);
+            })) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    if (first < 0)
+        return problems;
+    const FileSnapshot &lastRow = files.at(last);
+    const QString firstPath = files.at(first).filePath;
+    const QString lastPath =
+        lastRow.series ? lastRow.series->path(lastRow.fileCount() - 1) : lastRow.filePath;
+    const QString folder = QFileInfo(firstPath).path();
+    const auto add = [&](int row, const QString &problem) {
+        const auto same = [row](const QuotingProblem &each) { return each.file == row; };
+        if (std::none_of(known.cbegin(), known.cend(), same) &&
+            std::none_of(problems.cbegin(), problems.cend(), same))
+            problems.append({row, problem});
+    };
+    for (const QMap<QString, QString> *templates : {&profile.headCommands, &profile.tailCommands}) {
+        for (const QString &line : *templates) {
+            for (const Part &part : compileOnce(line)) {
+                for (const QChar quote : part.quotes) {
+                    if (part.slot == Slot::First && firstPath.contains(quote))
+                        add(first, QStringLiteral("its name holds %1, the quote character a %2 "
+                                                  "or %3 line puts around it")
+                                       .arg(quote, SettingsFormat::headElement,
+                                            SettingsFormat::tailElement));
+                    if (part.slot == Slot::Last && lastPath.contains(quote))
+                        add(last, QStringLiteral("its name holds %1, the quote character a %2 "
+                                                 "or %3 line puts around it")
+                                      .arg(quote, SettingsFormat::headElement,
+                                           SettingsFormat::tailElement));
+                    if (part.slot == Slot::Dir && folder.contains(quote))
+                        add(first, QStringLiteral("its folder's path holds %1, the quote "
+                                                  "character a %2 or %3 line puts around it")
+                                       .arg(quote, SettingsFormat::headElement,
+                                            SettingsFormat::tailElement));
+                }
+            }
+        }
+    }
+    std::sort(problems.begin(), problems.end(),
+              [](const QuotingProblem &a, const QuotingProblem &b) { return a.file < b.file; });
+    return problems;
+}
+} // namespace
+
 QuotingProblem quotingProblem(const ExecutableProfile &profile, const QList<FileSnapshot> &files)
 {
     const QList<QuotingProblem> problems = quotingProblems(profile, files, 1);
@@ -471,6 +539,8 @@ QList<QuotingProblem> quotingProblems(const ExecutableProfile &profile,
         if (!problem.isEmpty())
             problems.append({i, problem});
     }
+    if (problems.size() != most)
+        problems += batchQuotingProblems(profile, files, compiled, problems);
     return problems;
 }
 
