@@ -3,6 +3,7 @@
 #include "FileNameButton.h"
 #include "RowCheckBox.h"
 #include "TypeComboBox.h"
+#include "intake/FilePaths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -301,8 +302,9 @@ FileSnapshot readFileGridRow(const QGridLayout *grid, int row, const QStringList
                              const QFileInfo &file, bool evenHidden)
 {
     FileSnapshot snapshot = readFileGridRowSwitches(grid, row, typeNames, evenHidden);
-    snapshot.filePath = file.absoluteFilePath();
-    snapshot.folderPath = file.absolutePath();
+    FilePaths paths = absoluteFilePaths(file);
+    snapshot.filePath = std::move(paths.file);
+    snapshot.folderPath = std::move(paths.folder);
     return snapshot;
 }
 

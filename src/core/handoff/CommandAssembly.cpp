@@ -1,5 +1,6 @@
 #include "CommandAssembly.h"
 
+#include "handoff/SessionFile.h"
 #include "settings/SettingsFormat.h"
 
 #include <QHash>
@@ -194,11 +195,13 @@ private:
 };
 } // namespace
 
-QStringList assembleCommandLines(const ExecutableProfile &profile, const QList<FileSnapshot> &files,
-                                 QList<int> *sources)
+namespace {
+// Every line of the batch in order, as the row it comes from, its template and
+// the values of its slots.
+template <typename Visit>
+void forEachLine(const ExecutableProfile &profile, const QList<FileSnapshot> &files, Visit visit)
 {
     CompiledTypes compiled(profile);
-    QStringList lines;
     // Rows are numbered by the files before them, excluded ones too.
     int nextNumber = 0;
     for (int i = 0; i < files.size(); ++i) {
@@ -226,13 +229,52 @@ QStringList assembleCommandLines(const ExecutableProfile &profile, const QList<F
                     continue;
                 const LineValues values{memberPath, file.folderPath, number,
                                         series ? &*series : nullptr};
-                lines.append(render(line.parts, values));
-                if (sources)
-                    sources->append(i);
+                if (!visit(i, line.parts, values))
+                    return;
             }
         }
     }
+}
+} // namespace
+
+QStringList assembleCommandLines(const ExecutableProfile &profile, const QList<FileSnapshot> &files,
+                                 QList<int> *sources)
+{
+    QStringList lines;
+    forEachLine(profile, files,
+                [&](int file, const CompiledTemplate &parts, const LineValues &values) {
+                    lines.append(render(parts, values));
+                    if (sources)
+                        sources->append(file);
+                    return true;
+                });
     return lines;
+}
+
+CommandBytes assembleCommandBytes(const ExecutableProfile &profile,
+                                  const QList<FileSnapshot> &files)
+{
+    CommandBytes result;
+    SessionFile::PieceEncoder encoder;
+    bool complete = true;
+    forEachLine(profile, files, [&](int, const CompiledTemplate &parts, const LineValues &values) {
+        const QString count = values.series ? QString::number(values.series->count) : QString();
+        for (const Part &part : parts) {
+            const QString &piece =
+                part.slot == Slot::Text ? part.text : valueOf(part.slot, values, count);
+            if (!encoder.append(result.bytes, piece)) {
+                complete = false;
+                return false;
+            }
+        }
+        result.bytes += '\n';
+        ++result.lineCount;
+        return true;
+    });
+    if (!complete)
+        return CommandBytes();
+    result.complete = true;
+    return result;
 }
 
 QuotingProblem quotingProblem(const ExecutableProfile &profile, const QList<FileSnapshot> &files)

@@ -48,6 +48,21 @@ struct FileSnapshot
 QStringList assembleCommandLines(const ExecutableProfile &profile, const QList<FileSnapshot> &files,
                                  QList<int> *sources = nullptr);
 
+// The same lines as bytes, each followed by "\n", exactly as
+// SessionFile::content() encodes them, but written straight into one buffer
+// piece by piece (a template's text, a file's path), without a text for each
+// line. Not complete when a piece would not go into the file as it is (a line
+// break, a character the system encoding lacks): SessionFile::content() of the
+// lines then says which line and why.
+struct CommandBytes
+{
+    QByteArray bytes;
+    int lineCount = 0;
+    bool complete = false;
+};
+CommandBytes assembleCommandBytes(const ExecutableProfile &profile,
+                                  const QList<FileSnapshot> &files);
+
 // A file whose lines would not read back as written: a template that gives it
 // a line puts "~file~" or "~dir~" between double quotes, and the file's name or
 // folder holds one, which would end the quoted text there and make the rest of

@@ -177,9 +177,16 @@ HandOffPlan planHandOff(const HandOffRequest &request)
 
     HandOffPlan plan;
     plan.outcome = HandOffPlan::Outcome::Ready;
-    plan.lines = assembleCommandLines(profile, request.rows, &plan.lineRows);
     plan.fileExt = profile.fileExt;
     const bool direct = profile.fileExt == noSessionFile && !request.printOnly;
+    // Straight into bytes where it can; a line that cannot go as it is takes the
+    // long way, which tells which and why.
+    CommandBytes built;
+    if (request.bytesOnly && !direct)
+        built = assembleCommandBytes(profile, request.rows);
+    if (!built.complete)
+        plan.lines = assembleCommandLines(profile, request.rows, &plan.lineRows);
+    const qsizetype lineCount = built.complete ? built.lineCount : plan.lines.size();
     const bool printed = request.hostedMode || request.printOnly;
     plan.way = direct    ? HandOffWay::Arguments
                : printed ? HandOffWay::StandardOutput
@@ -210,7 +217,7 @@ HandOffPlan planHandOff(const HandOffRequest &request)
     }
     // A program started on nothing would only be confused; the host expects its
     // empty output, though.
-    if (!printed && plan.lines.isEmpty())
+    if (!printed && lineCount == 0)
         return refused(plan, QStringLiteral("Nothing to Hand Over"),
                        whyNoLines(profile, request.rows));
 
@@ -250,16 +257,20 @@ HandOffPlan planHandOff(const HandOffRequest &request)
 
     // One command per line: a line that would not come out as one is refused, with
     // the file it came from, before anything is written or started.
-    const SessionFile::Content content = SessionFile::content(plan.lines);
-    if (content.badLine >= 0) {
-        const int row = plan.lineRows.at(content.badLine);
-        return refused(
-            plan, QStringLiteral("Can't Hand Over Files"),
-            QStringLiteral("The command line for ") + shownText(request.rows.at(row).filePath) +
-                QStringLiteral(" can't be passed on: ") + content.problem + QLatin1Char('.'),
-            row);
+    if (built.complete) {
+        plan.bytes = std::move(built.bytes);
+    } else {
+        SessionFile::Content content = SessionFile::content(plan.lines);
+        if (content.badLine >= 0) {
+            const int row = plan.lineRows.at(content.badLine);
+            return refused(
+                plan, QStringLiteral("Can't Hand Over Files"),
+                QStringLiteral("The command line for ") + shownText(request.rows.at(row).filePath) +
+                    QStringLiteral(" can't be passed on: ") + content.problem + QLatin1Char('.'),
+                row);
+        }
+        plan.bytes = std::move(content.bytes);
     }
-    plan.bytes = content.bytes;
     plan.sessionDir = request.sessionDir;
     if (plan.way == HandOffWay::SessionFile)
         plan.arguments = profile.arguments;

@@ -296,6 +296,58 @@ Content content(const QStringList &lines)
     return result;
 }
 
+PieceEncoder::PieceEncoder()
+    : m_encoder(QStringConverter::System, QStringConverter::Flag::Stateless),
+      m_decoder(QStringConverter::System, QStringConverter::Flag::Stateless),
+      m_readBack(!Platform::systemEncoderReportsLosses())
+{}
+
+bool PieceEncoder::append(QByteArray &bytes, QStringView piece)
+{
+    const qsizetype start = bytes.size();
+    const char16_t *chars = piece.utf16();
+    qsizetype ascii = 0;
+    // ASCII goes in as it is, in every system encoding there is.
+    if (!m_readBack) {
+        bytes.resize(start + piece.size());
+        char *out = bytes.data() + start;
+        while (ascii < piece.size() && chars[ascii] < 0x80) {
+            const char16_t c = chars[ascii];
+            if (c == u'\n' || c == u'\r') {
+                bytes.truncate(start);
+                return false;
+            }
+            out[ascii++] = char(c);
+        }
+        bytes.truncate(start + ascii);
+        if (ascii == piece.size())
+            return true;
+    }
+    const QStringView rest = piece.sliced(ascii);
+    if (rest.contains(QLatin1Char('\n')) || rest.contains(QLatin1Char('\r'))) {
+        bytes.truncate(start);
+        return false;
+    }
+    const qsizetype restStart = bytes.size();
+    bytes.resize(restStart + m_encoder.requiredSpace(rest.size()));
+    char *end = m_encoder.appendToBuffer(bytes.data() + restStart, rest);
+    bool lost = m_encoder.hasError();
+    bytes.truncate(end - bytes.constData());
+    if (m_readBack && !lost) {
+        const QByteArrayView encoded = QByteArrayView(bytes).sliced(restStart);
+        m_decoded.resize(m_decoder.requiredSpace(encoded.size()));
+        const QChar *decodedEnd = m_decoder.appendToBuffer(m_decoded.data(), encoded);
+        lost = QStringView(m_decoded.constData(), decodedEnd) != rest;
+    }
+    if (lost) {
+        // The encoder's error stays with it: a fresh one for what comes next.
+        m_encoder = QStringEncoder(QStringConverter::System, QStringConverter::Flag::Stateless);
+        bytes.truncate(start);
+        return false;
+    }
+    return true;
+}
+
 Result write(const Folder &folder, const QByteArray &content)
 {
     const QString problem = extensionProblem(folder.fileExt());

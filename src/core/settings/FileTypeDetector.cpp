@@ -235,8 +235,12 @@ FileTypeDetector::FileTypeDetector(const QMap<QString, QString> &patternToType)
 
 QString FileTypeDetector::detect(const QString &path) const
 {
-    // The last component alone: a separator at the end leaves an empty name.
-    const QString name = QFileInfo(path).fileName();
+    // The last component alone: a separator at the end leaves an empty name. Cut
+    // from the path where only "/" can separate; QFileInfo knows the rest ("\\"
+    // and drives on Windows).
+    const bool plainPath = !path.contains(QLatin1Char('\\')) && !path.contains(QLatin1Char(':'));
+    const QString name = plainPath ? path.sliced(path.lastIndexOf(QLatin1Char('/')) + 1)
+                                   : QFileInfo(path).fileName();
     // The engine takes no name that is not valid UTF-16 (it answers each search
     // with an error), and a long name could reach the bound even with a plain key.
     const bool plainSearch = name.size() <= plainSearchMaxName && QStringView(name).isValidUtf16();
