@@ -305,39 +305,33 @@ PieceEncoder::PieceEncoder()
 bool PieceEncoder::append(QByteArray &bytes, QStringView piece)
 {
     const qsizetype start = bytes.size();
-    const char16_t *chars = piece.utf16();
-    qsizetype ascii = 0;
-    // ASCII goes in as it is, in every system encoding there is.
     if (!m_readBack) {
-        bytes.resize(start + piece.size());
+        // ASCII goes in as it is; one test per character tells it from the rest
+        // and from the control characters, line breaks among them.
+        const char16_t *chars = piece.utf16();
+        const qsizetype size = piece.size();
+        bytes.resize(start + size); // the buffer grows by more than asked
         char *out = bytes.data() + start;
-        while (ascii < piece.size() && chars[ascii] < 0x80) {
-            const char16_t c = chars[ascii];
-            if (c == u'\n' || c == u'\r') {
-                bytes.truncate(start);
-                return false;
-            }
-            out[ascii++] = char(c);
+        qsizetype i = 0;
+        while (i < size && char16_t(chars[i] - 0x0e) < 0x80 - 0x0e) {
+            out[i] = char(chars[i]);
+            ++i;
         }
-        bytes.truncate(start + ascii);
-        if (ascii == piece.size())
+        if (i == size)
             return true;
-    }
-    const QStringView rest = piece.sliced(ascii);
-    if (rest.contains(QLatin1Char('\n')) || rest.contains(QLatin1Char('\r'))) {
         bytes.truncate(start);
-        return false;
     }
-    const qsizetype restStart = bytes.size();
-    bytes.resize(restStart + m_encoder.requiredSpace(rest.size()));
-    char *end = m_encoder.appendToBuffer(bytes.data() + restStart, rest);
+    if (piece.contains(u'\n') || piece.contains(u'\r'))
+        return false;
+    bytes.resize(start + m_encoder.requiredSpace(piece.size()));
+    char *end = m_encoder.appendToBuffer(bytes.data() + start, piece);
     bool lost = m_encoder.hasError();
     bytes.truncate(end - bytes.constData());
     if (m_readBack && !lost) {
-        const QByteArrayView encoded = QByteArrayView(bytes).sliced(restStart);
+        const QByteArrayView encoded = QByteArrayView(bytes).sliced(start);
         m_decoded.resize(m_decoder.requiredSpace(encoded.size()));
         const QChar *decodedEnd = m_decoder.appendToBuffer(m_decoded.data(), encoded);
-        lost = QStringView(m_decoded.constData(), decodedEnd) != rest;
+        lost = QStringView(m_decoded.constData(), decodedEnd) != piece;
     }
     if (lost) {
         // The encoder's error stays with it: a fresh one for what comes next.

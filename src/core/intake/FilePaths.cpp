@@ -12,8 +12,10 @@ bool isRooted(const QString &path)
     static const bool slashIsRoot = QDir::rootPath() == QLatin1String("/");
     if (path.startsWith(QLatin1Char('/')))
         return slashIsRoot;
-    return path.size() >= 3 && path.at(0) >= QLatin1Char('A') && path.at(0) <= QLatin1Char('Z') &&
-           path.at(1) == QLatin1Char(':') && path.at(2) == QLatin1Char('/');
+    // Where "/" is the root, "C:/" is a relative path.
+    return !slashIsRoot && path.size() >= 3 && path.at(0) >= QLatin1Char('A') &&
+           path.at(0) <= QLatin1Char('Z') && path.at(1) == QLatin1Char(':') &&
+           path.at(2) == QLatin1Char('/');
 }
 
 // As QFileInfo judges a path clean: no "." or ".." component and no "//"; a
@@ -21,13 +23,14 @@ bool isRooted(const QString &path)
 // a path that ends in a separator.
 bool isCleanAbsolute(const QString &path)
 {
-    if (!isRooted(path) || !QDir::isAbsolutePath(path) || path.contains(QLatin1Char('\\')) ||
-        path.endsWith(QLatin1Char('/')))
+    if (!isRooted(path) || path.endsWith(QLatin1Char('/')))
         return false;
     int dots = 0;
     bool inName = false; // past a character of the component other than "."
     QChar before;
     for (const QChar c : path) {
+        if (c == QLatin1Char('\\'))
+            return false;
         if (c == QLatin1Char('/')) {
             if (dots == 1 || dots == 2 || before == QLatin1Char('/'))
                 return false;
