@@ -176,10 +176,11 @@ void TestCommands::assemble()
     QCOMPARE(assembleCommandLines(profile, files, &lineSources), lines);
     QCOMPARE(lineSources, sources);
     // Built straight into bytes, the same lines as the session file holds them.
-    const CommandBytes bytes = assembleCommandBytes(profile, files);
-    QVERIFY(bytes.complete);
+    const AssembledBatch bytes = assembleBatch(profile, files, QString(), true);
+    QVERIFY(bytes.bytesComplete);
     QCOMPARE(bytes.bytes, SessionFile::content(lines).bytes);
     QCOMPARE(bytes.lineCount, lines.size());
+    QVERIFY(bytes.lines.isEmpty());
 }
 
 // A piece that cannot go into the file as it is leaves the bytes incomplete, so
@@ -205,8 +206,8 @@ void TestCommands::bytesThatCannotBeBuiltPieceByPiece()
     QFETCH(QString, path);
     const ExecutableProfile profile = profileWith({{"a", line}});
     const QList<FileSnapshot> files{fileRow("/d/first.sca", "Scene"), fileRow(path, "Scene")};
-    const CommandBytes bytes = assembleCommandBytes(profile, files);
-    QVERIFY(!bytes.complete);
+    const AssembledBatch bytes = assembleBatch(profile, files, QString(), true);
+    QVERIFY(!bytes.bytesComplete);
     QVERIFY(bytes.bytes.isEmpty());
 }
 

@@ -48,20 +48,49 @@ struct FileSnapshot
 QStringList assembleCommandLines(const ExecutableProfile &profile, const QList<FileSnapshot> &files,
                                  QList<int> *sources = nullptr);
 
-// The same lines as bytes, each followed by "\n", exactly as
-// SessionFile::content() encodes them, but written straight into one buffer
-// piece by piece (a template's text, a file's path), without a text for each
-// line. Not complete when a piece would not go into the file as it is (a line
-// break, a character the system encoding lacks): SessionFile::content() of the
-// lines then says which line and why.
-struct CommandBytes
+// A file handed over: its path and step (the number in its name without leading
+// zeros; empty when it has none).
+struct BatchFile
 {
+    QString path;
+    QString step;
+    QString part; // the part number of a file of a time x part series; else empty
+};
+
+// The lines with what they came from, and the files handed over: those of the
+// included rows that gave at least one line, in the order of the lines.
+struct AssembledBatch
+{
+    QStringList lines;
+    QList<int> sources; // the row of each line; -1 for a HEAD or TAIL line
+    QList<BatchFile> files;
+    // The series rows with gaps whose lines hand over a range (~start~, ~end~)
+    // and name neither the gaps (~frames~, ~missing~) nor a series file: the
+    // program is likely to read the gaps as files.
+    QList<int> hiddenGaps;
+
+    // Asked for bytes alone: the lines as the session file holds them, each
+    // followed by "\n", exactly as SessionFile::content() encodes them, but built
+    // straight into one buffer piece by piece (a template's text, a file's path);
+    // lines and sources stay empty. Not complete when a piece would not go in as
+    // it is (a line break, a character the system encoding lacks): the lines,
+    // assembled then, tell which line and why.
     QByteArray bytes;
     int lineCount = 0;
-    bool complete = false;
+    bool bytesComplete = false;
 };
-CommandBytes assembleCommandBytes(const ExecutableProfile &profile,
-                                  const QList<FileSnapshot> &files);
+
+// What the user is told of such a row: its text and its gaps, in one line.
+QString hiddenGapsText(const FileSnapshot &row);
+
+// The command lines as assembleCommandLines() gives them, and around them, once
+// when there is any line at all, the profile's HEAD lines before and its TAIL
+// lines after, each in tag order whatever the switches. In those "~count~" is the
+// number of files handed over, "~first~" and "~last~" the first and the last of
+// them, "~dir~" the folder of the first; "~manifest~", in any line, is
+// manifestPath.
+AssembledBatch assembleBatch(const ExecutableProfile &profile, const QList<FileSnapshot> &files,
+                             const QString &manifestPath = QString(), bool bytesOnly = false);
 
 // A file whose lines would not read back as written: a template that gives it
 // a line puts "~file~" or "~dir~" between double quotes, and the file's name or

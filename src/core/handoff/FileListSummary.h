@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+class FileExistence;
+
 // What the file list amounts to under a profile, for the user to read before OK.
 struct FileListSummary
 {
@@ -35,6 +37,13 @@ QString missingFileToolTip(const QString &path);
 QString missingFilesText(const QStringList &named, int count);
 // How many missingFilesText names.
 constexpr int missingFilesNamed = 3;
+
+// The files of a row that do not exist, every file of a series row looked at:
+// how many, and the paths of the first ones until named holds atMost. Rows in
+// turn may share an existence, which looks at each run of one folder's files
+// once (see FileExistence).
+int missingFilesOf(const FileSnapshot &row, QStringList &named, int atMost = missingFilesNamed,
+                   FileExistence *existence = nullptr);
 
 // The tooltip of a row whose type has no command under the profile.
 QString withoutCommandsToolTip(const QString &profileName, const QString &typeName);
