@@ -329,6 +329,10 @@ AssembledBatch assembleBatch(const ExecutableProfile &profile, const QList<FileS
     QStringList &lines = batch.lines;
     SessionFile::PieceEncoder encoder;
     int lineCount = 0;
+    // The bytes alone need the files only for a HEAD or TAIL line (a series file
+    // asks for the lines): each single file's step is a search for its number.
+    const bool wantFiles =
+        !bytesOnly || !profile.headCommands.isEmpty() || !profile.tailCommands.isEmpty();
     // Rows are numbered by the files before them, excluded ones too.
     int nextNumber = 0;
     for (int i = 0; i < files.size(); ++i) {
@@ -366,7 +370,7 @@ AssembledBatch assembleBatch(const ExecutableProfile &profile, const QList<FileS
                 }
             }
         }
-        if (lineCount > linesBefore)
+        if (lineCount > linesBefore && wantFiles)
             batch.files.append(handedFiles(file));
         if (file.series && !file.series->missing.isEmpty()) {
             bool range = false;

@@ -72,9 +72,9 @@ struct AssembledBatch
     // Asked for bytes alone: the lines as the session file holds them, each
     // followed by "\n", exactly as SessionFile::content() encodes them, but built
     // straight into one buffer piece by piece (a template's text, a file's path);
-    // lines and sources stay empty. Not complete when a piece would not go in as
-    // it is (a line break, a character the system encoding lacks): the lines,
-    // assembled then, tell which line and why.
+    // lines and sources stay empty, and so do files without HEAD or TAIL lines. Not complete when a
+    // piece would not go in as it is (a line break, a character the system encoding lacks): the
+    // lines, assembled then, tell which line and why.
     QByteArray bytes;
     int lineCount = 0;
     bool bytesComplete = false;
