@@ -10,7 +10,9 @@
 // --skip-after milliseconds at one size is not run at the next (ten times the
 // rows): a list action that grows with the square of the rows would take hours.
 //
-//   ops_bench [--skip-after MS] [N ...]   (default: 1000 10000 100000), offscreen
+//   ops_bench [--skip-after MS] [--only TEXT] [N ...]   (default: 1000 10000 100000)
+//
+// on the offscreen platform; --only runs the actions whose name holds TEXT.
 #include "Dropvane.h"
 #include "FileGrid.h"
 #include "FileRowBuilder.h"
@@ -103,10 +105,13 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QList<int> counts;
     double skipAfterMs = 5000;
+    QString only;
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     for (int i = 0; i < arguments.size(); ++i) {
         if (arguments.at(i) == QLatin1String("--skip-after") && i + 1 < arguments.size())
             skipAfterMs = arguments.at(++i).toDouble();
+        else if (arguments.at(i) == QLatin1String("--only") && i + 1 < arguments.size())
+            only = arguments.at(++i);
         else
             counts.append(arguments.at(i).toInt());
     }
@@ -194,6 +199,8 @@ int main(int argc, char *argv[])
         std::fflush(stdout);
 
         for (const Action &action : actions) {
+            if (!only.isEmpty() && !QString::fromLatin1(action.name).contains(only))
+                continue;
             const double before = previous.value(QString::fromLatin1(action.name), -1);
             if (before > skipAfterMs) {
                 std::printf("  %-40s skipped: %.0f ms at a tenth of the rows\n", action.name,
