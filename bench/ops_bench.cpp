@@ -94,6 +94,7 @@ struct Action
     const char *name;
     std::function<void(Dropvane &)> prepare; // untimed, before the action
     std::function<void(Dropvane &)> act;
+    bool undoesPrevious = false; // skipped when the action before it was
 };
 
 } // namespace
@@ -139,7 +140,8 @@ int main(int argc, char *argv[])
         {"the header's Dis switch on", nullptr,
          [](Dropvane &w) {
              QTest::mouseClick(fileGridWidget(fileGrid(w), 0, DisColumn), Qt::LeftButton);
-         }},
+         },
+         true},
         {"Alt+Down on row 1",
          [](Dropvane &w) { fileGridWidget(fileGrid(w), 1, NameColumn)->setFocus(); },
          [](Dropvane &w) { press(w, Qt::Key_Down, Qt::AltModifier); }},
@@ -198,14 +200,20 @@ int main(int argc, char *argv[])
                     count, floor, milliseconds(clock));
         std::fflush(stdout);
 
+        bool previousSkipped = false;
         for (const Action &action : actions) {
             if (!only.isEmpty() && !QString::fromLatin1(action.name).contains(only))
                 continue;
             const double before = previous.value(QString::fromLatin1(action.name), -1);
-            if (before > skipAfterMs) {
-                std::printf("  %-40s skipped: %.0f ms at a tenth of the rows\n", action.name,
-                            before);
-                previous[QString::fromLatin1(action.name)] = before * 10;
+            const bool skip = before > skipAfterMs || (action.undoesPrevious && previousSkipped);
+            previousSkipped = skip;
+            if (skip) {
+                if (before > skipAfterMs)
+                    std::printf("  %-40s skipped: %.0f ms at a tenth of the rows\n", action.name,
+                                before);
+                else
+                    std::printf("  %-40s skipped with the action before it\n", action.name);
+                previous[QString::fromLatin1(action.name)] = qMax(before, skipAfterMs + 1) * 10;
                 std::fflush(stdout);
                 continue;
             }

@@ -10,12 +10,14 @@ or busy machine cannot fail it:
   - files named on the command line (1,000 and 10,000), offscreen: the first
     paint, and the moment every row is made (through the paintprobe library);
   - --print with 10,000 and 100,000 names on standard input, start to end;
-  - settings with 1,000 and 10,000 profiles, start to first paint.
+  - settings with 1,000 and 10,000 profiles, start to first paint;
+  - with --actions OPS_BENCH, every list action of the window at 1,000 and
+    10,000 rows, each from its key to the list settled (bench/ops_bench.cpp).
 
 A run of the larger size that passes LIMIT times the smaller one (with some
 room for a start's fixed costs) is stopped, and the check fails at once.
 
-  scaling.py DROPVANE PAINTPROBE [--runs 3] [--limit 15]
+  scaling.py DROPVANE PAINTPROBE [--actions OPS_BENCH] [--runs 3] [--limit 15]
 """
 import argparse
 import os
@@ -28,6 +30,8 @@ import time
 
 PAINTED = re.compile(r"paintprobe: shown_ms=\S+ painted_ms=(\S+)")
 BUILT = re.compile(r"paintprobe: built_ms=(\S+)")
+ACTION = re.compile(r"^  (\S.*?)\s+([\d.]+) ms \(")
+MADE = re.compile(r"rows made in ([\d.]+) ms")
 EXTENSIONS = ["png", "txt", "sca", "exr", "bin"]
 
 
@@ -72,14 +76,15 @@ def probed(stderr, pattern):
     sys.exit(f"the paint probe reported nothing:\n{stderr}")
 
 
-def compare(title, measure, sizes, runs, limit):
+def compare(title, measure, sizes, runs, limit, whole=False):
     """measure(size, timeout) gives a dict of named times (ms); the larger size
-    may take limit times the smaller, each measure by its median."""
+    may take limit times the smaller, each measure by its median. With whole, the
+    times are parts of one run, which may take limit times their sum."""
     small, large = sizes
     times = {small: [], large: []}
     for _ in range(runs):
         times[small].append(measure(small, None))
-        worst = max(max(t.values()) for t in times[small])
+        worst = max((sum(t.values()) if whole else max(t.values())) for t in times[small])
         # Room for the fixed costs of a start, which the small size has too.
         timeout = limit * worst / 1000 + 10
         try:
@@ -104,6 +109,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("dropvane")
     parser.add_argument("paintprobe")
+    parser.add_argument("--actions", metavar="OPS_BENCH")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--limit", type=float, default=15)
     args = parser.parse_args()
@@ -145,11 +151,36 @@ def main():
             _, stderr = run([args.dropvane], dict(window, DROPVANE_SETTINGS=path), timeout)
             return {"first paint": probed(stderr, PAINTED)}
 
+        def actions(count, timeout):
+            """The drop of count files and each list action after it (ms)."""
+            try:
+                done = subprocess.run([args.actions, "--skip-after", "1e12", str(count)],
+                                      env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                      text=True, timeout=timeout)
+            except subprocess.TimeoutExpired:
+                raise TooSlow(f"still running after {timeout:.0f} s")
+            if done.returncode != 0:
+                sys.exit(f"{args.actions} failed with {done.returncode}:\n{done.stderr}")
+            found = {}
+            for line in done.stdout.splitlines():
+                made = MADE.search(line)
+                if made:
+                    found["drop, every row made"] = float(made.group(1))
+                action = ACTION.match(line)
+                if action:
+                    found[action.group(1)] = float(action.group(2))
+            if len(found) < 2:
+                sys.exit(f"{args.actions} reported no action:\n{done.stdout}")
+            return found
+
         results = [
             compare("files on the command line", files, (1000, 10000), args.runs, args.limit),
             compare("--print", printed, (10000, 100000), args.runs, args.limit),
             compare("profiles", profiles, (1000, 10000), args.runs, args.limit),
         ]
+        if args.actions:
+            results.append(compare("list actions", actions, (1000, 10000), args.runs, args.limit,
+                                   whole=True))
     return 0 if all(results) else 1
 
 
