@@ -14,9 +14,9 @@
 //
 // on the offscreen platform; --only runs the actions whose name holds TEXT.
 #include "Dropvane.h"
-#include "FileGrid.h"
-#include "FileRowBuilder.h"
 #include "bench_support.h"
+#include "filelist/FileGrid.h"
+#include "filelist/FileRowBuilder.h"
 
 #include <QApplication>
 #include <QCheckBox>

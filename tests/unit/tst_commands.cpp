@@ -1,7 +1,7 @@
 #include "HandOffBuilders.h"
 #include "handoff/CommandAssembly.h"
 #include "handoff/SessionFile.h"
-#include "series/SeriesRows.h"
+#include "rows/SeriesRows.h"
 
 #include <QTest>
 

@@ -6,7 +6,7 @@
 #include "handoff/HandOffPreview.h"
 #include "handoff/SeriesManifest.h"
 #include "handoff/SessionFile.h"
-#include "series/SeriesRows.h"
+#include "rows/SeriesRows.h"
 #include "settings/Settings.h"
 
 #include <QDir>
