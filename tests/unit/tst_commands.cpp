@@ -175,11 +175,14 @@ void TestCommands::assemble()
     QList<int> lineSources;
     QCOMPARE(assembleCommandLines(profile, files, &lineSources), lines);
     QCOMPARE(lineSources, sources);
-    // Built straight into bytes, the same lines as the session file holds them.
+    // Built straight into bytes, the same lines as the session file holds them;
+    // where the system encoding lacks a character (a Windows code page), neither
+    // way carries them.
     const AssembledBatch bytes = assembleBatch(profile, files, QString(), true);
-    QVERIFY(bytes.bytesComplete);
-    QCOMPARE(bytes.bytes, SessionFile::content(lines).bytes);
-    QCOMPARE(bytes.lineCount, lines.size());
+    const SessionFile::Content content = SessionFile::content(lines);
+    QCOMPARE(bytes.bytesComplete, content.badLine < 0);
+    QCOMPARE(bytes.bytes, content.bytes);
+    QCOMPARE(bytes.lineCount, bytes.bytesComplete ? lines.size() : 0);
     QVERIFY(bytes.lines.isEmpty());
 }
 
