@@ -358,8 +358,8 @@ HandOffPlan planHandOff(const HandOffRequest &request)
     } else {
         SessionFile::Content content = SessionFile::content(plan.lines);
         if (content.badLine >= 0) {
-            return refused(plan, rowRefusal(request.rows, plan.lineRows.at(content.badLine),
-                                            content.problem));
+            return refused(
+                plan, rowRefusal(request.rows, plan.lineRows.at(content.badLine), content.problem));
         }
         plan.bytes = std::move(content.bytes);
     }
