@@ -3,7 +3,8 @@
 // header's switch), timed from the key to the moment the list has settled
 // (every row made, the rows deleted, the list painted), against the floor of
 // the same run: an empty window's start, from its construction to its first
-// paint.
+// paint. Each time is also given in processor time (the scaling check's: less
+// disturbed by a busy machine).
 //
 // One window per size takes the actions in turn, its N files dropped in a
 // shuffled order so that sorting has work to do. An action that took more than
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -42,6 +44,15 @@ namespace {
 double milliseconds(const QElapsedTimer &clock)
 {
     return clock.nsecsElapsed() / 1e6;
+}
+
+// The processor time the process has had: on a busy machine, less disturbed by
+// the others' load than the time on the clock.
+double processorMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 double emptyStart()
@@ -190,14 +201,16 @@ int main(int argc, char *argv[])
         waitForPaint(&window);
         QElapsedTimer clock;
         clock.start();
+        double processor = processorMilliseconds();
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
                               Qt::NoModifier);
         QCoreApplication::sendEvent(&window, &enter);
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&window, &drop);
         settle(window);
-        std::printf("%d rows: floor (an empty window's start) %.1f ms; rows made in %.0f ms\n",
-                    count, floor, milliseconds(clock));
+        std::printf("%d rows: floor (an empty window's start) %.1f ms; rows made in %.0f ms "
+                    "(processor %.0f ms)\n",
+                    count, floor, milliseconds(clock), processorMilliseconds() - processor);
         std::fflush(stdout);
 
         bool previousSkipped = false;
@@ -222,12 +235,14 @@ int main(int argc, char *argv[])
                 settle(window);
             }
             clock.restart();
+            processor = processorMilliseconds();
             action.act(window);
             settle(window);
             const double took = milliseconds(clock);
+            processor = processorMilliseconds() - processor;
             previous[QString::fromLatin1(action.name)] = took;
-            std::printf("  %-40s %9.1f ms (%7.1fx)   %s\n", action.name, took, took / floor,
-                        qPrintable(listTitle(window)));
+            std::printf("  %-40s %9.1f ms (%7.1fx)  processor %9.1f ms   %s\n", action.name, took,
+                        took / floor, processor, qPrintable(listTitle(window)));
             std::fflush(stdout);
         }
         std::printf("  peak memory so far %.0f MB\n", peakMegabytes());
