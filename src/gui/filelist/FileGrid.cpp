@@ -262,8 +262,11 @@ QList<QPushButton *> keepFileGridRows(QGridLayout *grid, int fileRows, bool hasP
     int row = 1;
     const auto put = [&](int position) {
         keep[position] = true;
-        for (int column = 0; column < FileColumnCount; ++column)
+        for (int column = 0; column < FileColumnCount; ++column) {
+            // A widget laid out before is first looked for in the whole grid.
+            cell(position, column)->setAttribute(Qt::WA_LaidOut, false);
             grid->addWidget(cell(position, column), row, column);
+        }
         buttons.append(qobject_cast<QPushButton *>(cell(position, NameColumn)));
         ++row;
     };
