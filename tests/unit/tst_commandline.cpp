@@ -52,6 +52,8 @@ QString describe(const CommandLine &commandLine)
         text += " sorted";
     if (commandLine.groupSeries)
         text += " series";
+    if (commandLine.skipRefused)
+        text += " skip-refused";
     return text;
 }
 
@@ -216,6 +218,15 @@ void TestCommandLine::parse_data()
         << QStringList{"--print", "--series=1", "a"} << "error: option '--series' takes no value";
     QTest::newRow("--check with --series")
         << QStringList{"--check", "--series"} << "error: --series cannot be used with --check";
+    QTest::newRow("--skip-refused, anywhere among the options")
+        << QStringList{"--run", "a", "--skip-refused", "--profile", "P"}
+        << "run files=a profile=P skip-refused";
+    QTest::newRow("--skip-refused takes no value")
+        << QStringList{"--print", "--skip-refused=yes", "a"}
+        << "error: option '--skip-refused' takes no value";
+    QTest::newRow("--check with --skip-refused")
+        << QStringList{"--check", "--skip-refused"}
+        << "error: --skip-refused cannot be used with --check";
     QTest::newRow("--dry-run without --profile")
         << QStringList{"--dry-run", "a"} << "error: --dry-run needs --profile";
     QTest::newRow("--run without --profile")
@@ -249,7 +260,7 @@ void TestCommandLine::helpListsEveryOptionAndThePlacesLookedIn()
     const QString text = usageText({"/opt/dv/bin/xml/Setting.xml", "/home/u/.config/x.xml"});
     for (const char *option : {"--print", "--dry-run", "--run", "--check", "--profile", "--exe",
                                "--categories", "--files-from", "-0, --null", "--folder", "--sort",
-                               "--series", "-h, --help", "--version"}) {
+                               "--series", "--skip-refused", "-h, --help", "--version"}) {
         QVERIFY2(text.contains(QString("\n  %1 ").arg(option)), option);
     }
     QVERIFY(text.contains("\n  /opt/dv/bin/xml/Setting.xml\n  /home/u/.config/x.xml\n"));

@@ -177,6 +177,8 @@ void TestCommands::quoteCharacterInAName_data()
                          "around it";
     const QString folder = "its folder's path holds \", the quote character its command "
                            "template puts around it";
+    const QString nameSingle = QString(name).replace('"', '\'');
+    const QString folderSingle = QString(folder).replace("holds \"", "holds '");
     QTest::newRow("a quoted name with a quote") << "open \"~file~\""
                                                 << "/w/shot\" \"evil.txt" << name;
     QTest::newRow("a quoted name without one") << "open \"~file~\""
@@ -193,6 +195,25 @@ void TestCommands::quoteCharacterInAName_data()
                                                           << "/w/a\"b.txt" << name;
     QTest::newRow("a quoted folder and name") << "open \"~dir~/~file~\""
                                               << "/w/a\"b.txt" << name;
+    // A concat list's file '~file~': a ' would end the name there.
+    QTest::newRow("a single-quoted name with a single quote") << "file '~file~'"
+                                                              << "/w/it's frame.png" << nameSingle;
+    QTest::newRow("a single-quoted name with a double quote: as written")
+        << "file '~file~'"
+        << "/w/say \"hi\".png" << QString();
+    QTest::newRow("after a closed single-quoted text: not quoted") << "run 'x' ~file~"
+                                                                   << "/w/it's.txt" << QString();
+    QTest::newRow("a single-quoted folder with a single quote") << "cd '~dir~'"
+                                                                << "/w/it's/c.txt" << folderSingle;
+    QTest::newRow("a single quote inside double quotes is a plain character")
+        << "echo \"it's ~file~\""
+        << "/w/a\"b.txt" << name;
+    QTest::newRow("an apostrophe before a double-quoted name: a \" still ends it")
+        << "echo don't \"~file~\""
+        << "/w/a\"b.txt" << name;
+    QTest::newRow("inside single quotes a ' in the name still ends it")
+        << "echo 'say \" ~file~'"
+        << "/w/it's.txt" << nameSingle;
 }
 
 void TestCommands::quoteCharacterInAName()

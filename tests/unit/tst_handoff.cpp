@@ -205,6 +205,14 @@ void TestHandOff::refusals_data()
         << "The command line for /w/shot\" \"evil.sca can't be passed on: its name holds \", the "
            "quote character its command template puts around it."
         << 1;
+    ExecutableProfile concat = profile("txt");
+    concat.typeCommands["Scene"] = {{"a_frame", "file '~file~'"}};
+    QTest::newRow("a single quote in a name the template puts in single quotes")
+        << request(concat, {fileRow("/d/a.sca", "Scene"), fileRow("/w/it's frame.sca", "Scene")})
+        << "Can't Hand Over Files"
+        << "The command line for /w/it's frame.sca can't be passed on: its name holds ', the "
+           "quote character its command template puts around it."
+        << 1;
     QTest::newRow("the host is not handed it either")
         << request(quoting, {fileRow("/w/shot\" \"evil.sca", "Scene")}, true)
         << "Can't Hand Over Files"
@@ -470,7 +478,11 @@ void TestHandOff::theSystemStartsTheProgramDetached()
     // process and session, the last when all else is there.
     const QString script = "out=$1; shift; printf '%s\\0' \"$@\" > \"$out.arguments\"; "
                            "env > \"$out.environment\"; "
-                           "grep -E '^Sig(Blk|Ign):' /proc/$$/status > \"$out.signals\"; "
+                           // Read by the shell itself: while it forks a command, it
+                           // blocks every signal for a moment.
+                           "while read -r key value; do case $key in SigBlk:|SigIgn:) "
+                           "printf '%s\\t%s\\n' \"$key\" \"$value\";; esac; "
+                           "done < /proc/$$/status > \"$out.signals\"; "
                            "read -r pid name state parent group session rest < /proc/$$/stat; "
                            "echo \"$$ $session\" > \"$out.part\" && mv \"$out.part\" \"$out\"";
     const QStringList words{

@@ -4,6 +4,7 @@
 #include "headless/HeadlessRun.h"
 #include "settings/Settings.h"
 #include "system/Platform.h"
+#include "system/Reason.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -96,12 +97,13 @@ QStringList onThisSystem(const QString &workDir, QStringList lines)
 }
 
 // What this system says of a file to read that is not there.
+// As a message ends in it (Windows' own words close with a full stop).
 QString missingFileError()
 {
     QTemporaryDir dir;
     QFile file(dir.filePath("missing"));
     file.open(QIODevice::ReadOnly);
-    return file.errorString();
+    return reasonClause(file.errorString());
 }
 
 // The per-user folder's files and their bytes.
@@ -142,6 +144,8 @@ private slots:
     void listsAreReadAsUtf8WhenTheyAreUtf8();
     void foldersSortAndSeries_data();
     void foldersSortAndSeries();
+    void skipRefusedHandsOverTheRest_data();
+    void skipRefusedHandsOverTheRest();
     void helpAndVersion();
 
 private:
@@ -563,6 +567,75 @@ void TestHeadless::refusals()
     QCOMPARE(folderContent(m_sessionDir), before);
 }
 
+void TestHeadless::skipRefusedHandsOverTheRest_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // the files follow
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("lines");   // handed over; "W" stands for the work folder
+    QTest::addColumn<QStringList>("leftOut"); // said on standard error, in row order
+
+    const QStringList print{"--print", "--skip-refused"};
+    const QStringList run{"--run", "--skip-refused", "--profile", "Concat", "--exe", "/bin/player"};
+    const QString quote = "its name holds ', the quote character its command template puts "
+                          "around it.";
+    const QStringList awkward{"a.png", "it's.png", "two\nlines.png", "b c.png"};
+    const QStringList rest{"file 'W/a.png' # 0", "file 'W/b c.png' # 3"};
+    const QStringList told{"left out: The command line for W/it's.png can't be passed on: " + quote,
+                           "left out: The command line for W/two\\x0Alines.png can't be passed "
+                           "on: it holds a line break."};
+    QTest::newRow("--print: the rest printed, numbered as they stand")
+        << print << awkward << 0 << rest << told;
+    QTest::newRow("--run: the rest in the session file") << run << awkward << 0 << rest << told;
+    QTest::newRow("--run: every file left out")
+        << run << QStringList{"it's.png"} << 4 << QStringList()
+        << QStringList{told.first(), "Every file was left out: none "
+                                     "is left to hand over."};
+    QTest::newRow("nothing refused: nothing said")
+        << run << QStringList{"a.png"} << 0 << QStringList{"file 'W/a.png' # 0"} << QStringList();
+}
+
+void TestHeadless::skipRefusedHandsOverTheRest()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, files);
+    QFETCH(int, code);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, leftOut);
+
+    TestEnvironment::writeFile(m_settings, R"(<R>
+  <GENERAL><ENTRY name="Image" extention="*.png"/></GENERAL>
+  <EXE name="Concat">
+    <FILECMD fileExt="txt"><TYPE interface="Image">
+      <ENTRY tag="a" line="file '~file~' # ~num~"/>
+    </TYPE></FILECMD>
+    <CMD><ARG line="~file~"/></CMD>
+  </EXE>
+</R>)");
+    QCOMPARE(run(arguments + files), code);
+    const QStringList expected = onThisSystem(m_workDir, lines);
+    if (arguments.first() == "--print") {
+        QCOMPARE(m_system->output.lines, expected);
+    } else if (code == 0) {
+        QCOMPARE(m_system->starter.starts.size(), 1);
+        const QString sessionFile = m_system->starter.starts.first().second.value(0);
+        QCOMPARE(QString::fromUtf8(TestEnvironment::readFile(sessionFile)),
+                 expected.join('\n') + '\n');
+    } else {
+        QVERIFY(m_system->starter.starts.isEmpty());
+    }
+    QStringList told;
+    for (const QString &line : onThisSystem(m_workDir, leftOut))
+        told.append("dropvane: " + line);
+    // Besides the warning of missing files: the names are not made, as a Windows
+    // name holds no line break.
+    QStringList said = m_system->standardError.text.split('\n', Qt::SkipEmptyParts);
+    said.removeIf([](const QString &line) {
+        return !line.startsWith("dropvane: ") || line.startsWith("dropvane: warning: ");
+    });
+    QCOMPARE(said, told);
+}
+
 void TestHeadless::check_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -579,17 +652,17 @@ void TestHeadless::check_data()
     QTest::newRow("not well-formed")
         << QStringList{"--check", "broken.xml"} << 1
         << "broken.xml:3: the file is not well-formed XML (column 4: Opening and ending tag "
-           "mismatch.); nothing after this point is read"
+           "mismatch); nothing after this point is read"
         << QString();
     QTest::newRow("the settings in use, not well-formed")
         << QStringList{"--check"} << 1
-        << "S:3: the file is not well-formed XML (column 4: Opening and ending tag mismatch.); "
+        << "S:3: the file is not well-formed XML (column 4: Opening and ending tag mismatch); "
            "nothing after this point is read"
         << QString();
     QTest::newRow("a missing file") << QStringList{"--check", "missing.xml"} << 2 << QString()
                                     << "can't read missing.xml: " + missingFileError();
     QTest::newRow("a folder") << QStringList{"--check", "."} << 2 << QString()
-                              << "can't read .: It is a folder, not a file.";
+                              << "can't read .: It is a folder, not a file\n";
     QTest::newRow("no settings in use")
         << QStringList{"--check"} << 3 << QString()
         << "no settings file could be read"; // the code --print gives
@@ -638,6 +711,16 @@ void TestHeadless::missingFilesAreSaid()
                  QDir::toNativeSeparators(m_workDir + "/a.txt") + ", "),
              qPrintable(m_system->standardError.text));
     QVERIFY(m_system->standardError.text.endsWith("c.txt and 1 more\n"));
+
+    // A name's line break is shown escaped: the warning stays one line.
+    m_system->standardError.text.clear();
+    run({"--print", "two\nlines.txt"}); // the line break itself is refused
+    const QStringList told = m_system->standardError.text.split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(told.first().endsWith("all the same: " +
+                                   QDir::toNativeSeparators(m_workDir + "/two\\x0Alines.txt")),
+             qPrintable(m_system->standardError.text));
+    for (const QString &line : told)
+        QVERIFY2(line.startsWith("dropvane: "), qPrintable(line));
 }
 
 void TestHeadless::foldersSortAndSeries_data()
@@ -828,7 +911,7 @@ void TestHeadless::filesThatAreNoRegularFilesOrTooLarge_data()
     QTest::addColumn<QString>("message");
 
     const QStringList run{"--run", "--profile", "Session", "a.txt"};
-    const QString pipe = "It is not a regular file.";
+    const QString pipe = "It is not a regular file";
 #ifdef Q_OS_UNIX
     // A pipe blocks the open until someone writes; a device may never end.
     QTest::newRow("--files-from an endless device")
@@ -841,25 +924,25 @@ void TestHeadless::filesThatAreNoRegularFilesOrTooLarge_data()
         << QStringList{"--check", "/dev/zero"} << QString() << 2 << "can't read /dev/zero: " + pipe;
     QTest::newRow("--check a pipe")
         << QStringList{"--check", "fifo"} << QString() << 2 << "can't read fifo: " + pipe;
-    QTest::newRow("settings at an endless device")
-        << QStringList{"--print", "a.txt"} << "/dev/zero" << 3 << "Can't Open : /dev/zero\n" + pipe;
+    QTest::newRow("settings at an endless device") << QStringList{"--print", "a.txt"} << "/dev/zero"
+                                                   << 3 << "Can't Open : /dev/zero\n" + pipe + ".";
     QTest::newRow("settings at a pipe")
-        << QStringList{"--print", "a.txt"} << "W/fifo" << 3 << "fifo\n" + pipe;
+        << QStringList{"--print", "a.txt"} << "W/fifo" << 3 << "fifo\n" + pipe + ".";
     QTest::newRow("Recent.xml a pipe") << run << QString() << 4
                                        << "Recent.xml could not be "
                                           "read in full (" +
-                                              pipe;
+                                              pipe + ")";
 #endif
     // Sparse files: their size costs no disk.
     QTest::newRow("--check past its limit") << QStringList{"--check", "big"} << QString() << 2
-                                            << "can't read big: It is larger than 64 MB.";
+                                            << "can't read big: It is larger than 64 MB\n";
     QTest::newRow("--files-from past its limit")
         << QStringList{"--print", "--files-from", "huge"} << QString() << 2
-        << "can't read the file list huge: It is larger than 256 MB.";
+        << "can't read the file list huge: It is larger than 256 MB\n";
     QTest::newRow("settings past their limit")
         << QStringList{"--print", "a.txt"} << "W/big" << 3 << "big\nIt is larger than 64 MB.";
     QTest::newRow("Recent.xml past its limit")
-        << run << QString() << 4 << "(It is larger than 64 MB.)";
+        << run << QString() << 4 << "(It is larger than 64 MB).";
 }
 
 void TestHeadless::filesThatAreNoRegularFilesOrTooLarge()

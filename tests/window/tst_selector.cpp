@@ -648,7 +648,7 @@ void TestSelector::failedSavesAreReported_data()
     // The file is read again before each change.
     QTest::newRow("a folder in the file's place") << "folder"
                                                   << "/opt/new"
-                                                  << "It is a folder, not a file.";
+                                                  << "It is a folder, not a file";
 #ifdef Q_OS_UNIX
     QTest::newRow("file-size limit") << "size limit"
                                      << "/opt/new"
@@ -714,7 +714,7 @@ void TestSelector::failedSavesAreReported()
     QVERIFY(warning.hasParent);
     const QString shownFile =
         QDir::toNativeSeparators(QDir::cleanPath(m_environment->recentFile()));
-    QVERIFY2(warning.text.contains(shownFile + " (" + reason + ")"), qPrintable(warning.text));
+    QVERIFY2(warning.text.contains(shownFile + " (" + reason + ").\n"), qPrintable(warning.text));
 }
 
 QTEST_MAIN(TestSelector)

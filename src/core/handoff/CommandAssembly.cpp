@@ -32,8 +32,10 @@ enum class Slot {
 struct Part
 {
     Slot slot;
-    QString text;        // for Slot::Text
-    bool quoted = false; // for a value: the template has it between double quotes
+    QString text; // for Slot::Text
+    // For a value: the quote characters that may end the quoted text the template
+    // puts it in ('"', '\'', both or none).
+    QString quotes = {};
 };
 using CompiledTemplate = QList<Part>;
 
@@ -101,13 +103,26 @@ CompiledTemplate compileOnce(const QString &line)
 void markQuoted(CompiledTemplate &parts)
 {
     // A value after an odd number of the template's double quotes is inside one
-    // quoted text.
-    bool inQuotes = false;
+    // quoted text. Single quotes are read as a shell, a concat list or a script
+    // reads them: inside double quotes a ' is a plain character, and inside
+    // single quotes only the next ' ends the text.
+    bool inDouble = false;
+    bool inSingle = false;
     for (Part &part : parts) {
-        if (part.slot == Slot::Text)
-            inQuotes ^= part.text.count(QLatin1Char('"')) % 2 == 1;
-        else
-            part.quoted = inQuotes;
+        if (part.slot != Slot::Text) {
+            part.quotes.clear();
+            if (inDouble)
+                part.quotes += QLatin1Char('"');
+            if (inSingle)
+                part.quotes += QLatin1Char('\'');
+            continue;
+        }
+        for (const QChar c : std::as_const(part.text)) {
+            if (c == QLatin1Char('\'') && !(inDouble && !inSingle))
+                inSingle = !inSingle;
+            else if (c == QLatin1Char('"'))
+                inDouble = !inDouble;
+        }
     }
 }
 
@@ -386,33 +401,55 @@ AssembledBatch assembleBatch(const ExecutableProfile &profile, const QList<FileS
 
 QuotingProblem quotingProblem(const ExecutableProfile &profile, const QList<FileSnapshot> &files)
 {
+    const QList<QuotingProblem> problems = quotingProblems(profile, files, 1);
+    return problems.isEmpty() ? QuotingProblem() : problems.first();
+}
+
+QList<QuotingProblem> quotingProblems(const ExecutableProfile &profile,
+                                      const QList<FileSnapshot> &files, int most)
+{
     CompiledTypes compiled(profile);
-    const QChar quote = QLatin1Char('"');
-    for (int i = 0; i < files.size(); ++i) {
+    const auto holdsQuote = [](const QString &path) {
+        return path.contains(QLatin1Char('"')) || path.contains(QLatin1Char('\''));
+    };
+    QList<QuotingProblem> problems;
+    for (int i = 0; i < files.size() && problems.size() != most; ++i) {
         const FileSnapshot &file = files.at(i);
-        // Only the names hold the quote character, in the few files that do.
-        if (!file.include || (!file.filePath.contains(quote) && !file.folderPath.contains(quote)))
+        // Only the names hold a quote character, in the few files that do.
+        if (!file.include || (!holdsQuote(file.filePath) && !holdsQuote(file.folderPath)))
             continue;
-        for (const TypeTemplate &line : compiled.of(file.typeName)) {
-            if (!allows(line.category, file))
-                continue;
-            for (const Part &part : line.parts) {
-                if (!part.quoted)
+        const auto problemOf = [&]() -> QString {
+            for (const TypeTemplate &line : compiled.of(file.typeName)) {
+                if (!allows(line.category, file))
                     continue;
-                // A series' first and last names and its pattern are the file's
-                // name but for the number.
-                const bool name = part.slot == Slot::File || part.slot == Slot::First ||
-                                  part.slot == Slot::Last || part.slot == Slot::Pattern;
-                if (name && file.filePath.contains(quote))
-                    return {i, QStringLiteral("its name holds \", the quote character its command "
-                                              "template puts around it")};
-                if (part.slot == Slot::Dir && file.folderPath.contains(quote))
-                    return {i, QStringLiteral("its folder's path holds \", the quote character "
-                                              "its command template puts around it")};
+                for (const Part &part : line.parts) {
+                    if (part.quotes.isEmpty())
+                        continue;
+                    // A series' first and last names and its pattern are the
+                    // file's name but for the number.
+                    const bool name = part.slot == Slot::File || part.slot == Slot::First ||
+                                      part.slot == Slot::Last || part.slot == Slot::Pattern ||
+                                      part.slot == Slot::Printf || part.slot == Slot::Glob;
+                    for (const QChar quote : part.quotes) {
+                        if (name && file.filePath.contains(quote))
+                            return QStringLiteral("its name holds %1, the quote character its "
+                                                  "command template puts around it")
+                                .arg(quote);
+                        if (part.slot == Slot::Dir && file.folderPath.contains(quote))
+                            return QStringLiteral("its folder's path holds %1, the quote "
+                                                  "character its command template puts around "
+                                                  "it")
+                                .arg(quote);
+                    }
+                }
             }
-        }
+            return QString();
+        };
+        const QString problem = problemOf();
+        if (!problem.isEmpty())
+            problems.append({i, problem});
     }
-    return {};
+    return problems;
 }
 
 bool profileHasCommandsFor(const ExecutableProfile &profile, const QString &typeName)

@@ -8,12 +8,15 @@
 #include "system/FileError.h"
 #include "system/Platform.h"
 #include "system/Process.h"
+#include "system/Reason.h"
 #include "system/StandardStreams.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 using SettingsFormat::noSessionFile;
@@ -29,6 +32,20 @@ HandOffPlan refused(HandOffPlan plan, const HandOffWarning &warning)
 HandOffPlan refused(HandOffPlan plan, const QString &title, const QString &text, int row = -1)
 {
     return refused(std::move(plan), HandOffWarning{title, text, Qt::PlainText, row});
+}
+
+// A row whose lines cannot be passed on, and why; row -1: a HEAD or TAIL line,
+// which names the batch's first or last file.
+HandOffWarning rowRefusal(const QList<FileSnapshot> &rows, int row, const QString &problem)
+{
+    const QString about = row >= 0
+                              ? shownText(rows.at(row).filePath)
+                              : QStringLiteral("the batch (%1 or %2)")
+                                    .arg(SettingsFormat::headElement, SettingsFormat::tailElement);
+    return {QStringLiteral("Can't Hand Over Files"),
+            QStringLiteral("The command line for ") + about +
+                QStringLiteral(" can't be passed on: ") + problem + QLatin1Char('.'),
+            Qt::PlainText, row};
 }
 
 // Why the included rows gave no line at all, for the user.
@@ -80,7 +97,7 @@ HandOffResult start(const HandOffPlan &plan, const QStringList &arguments)
     }
     result.warning = {QStringLiteral("Can't Start Executable"),
                       QStringLiteral("Can't start %1: %2.")
-                          .arg(plan.executable, startFailureReason(plan.executable)),
+                          .arg(plan.executable, reasonClause(startFailureReason(plan.executable))),
                       Qt::PlainText, -1};
     return result;
 }
@@ -131,6 +148,16 @@ std::optional<HandOffWarning> hostedProfileRefusal(const QList<ExecutableProfile
                           Qt::PlainText, -1};
 }
 
+QString hostedProfileProblem(const QString &settingsPath, const QList<ExecutableProfile> &profiles,
+                             bool hostedMode)
+{
+    if (!hostedProfileRefusal(profiles, hostedMode))
+        return QString();
+    return QStringLiteral("hosted mode uses the first profile of %1, \"%2\", but its name does "
+                          "not contain \"Keldra\": put the host's profile first")
+        .arg(QDir::toNativeSeparators(settingsPath), profiles.first().name);
+}
+
 // Why a profile's session-file extension cannot be used, for the user.
 static QString extensionProblemOf(const ExecutableProfile &profile)
 {
@@ -139,7 +166,7 @@ static QString extensionProblemOf(const ExecutableProfile &profile)
         return problem;
     return QStringLiteral("Profile \"%1\": the session file extension \"%2\" cannot be used: "
                           "%3.")
-        .arg(profile.name, profile.fileExt, problem);
+        .arg(profile.name, profile.fileExt, reasonClause(problem));
 }
 
 QString unusableSessionExtensions(const QList<ExecutableProfile> &profiles)
@@ -300,14 +327,8 @@ HandOffPlan planHandOff(const HandOffRequest &request)
                        whyNoLines(profile, request.rows));
 
     const QuotingProblem quoting = quotingProblem(profile, request.rows);
-    if (quoting.file >= 0) {
-        return refused(plan, QStringLiteral("Can't Hand Over Files"),
-                       QStringLiteral("The command line for ") +
-                           shownText(request.rows.at(quoting.file).filePath) +
-                           QStringLiteral(" can't be passed on: ") + quoting.problem +
-                           QLatin1Char('.'),
-                       quoting.file);
-    }
+    if (quoting.file >= 0)
+        return refused(plan, rowRefusal(request.rows, quoting.file, quoting.problem));
 
     if (direct) {
         plan.arguments = plan.withManifest(profile.arguments) + plan.lines;
@@ -337,17 +358,8 @@ HandOffPlan planHandOff(const HandOffRequest &request)
     // the file it came from, before anything is written or started.
     const SessionFile::Content content = SessionFile::content(plan.lines);
     if (content.badLine >= 0) {
-        const int row = plan.lineRows.at(content.badLine);
-        // A HEAD or TAIL line names the batch's first or last file.
-        const QString about =
-            row >= 0 ? shownText(request.rows.at(row).filePath)
-                     : QStringLiteral("the batch (%1 or %2)")
-                           .arg(SettingsFormat::headElement, SettingsFormat::tailElement);
-        return refused(plan, QStringLiteral("Can't Hand Over Files"),
-                       QStringLiteral("The command line for ") + about +
-                           QStringLiteral(" can't be passed on: ") + content.problem +
-                           QLatin1Char('.'),
-                       row);
+        return refused(
+            plan, rowRefusal(request.rows, plan.lineRows.at(content.badLine), content.problem));
     }
     plan.bytes = content.bytes;
     plan.sessionDir = request.sessionDir;
@@ -366,6 +378,47 @@ HandOffPlan planHandOff(const HandOffRequest &request)
     plan.sessionFile =
         QFileInfo(SessionFile::path(plan.sessionDir, number, plan.fileExt)).absoluteFilePath();
     return plan;
+}
+
+QList<HandOffWarning> leaveOutRefusedRows(HandOffRequest &request)
+{
+    QList<HandOffWarning> leftOut;
+    if (!request.profile)
+        return leftOut;
+    QList<FileSnapshot> &rows = request.rows;
+    const auto leaveOut = [&](const HandOffWarning &warning) {
+        leftOut.append(warning);
+        rows[warning.row].include = false;
+    };
+    for (const QuotingProblem &quoting : quotingProblems(*request.profile, rows))
+        leaveOut(rowRefusal(rows, quoting.file, quoting.problem));
+    // Lines that cannot be carried as one line: all of one plan's found in one
+    // pass, each search going on after the line found before.
+    for (;;) {
+        const HandOffPlan plan = planHandOff(request);
+        const int refusedRow = plan.warning.row;
+        if (plan.outcome != HandOffPlan::Outcome::Refused || refusedRow < 0 ||
+            !rows.at(refusedRow).include)
+            break;
+        const qsizetype before = leftOut.size();
+        for (qsizetype offset = 0; offset < plan.lines.size();) {
+            const SessionFile::Content content = SessionFile::content(plan.lines.mid(offset));
+            if (content.badLine < 0)
+                break;
+            const int row = plan.lineRows.at(offset + content.badLine);
+            // A HEAD or TAIL line is the batch's: nothing to leave out for it.
+            if (row >= 0 && rows.at(row).include)
+                leaveOut(rowRefusal(rows, row, content.problem));
+            offset += content.badLine + 1;
+        }
+        // Any other refusal of a row, found one plan at a time.
+        if (leftOut.size() == before)
+            leaveOut(plan.warning);
+    }
+    std::stable_sort(
+        leftOut.begin(), leftOut.end(),
+        [](const HandOffWarning &a, const HandOffWarning &b) { return a.row < b.row; });
+    return leftOut;
 }
 
 namespace {

@@ -23,6 +23,7 @@ enum class Option {
     Sort,
     Series,
     Folder,
+    SkipRefused,
 };
 
 struct OptionName
@@ -49,6 +50,7 @@ const OptionName options[] = {
     {"--sort", Option::Sort, true},
     {"--series", Option::Series, false},
     {"--folder", Option::Folder, true},
+    {"--skip-refused", Option::SkipRefused, false},
 };
 
 const OptionName *findOption(const QString &name)
@@ -305,6 +307,9 @@ CommandLine parseCommandLine(const QStringList &arguments)
                 return usageError(QStringLiteral("option '--folder' needs a folder's path"));
             commandLine.folders.append(value);
             break;
+        case Option::SkipRefused:
+            commandLine.skipRefused = true;
+            break;
         }
         if (action != CommandLineAction::OpenFiles) {
             if (commandLine.action != CommandLineAction::OpenFiles &&
@@ -345,6 +350,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
             return notWithCheck("--series");
         if (!commandLine.folders.isEmpty())
             return notWithCheck("--folder");
+        if (commandLine.skipRefused)
+            return notWithCheck("--skip-refused");
         if (!checkValue.isEmpty())
             operands.prepend(checkValue);
         if (operands.size() > 1)
@@ -448,6 +455,11 @@ QString usageText(const QStringList &settingsPlaces)
                "                      row each series: templates with ~first~, ~last~,\n"
                "                      ~start~, ~end~, ~count~ or ~pattern~ give one line for\n"
                "                      it, the others a line per file as without --series\n"
+               "  --skip-refused      leave out the files whose lines cannot be passed on (a\n"
+               "                      line break, or a quote character that the template\n"
+               "                      puts around the name), each named on standard error,\n"
+               "                      and hand over the rest; without it one such file\n"
+               "                      refuses the batch\n"
                "  --                  end of the options: every later argument is a file\n"
                "  -h, --help          show this help and exit\n"
                "  --version           show the version and exit\n"
@@ -470,8 +482,8 @@ QString usageText(const QStringList &settingsPlaces)
            QStringLiteral(
                "\n"
                "Exit status:\n"
-               "  0   the window was closed, the files were handed over or printed, or\n"
-               "      --check found nothing\n"
+               "  0   the window was closed, the files were handed over or printed (with\n"
+               "      --skip-refused, the rest of them), or --check found nothing\n"
                "  1   --check found problems; the window cannot open for want of a display\n"
                "      (neither DISPLAY nor WAYLAND_DISPLAY is set); or this text could not\n"
                "      be written\n"
@@ -480,7 +492,7 @@ QString usageText(const QStringList &settingsPlaces)
                "  3   no settings file could be used, or it has no such profile\n"
                "  4   the hand-off was refused, for the reasons OK refuses it (nothing to\n"
                "      hand over, no program, a line that cannot be passed on, the session\n"
-               "      file cannot be written)\n"
+               "      file cannot be written); with --skip-refused, every file was left out\n"
                "  5   the program could not be started\n"
                "  6   the lines could not be written to standard output\n"
                "  10  Cancel was pressed\n");

@@ -52,6 +52,7 @@ struct CommandLine
     QStringList folders;      // --folder, in order
     bool sortByName = false;  // --sort name
     bool groupSeries = false; // --series
+    bool skipRefused = false; // --skip-refused
     QString error;            // UsageError: one line, without the program's name
 };
 

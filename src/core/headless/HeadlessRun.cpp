@@ -16,6 +16,7 @@
 #include "system/ExitCodes.h"
 #include "system/FileError.h"
 #include "system/Platform.h"
+#include "system/Reason.h"
 #include "system/StandardStreams.h"
 
 #include <QDir>
@@ -24,6 +25,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -142,7 +144,7 @@ bool filesOfRun(const CommandLine &commandLine, const HeadlessContext &context, 
                 continue;
             }
         }
-        tell(QStringLiteral("can't read the file list %1: %2").arg(shown, error));
+        tell(QStringLiteral("can't read the file list %1: %2").arg(shown, reasonClause(error)));
         return false;
     }
     // A mistyped folder would otherwise give fewer files, or none, and no word.
@@ -194,7 +196,7 @@ int newestExecutable(const HeadlessContext &context, const Settings &settings, i
             return refuse(QStringLiteral("Damaged Recent XML file"),
                           QStringLiteral("%1 could not be read in full (%2). Name the program "
                                          "with --exe.")
-                              .arg(QDir::toNativeSeparators(path), fault));
+                              .arg(QDir::toNativeSeparators(path), reasonClause(fault)));
         }
     }
     QStringList names;
@@ -238,7 +240,7 @@ int check(const CommandLine &commandLine, const HeadlessContext &context)
         QString error;
         if (!readRegularFile(QDir(context.currentDir).absoluteFilePath(path),
                              ReadLimit::documentBytes, &document, &error)) {
-            tell(QStringLiteral("can't read %1: %2").arg(path, error));
+            tell(QStringLiteral("can't read %1: %2").arg(path, reasonClause(error)));
             return ExitCode::usage;
         }
         loaded = readSettingsDocument(path, document);
@@ -332,6 +334,19 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
         const int found = newestExecutable(context, settings, profile, &request.executable);
         if (found != ExitCode::success)
             return found;
+    }
+
+    // The rows the plan refuses go, each told; the others keep their numbers.
+    if (commandLine.skipRefused) {
+        const QList<HandOffWarning> leftOut = leaveOutRefusedRows(request);
+        for (const HandOffWarning &warning : leftOut)
+            tell(QStringLiteral("left out: ") + warningText(warning));
+        const bool anyLeft = std::any_of(request.rows.cbegin(), request.rows.cend(),
+                                         [](const FileSnapshot &row) { return row.include; });
+        if (!leftOut.isEmpty() && !anyLeft) {
+            return refuse(QStringLiteral("Nothing to Hand Over"),
+                          QStringLiteral("Every file was left out: none is left to hand over."));
+        }
     }
 
     // What OK would do, as the preview shows it.

@@ -4,6 +4,7 @@
 #include "recent/RecentRows.h"
 #include "system/BoundedRead.h"
 #include "system/FileError.h"
+#include "system/Reason.h"
 #include "system/UserFiles.h"
 #include "xml/XmlText.h"
 #include "xml/XmlTree.h"
@@ -32,7 +33,7 @@ QString damagedRecentReport(const QString &path, const QString &fault, const QSt
     return QStringLiteral("%1 could not be read in full (%2).\n\nThe executables read before "
                           "that point are listed. Before the list is saved again, the file will "
                           "be kept as %3.")
-        .arg(shown(path), fault, shown(backupPath));
+        .arg(shown(path), reasonClause(fault), shown(backupPath));
 }
 
 namespace {
@@ -133,14 +134,16 @@ bool keepAside(const QString &path, const QByteArray &bytes, QString *keptAs, QS
         if (!backup.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             if (hasEntry(candidate))
                 continue;
-            *error = QStringLiteral("cannot keep the old file as %1: %2")
-                         .arg(QDir::toNativeSeparators(candidate), backup.errorString());
+            *error =
+                QStringLiteral("cannot keep the old file as %1: %2")
+                    .arg(QDir::toNativeSeparators(candidate), reasonClause(backup.errorString()));
             return false;
         }
         errno = 0;
         if (backup.write(bytes) != bytes.size() || !backup.flush()) {
             *error = QStringLiteral("cannot keep the old file as %1: %2")
-                         .arg(QDir::toNativeSeparators(candidate), writeFailure(backup, errno));
+                         .arg(QDir::toNativeSeparators(candidate),
+                              reasonClause(writeFailure(backup, errno)));
             backup.close();
             backup.remove();
             return false;

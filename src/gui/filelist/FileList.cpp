@@ -286,6 +286,7 @@ void FileList::keepRows(const QList<int> &kept, bool keepPlaceholder)
         keptFiles.append(m_files.at(index));
         keptSeries.append(m_series.at(index));
     }
+    m_rowsRemovedSinceRefresh = m_rowsRemovedSinceRefresh || kept.size() < m_files.size();
     m_files = keptFiles;
     m_series = keptSeries;
     m_nextFileRow = int(keptMade.size()) + 1;
@@ -358,6 +359,11 @@ int FileList::typeIndexOf(int file) const
     const auto *type =
         qobject_cast<const QComboBox *>(fileGridWidget(m_grid, file + 1, TypeColumn));
     return type ? type->currentIndex() : -1;
+}
+
+const FileGroup *FileList::seriesOf(int file) const
+{
+    return m_series.value(file).get();
 }
 
 bool FileList::hasSeries() const
@@ -503,8 +509,11 @@ void FileList::refresh()
     markFileGridTypes(m_grid, summary, rows.mid(0, madeRows()),
                       profile ? profile->name : QString());
     markFileGridNames(m_grid, missing.mid(0, madeRows()));
-    // A window that shows grows with the rows added, up to the screen.
-    if (m_rowsAddedSinceRefresh && m_window->isVisible())
+    // A window that shows grows with the rows added, up to the screen, and
+    // shrinks back toward them after a batch that took rows away.
+    if (m_rowsRemovedSinceRefresh && m_window->isVisible())
+        fitToContents(m_window);
+    else if (m_rowsAddedSinceRefresh && m_window->isVisible())
         growToFit(m_window);
-    m_rowsAddedSinceRefresh = false;
+    m_rowsAddedSinceRefresh = m_rowsRemovedSinceRefresh = false;
 }

@@ -59,4 +59,5 @@ private:
     Context m_context;
     QMainWindow *m_window;
     std::function<void()> m_showDropPage;
+    QString m_lastAddedFolder; // the next Add folder dialog starts beside it
 };
