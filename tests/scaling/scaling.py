@@ -11,8 +11,9 @@ or busy machine cannot fail it:
     paint, and the moment every row is made (through the paintprobe library);
     and 4,000 and 40,000, where rows made in slices that stopped growing would
     show;
-  - Clear List and Group Series on those 1,000 and 10,000 rows, once every row
-    is made: deleting rows must not cost the square of the rows;
+  - Clear List, Group Series and Exclude All Rows on those 1,000 and 10,000
+    rows, once every row is made: deleting rows, or clearing every row's box,
+    must not cost the square of the rows;
   - --print with 10,000 and 100,000 names on standard input, start to end;
   - settings with 1,000 and 10,000 profiles, start to first paint;
   - with --actions OPS_BENCH, every list action of the window at 1,000 and
@@ -208,6 +209,8 @@ def main():
                     args.limit),
             compare("Group Series", triggered("actionGroupSeries"), (1000, 10000), args.runs,
                     args.limit),
+            compare("Exclude All Rows", triggered("actionExcludeAllRows"), (1000, 10000),
+                    args.runs, args.limit),
             compare("--print", printed, (10000, 100000), args.runs, args.limit),
             compare("profiles", profiles, (1000, 10000), args.runs, args.limit),
         ]

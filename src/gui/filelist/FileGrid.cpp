@@ -5,7 +5,6 @@
 #include "filelist/TypeComboBox.h"
 #include "intake/FilePaths.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -150,15 +149,6 @@ FileGridRow addFileGridRow(QGridLayout *grid, QWidget *rows, int row,
     }
     for (int column = 1; column < FileColumnCount && !content.include; ++column)
         widgets.cells[column]->setEnabled(false);
-    // A check box in no group looks among all its siblings (every row's widgets)
-    // for the checked one of its set whenever it is cleared: clearing a column
-    // would cost the square of the rows. A group of the row's own boxes, not
-    // exclusive, is where it looks instead; it goes with the include box.
-    auto *boxes = new QButtonGroup(widgets.include);
-    boxes->setExclusive(false);
-    boxes->addButton(widgets.include);
-    for (int category = 0; category < 4; ++category)
-        boxes->addButton(static_cast<QCheckBox *>(widgets.cells[DisColumn + category]));
     // Shown here rather than from the event loop, where each would lay the whole
     // grid out again (see RowBatch).
     const bool shown = rows->isVisible() && !content.hidden;
