@@ -353,7 +353,7 @@ void TestSeries::addFolder()
     m_system->fileDialogs.answers.enqueue(file("run2"));
     press(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(m_system->fileDialogs.requests.last().directory, m_files->path());
-    QCOMPARE(names().size(), 6);
+    QCOMPARE(names().size(), rows.size() + 1);
     // A file dialog still opens where the last file came from.
     press(Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(m_system->fileDialogs.requests.last().directory, file("run2") + "/");
