@@ -374,6 +374,10 @@ void TestKeyboard::everyActionHasTheKeysOfTheTable()
     auto *action = m_window->findChild<QAction *>(objectName);
     QVERIFY(action);
     QCOMPARE(action->text(), text);
+    if (keys.isEmpty()) { // an action of the context menu alone
+        QVERIFY(action->shortcut().isEmpty());
+        return;
+    }
     const QKeySequence sequence = QKeySequence::fromString(keys, QKeySequence::PortableText);
     QVERIFY(!sequence.isEmpty());
     QCOMPARE(action->shortcut(), sequence);

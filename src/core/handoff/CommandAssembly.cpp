@@ -290,6 +290,35 @@ QStringList assembleCommandLines(const ExecutableProfile &profile, const QList<F
 }
 
 namespace {
+// Whether a series row with gaps gets a range (~start~, ~end~) and neither its
+// gaps (~frames~, ~missing~) nor the series file.
+bool hidesGaps(const QList<TypeTemplate> &type, const FileSnapshot &row)
+{
+    if (!row.include || !row.series || row.series->missing.isEmpty())
+        return false;
+    bool range = false;
+    bool gaps = false;
+    for (const TypeTemplate &line : type) {
+        if (allows(line.category, row)) {
+            range = range || line.range;
+            gaps = gaps || line.gaps;
+        }
+    }
+    return range && !gaps;
+}
+
+// A series file named anywhere carries the gaps.
+bool namesManifest(const ExecutableProfile &profile)
+{
+    const auto names = [](const auto &texts) {
+        return std::any_of(texts.cbegin(), texts.cend(), [](const QString &text) {
+            return text.contains(SettingsFormat::manifestPlaceholder);
+        });
+    };
+    return SettingsFormat::manifestFormats.contains(profile.manifest) &&
+           (names(profile.headCommands) || names(profile.tailCommands) || names(profile.arguments));
+}
+
 // The files a row hands over, with their step numbers.
 QList<BatchFile> handedFiles(const FileSnapshot &row)
 {
@@ -302,7 +331,8 @@ QList<BatchFile> handedFiles(const FileSnapshot &row)
     const FileGroup &group = *row.series;
     handed.reserve(group.members.size());
     for (int member = 0; member < group.members.size(); ++member)
-        handed.append({group.path(member), stepValue(group.numbers.at(member)), QString()});
+        handed.append({group.path(member), stepValue(group.numbers.at(member)),
+                       group.hasParts() ? stepValue(group.partNumbers.at(member)) : QString()});
     return handed;
 }
 
@@ -324,6 +354,7 @@ AssembledBatch assembleBatch(const ExecutableProfile &profile, const QList<FileS
     QStringList &lines = batch.lines;
     // Rows are numbered by the files before them, excluded ones too.
     int nextNumber = 0;
+    QString firstFolder; // of the first file handed over
     for (int i = 0; i < files.size(); ++i) {
         const FileSnapshot &file = files.at(i);
         const int firstNumber = nextNumber;
@@ -354,30 +385,15 @@ AssembledBatch assembleBatch(const ExecutableProfile &profile, const QList<FileS
                 batch.sources.append(i);
             }
         }
-        if (lines.size() > linesBefore)
+        if (lines.size() > linesBefore) {
+            if (batch.files.isEmpty())
+                firstFolder = file.folderPath;
             batch.files.append(handedFiles(file));
-        if (file.series && !file.series->missing.isEmpty()) {
-            bool range = false;
-            bool gaps = false;
-            for (const TypeTemplate &line : type) {
-                if (allows(line.category, file)) {
-                    range = range || line.range;
-                    gaps = gaps || line.gaps;
-                }
-            }
-            if (range && !gaps)
-                batch.hiddenGaps.append(i);
         }
+        if (hidesGaps(type, file))
+            batch.hiddenGaps.append(i);
     }
-    // A series file named anywhere carries the gaps.
-    const auto namesManifest = [](const auto &texts) {
-        return std::any_of(texts.cbegin(), texts.cend(), [](const QString &text) {
-            return text.contains(SettingsFormat::manifestPlaceholder);
-        });
-    };
-    if (SettingsFormat::manifestFormats.contains(profile.manifest) &&
-        (namesManifest(profile.headCommands) || namesManifest(profile.tailCommands) ||
-         namesManifest(profile.arguments)))
+    if (namesManifest(profile))
         batch.hiddenGaps.clear();
     if (lines.isEmpty() || (profile.headCommands.isEmpty() && profile.tailCommands.isEmpty()))
         return batch;
@@ -386,10 +402,7 @@ AssembledBatch assembleBatch(const ExecutableProfile &profile, const QList<FileS
     whole.first = batch.files.first().path;
     whole.last = batch.files.last().path;
     whole.count = int(batch.files.size());
-    // The handed-over paths are absolute already: the folder is taken as written, as a
-    // row's own ~dir~ is.
-    const QString folder = QFileInfo(whole.first).path();
-    const LineValues values{whole.first, folder, QString(), &whole, manifestPath};
+    const LineValues values{whole.first, firstFolder, QString(), &whole, manifestPath};
     QStringList head;
     QList<int> headSources;
     appendOnce(profile.headCommands, values, head, headSources);
@@ -415,14 +428,23 @@ QList<QuotingProblem> quotingProblems(const ExecutableProfile &profile,
     QList<QuotingProblem> problems;
     for (int i = 0; i < files.size() && problems.size() != most; ++i) {
         const FileSnapshot &file = files.at(i);
+        // A series' pattern writes "#" for each digit: one in its name reads as a digit.
+        const bool hash = file.series && file.filePath.contains(u'#');
         // Only the names hold a quote character, in the few files that do.
-        if (!file.include || (!holdsQuote(file.filePath) && !holdsQuote(file.folderPath)))
+        if (!file.include || (!hash && !holdsQuote(file.filePath) && !holdsQuote(file.folderPath)))
             continue;
         const auto problemOf = [&]() -> QString {
             for (const TypeTemplate &line : compiled.of(file.typeName)) {
                 if (!allows(line.category, file))
                     continue;
                 for (const Part &part : line.parts) {
+                    if (hash && part.slot == Slot::Pattern)
+                        return QStringLiteral("its name holds #, which %1 writes for each digit "
+                                              "of the number (%2 or %3 names the series "
+                                              "unambiguously)")
+                            .arg(SettingsFormat::patternPlaceholder,
+                                 SettingsFormat::printfPlaceholder,
+                                 SettingsFormat::globPlaceholder);
                     if (part.quotes.isEmpty())
                         continue;
                     // A series' first and last names and its pattern are the
@@ -470,4 +492,19 @@ QString hiddenGapsText(const FileSnapshot &row)
         .arg(group.folder + groupRowText(group), stepValue(group.numbers.first()),
              stepValue(group.numbers.last()), gaps, SettingsFormat::framesPlaceholder,
              SettingsFormat::missingPlaceholder);
+}
+
+QList<int> rowsWithHiddenGaps(const ExecutableProfile &profile, const QList<FileSnapshot> &rows)
+{
+    QList<int> hiding;
+    if (namesManifest(profile))
+        return hiding;
+    CompiledTypes compiled(profile);
+    for (int i = 0; i < rows.size(); ++i) {
+        const FileSnapshot &row = rows.at(i);
+        if (row.series && !row.series->missing.isEmpty() &&
+            hidesGaps(compiled.of(row.typeName), row))
+            hiding.append(i);
+    }
+    return hiding;
 }

@@ -1,6 +1,7 @@
 #include "filelist/ListEdits.h"
 
 #include "dialogs/Dialogs.h"
+#include "filelist/ContextRow.h"
 #include "filelist/FileGrid.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListKeys.h"
@@ -13,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QGridLayout>
 #include <QMainWindow>
 
 #include <numeric>
@@ -29,6 +31,11 @@ ListEdits::ListEdits(FileList *list, const Context &context, QMainWindow *window
     m_list->setMoveRow([this](int step) { moveCurrentRow(step); });
     m_list->setGrouping(
         WindowStateStore(windowStateFile(m_context.sessionDir), QString()).grouping());
+    // The row a context menu item acts on.
+    auto *area = window->findChild<QWidget *>(QStringLiteral("MF_QSA_FileList"));
+    auto *grid = window->findChild<QGridLayout *>(QStringLiteral("MF_QGL_FileList"));
+    if (area && grid)
+        m_contextRow = new ContextRow(area, grid);
 }
 
 void ListEdits::setShowDropPage(std::function<void()> showDropPage)
@@ -181,6 +188,15 @@ void ListEdits::groupSeries()
 {
     setGrouping(true);
     m_list->regroup();
+}
+
+void ListEdits::flipStepsAndParts()
+{
+    const int row = m_contextRow ? m_contextRow->take() : -1;
+    const int file = row > 0 ? row - 1 : m_list->currentFile();
+    const QList<FileSnapshot> flipped = withAxesFlipped(m_list->rows(true), file);
+    if (!flipped.isEmpty())
+        m_list->replaceRows(flipped);
 }
 
 void ListEdits::ungroupSeries()
