@@ -3,7 +3,9 @@
 #include "filelist/FileNameButton.h"
 #include "filelist/RowCheckBox.h"
 #include "filelist/TypeComboBox.h"
+#include "intake/FilePaths.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -148,6 +150,15 @@ FileGridRow addFileGridRow(QGridLayout *grid, QWidget *rows, int row,
     }
     for (int column = 1; column < FileColumnCount && !content.include; ++column)
         widgets.cells[column]->setEnabled(false);
+    // A check box in no group looks among all its siblings (every row's widgets)
+    // for the checked one of its set whenever it is cleared: clearing a column
+    // would cost the square of the rows. A group of the row's own boxes, not
+    // exclusive, is where it looks instead; it goes with the include box.
+    auto *boxes = new QButtonGroup(widgets.include);
+    boxes->setExclusive(false);
+    boxes->addButton(widgets.include);
+    for (int category = 0; category < 4; ++category)
+        boxes->addButton(static_cast<QCheckBox *>(widgets.cells[DisColumn + category]));
     // Shown here rather than from the event loop, where each would lay the whole
     // grid out again (see RowBatch).
     const bool shown = rows->isVisible() && !content.hidden;
@@ -262,8 +273,13 @@ QList<QPushButton *> keepFileGridRows(QGridLayout *grid, int fileRows, bool hasP
     int row = 1;
     const auto put = [&](int position) {
         keep[position] = true;
-        for (int column = 0; column < FileColumnCount; ++column)
-            grid->addWidget(cell(position, column), row, column);
+        for (int column = 0; column < FileColumnCount; ++column) {
+            QWidget *widget = cell(position, column);
+            // Taken out above: without the mark of having been laid out, the grid
+            // does not search itself for the widget before adding it again.
+            widget->setAttribute(Qt::WA_LaidOut, false);
+            grid->addWidget(widget, row, column);
+        }
         buttons.append(qobject_cast<QPushButton *>(cell(position, NameColumn)));
         ++row;
     };
@@ -352,8 +368,9 @@ FileSnapshot readFileGridRow(const QGridLayout *grid, int row, const QStringList
                              const QFileInfo &file, bool evenHidden)
 {
     FileSnapshot snapshot = readFileGridRowSwitches(grid, row, typeNames, evenHidden);
-    snapshot.filePath = file.absoluteFilePath();
-    snapshot.folderPath = file.absolutePath();
+    FilePaths paths = absoluteFilePaths(file);
+    snapshot.filePath = std::move(paths.file);
+    snapshot.folderPath = std::move(paths.folder);
     return snapshot;
 }
 
