@@ -85,11 +85,13 @@ def probed(stderr, pattern):
     sys.exit(f"the paint probe reported nothing:\n{stderr}")
 
 
-def compare(title, measure, sizes, runs, limit, whole=False, unchecked=()):
+def compare(title, measure, sizes, runs, limit, whole=False, unchecked=(), again=True):
     """measure(size, timeout) gives a dict of named times (ms); the larger size
     may take limit times the smaller, each measure by its median. With whole, the
     times are parts of one run, which may take limit times their sum. The measures
-    named in unchecked are told, not checked."""
+    named in unchecked are told, not checked. A ratio over the limit is measured
+    once more before it fails: a burst of other load can push a linear cost past
+    15x once, while a square one (100x) fails both times."""
     small, large = sizes
     times = {small: [], large: []}
     for _ in range(runs):
@@ -113,10 +115,13 @@ def compare(title, measure, sizes, runs, limit, whole=False, unchecked=()):
             print(f"told {title}, {name}: {small}: {a:7.0f} ms, {large}: {b:7.0f} ms, "
                   f"{ratio:5.1f}x (not checked: {unchecked[name]})")
             continue
-        verdict = "ok  " if ratio <= limit else "FAIL"
+        verdict = "ok  " if ratio <= limit else ("FAIL" if not again else "over")
         ok = ok and ratio <= limit
         print(f"{verdict} {title}, {name}: {small}: {a:7.0f} ms, {large}: {b:7.0f} ms, "
               f"{ratio:5.1f}x (limit {limit}x)")
+    if not ok and again:
+        print(f"again {title}: measured once more")
+        return compare(title, measure, sizes, runs, limit, whole, unchecked, again=False)
     return ok
 
 
