@@ -726,7 +726,7 @@ void Dropvane::dropEvent(QDropEvent *event)
     const DroppedFiles dropped = droppedFiles(data->urls(), driveMap);
     showFileListPage();
     appendFiles(dropped.paths);
-    const QString passedOver = passedOverText(dropped.folders, dropped.notLocal);
+    const QString passedOver = passedOverText(dropped.folders, 0);
     if (!passedOver.isEmpty())
         statusBar()->showMessage(passedOver, passedOverShownMs);
     if (!dropped.folderPaths.isEmpty())

@@ -230,6 +230,9 @@ void TestHeadless::print_data()
         << QStringList{"--print", "--files-from", "-"} << QStringList();
     QTest::newRow("a file named like an option")
         << QStringList{"--print", "--", "--print"} << QStringList{"open txt W/--print", "dis 0"};
+    QTest::newRow("file URIs, as a file manager's %U gives them")
+        << QStringList{"--print", "file:///d/a%20b.txt", "file://localhost/d/c.txt"}
+        << QStringList{"open txt /d/a b.txt", "dis 0", "open txt /d/c.txt", "dis 1"};
 }
 
 void TestHeadless::print()
@@ -386,6 +389,10 @@ void TestHeadless::refusals_data()
 
     const QStringList dryRun{"--dry-run", "--profile", "Session"};
     const QStringList run{"--run", "--profile", "Session", "--exe", "/bin/viewer"};
+    QTest::newRow("an address that names no file")
+        << QStringList{"--print", "/d/a.txt", "https://example.org/b.txt"} << QByteArray()
+        << QByteArray() << 2
+        << "https://example.org/b.txt: only local files can be added, and a \"https:\" address";
     QTest::newRow("usage error") << QStringList{"--print", "--bogus"} << QByteArray()
                                  << QByteArray() << 2
                                  << "dropvane: unknown option '--bogus'\nTry 'dropvane --help'";
@@ -698,6 +705,17 @@ void TestHeadless::filesFromStandardInput()
              0);
     QCOMPARE(m_system->output.lines,
              onThisSystem(m_workDir, {"open txt /d/a b.txt", "open scn /d/c.sca"}));
+
+    // A list of URIs, NUL-separated as a file manager's action hands them on.
+    m_system->output.lines.clear();
+    QCOMPARE(run({"--print", "--categories", "", "--files-from", "-", "-0"},
+                 QByteArray("file:///d/a%0Ab.sca\0file:///d/c%23.sca\0", 39)),
+             4);
+    QVERIFY(m_system->standardError.text.contains(
+        onThisSystem(m_workDir, {"The command line for /d/a\\x0Ab.sca"}).first()));
+    m_system->standardError.text.clear();
+    QCOMPARE(run({"--print", "--categories", "", "--files-from", "-"}, "file:///d/c%23.sca\n"), 0);
+    QCOMPARE(m_system->output.lines, onThisSystem(m_workDir, {"open scn /d/c#.sca"}));
 
     // A list in a file, named relative to the current folder.
     m_system->output.lines.clear();

@@ -3,6 +3,7 @@
 #include "handoff/FileListSummary.h"
 #include "handoff/HandOff.h"
 #include "handoff/HandOffPreview.h"
+#include "intake/FileUri.h"
 #include "intake/FolderWalk.h"
 #include "recent/ProfileLabel.h"
 #include "recent/RecentExecutables.h"
@@ -330,6 +331,21 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
     QStringList files;
     if (!filesOfRun(commandLine, context, &files))
         return ExitCode::usage;
+    // A file manager's action may give file URIs; other addresses name no file.
+    QList<IntakeName> refusedNames;
+    for (QString &file : files) {
+        if (!isUriText(file))
+            continue;
+        const IntakeName name = fileUriName(file);
+        if (name.accepted())
+            file = name.path;
+        else
+            refusedNames.append(name);
+    }
+    if (!refusedNames.isEmpty()) {
+        tell(refusedNamesReport(refusedNames));
+        return ExitCode::usage;
+    }
     HandOffRequest request;
     files += folderFiles(commandLine.folders, settings, context.currentDir);
     request.rows = headlessRows(files, settings, commandLine.categories, context.currentDir);
