@@ -723,7 +723,24 @@ void Dropvane::dropEvent(QDropEvent *event)
     const QMimeData *data = event->mimeData();
     if (!data->hasUrls())
         return;
-    const DroppedFiles dropped = droppedFiles(data->urls(), driveMap);
+    addDroppedFiles(data->urls());
+    // Left unaccepted: the source is told that nothing was done with its data (an
+    // accepted move could make a file manager delete the dropped files).
+}
+
+bool Dropvane::chooseProfile(const QString &wanted)
+{
+    const int row = profileIndexOf(profileNames(), wanted);
+    auto *radio = qobject_cast<QRadioButton *>(selectorWidget(ui->MF_QGL_ExeLists, row, 0));
+    if (hostedMode || !radio)
+        return false;
+    radio->click();
+    return true;
+}
+
+void Dropvane::addDroppedFiles(const QList<QUrl> &urls)
+{
+    const DroppedFiles dropped = droppedFiles(urls, driveMap);
     showFileListPage();
     appendFiles(dropped.paths);
     const QString passedOver = passedOverText(dropped.folders, 0);
@@ -733,8 +750,6 @@ void Dropvane::dropEvent(QDropEvent *event)
         offerDroppedFolders(dropped.folderPaths);
     if (!dropped.refused.isEmpty())
         ::showWarning(this, QStringLiteral("Can't Add Files"), refusedNamesReport(dropped.refused));
-    // Left unaccepted: the source is told that nothing was done with its data (an
-    // accepted move could make a file manager delete the dropped files).
 }
 
 int Dropvane::browseFile(int index)

@@ -18,7 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const bool usageError = commandLine.action == CommandLineAction::UsageError;
     if (usageError == commandLine.error.isEmpty())
         __builtin_trap();
-    if (commandLine.action == CommandLineAction::OpenFiles && commandLine.files != arguments)
+    // Without options the window takes every argument as a file.
+    const QString first = arguments.value(0);
+    const bool plainFiles = first == QLatin1String("-") || !first.startsWith(QLatin1Char('-'));
+    if (commandLine.action == CommandLineAction::OpenFiles && plainFiles &&
+        commandLine.files != arguments)
         __builtin_trap();
     return 0;
 }

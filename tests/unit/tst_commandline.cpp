@@ -8,8 +8,26 @@ namespace {
 QString describe(const CommandLine &commandLine)
 {
     switch (commandLine.action) {
-    case CommandLineAction::OpenFiles:
-        return "window: " + commandLine.files.join('|');
+    case CommandLineAction::OpenFiles: {
+        QString text = "window: " + commandLine.files.join('|');
+        if (!commandLine.profile.isNull())
+            text += " profile=" + commandLine.profile;
+        if (!commandLine.filesFrom.isEmpty())
+            text += " from=" + commandLine.filesFrom.join('|');
+        if (commandLine.nullSeparated)
+            text += " null";
+        if (commandLine.groupSeries)
+            text += " series";
+        if (commandLine.newWindow)
+            text += " new-window";
+        if (commandLine.addFolderDialog)
+            text += " add-folder";
+        return text;
+    }
+    case CommandLineAction::Integrate:
+        return "integrate";
+    case CommandLineAction::Unintegrate:
+        return "unintegrate";
     case CommandLineAction::UsageError:
         return "error: " + commandLine.error;
     case CommandLineAction::ShowHelp:
@@ -226,8 +244,28 @@ void TestCommandLine::parse_data()
                               << "error: --print needs files, named or with --files-from";
     QTest::newRow("--null without a list")
         << QStringList{"--print", "--null", "a"} << "error: --null needs --files-from";
-    QTest::newRow("no action") << QStringList{"--profile", "1", "a"}
-                               << "error: nothing to do: give --print, --dry-run, --run or --check";
+    QTest::newRow("the window's options")
+        << QStringList{"--profile", "1", "a", "--series", "--new-window", "--", "--b"}
+        << "window: a|--b profile=1 series new-window";
+    QTest::newRow("the window with a list and a folder dialog")
+        << QStringList{"--files-from", "-", "-0", "--add-folder"}
+        << "window:  from=- null add-folder";
+    QTest::newRow("a run's option without a run")
+        << QStringList{"--profile", "1", "--exe", "/bin/x", "a"}
+        << "error: nothing to do: --exe needs --print, --dry-run or --run";
+    QTest::newRow("--folder without a run") << QStringList{"--series", "--folder", "d"}
+                                            << "error: nothing to do: --folder needs --print, "
+                                               "--dry-run or --run";
+    QTest::newRow("--new-window with --print")
+        << QStringList{"--print", "--new-window", "a"}
+        << "error: --new-window is for the window and cannot be used with --print";
+    QTest::newRow("--integrate") << QStringList{"--integrate"} << "integrate";
+    QTest::newRow("--unintegrate") << QStringList{"--unintegrate"} << "unintegrate";
+    QTest::newRow("--integrate with files")
+        << QStringList{"--integrate", "a"} << "error: --integrate takes no files and no other option";
+    QTest::newRow("--integrate and --unintegrate")
+        << QStringList{"--integrate", "--unintegrate"}
+        << "error: --integrate and --unintegrate cannot be used together";
     QTest::newRow("--check with two files") << QStringList{"--check", "a.xml", "b.xml"}
                                             << "error: --check takes one settings file at most";
     QTest::newRow("--check= and a file") << QStringList{"--check=a.xml", "b.xml"}

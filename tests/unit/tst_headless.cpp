@@ -143,6 +143,7 @@ private slots:
     void foldersSortAndSeries_data();
     void foldersSortAndSeries();
     void helpAndVersion();
+    void integrateSaysWhatItWrote();
 
 private:
     // Runs the arguments as the program would, with this test's folders and
@@ -187,8 +188,12 @@ int TestHeadless::run(const QStringList &arguments, const QByteArray &input)
     QByteArray bytes = input;
     QBuffer standardInput(&bytes);
     standardInput.open(QIODevice::ReadOnly);
-    const HeadlessContext context{SettingsSearch{m_settings, QString(), m_appDir, {}}, m_sessionDir,
-                                  m_workDir, &standardInput};
+    const HeadlessContext context{SettingsSearch{m_settings, QString(), m_appDir, {}},
+                                  m_sessionDir,
+                                  m_workDir,
+                                  &standardInput,
+                                  {m_root->filePath("data"), m_root->filePath("config")},
+                                  "/opt/dropvane/bin/dropvane"};
     const int code = runHeadless(parseCommandLine(arguments), context);
     // Never Cancel's code; a failure always says why.
     if (code == 10)
@@ -934,6 +939,25 @@ void TestHeadless::helpAndVersion()
 
     m_system->output.failure = "Broken pipe";
     QCOMPARE(run({"--version"}), 1);
+}
+
+void TestHeadless::integrateSaysWhatItWrote()
+{
+    QCOMPARE(run({"--integrate"}), 0);
+    const QString said = m_system->output.lines.join('\n');
+    // One entry per profile of the settings in use, each file named.
+    QVERIFY2(said.contains("Dolphin: wrote " +
+                           QDir::toNativeSeparators(m_root->filePath(
+                               "data/kio/servicemenus/io.github.dropvane.dropvane.desktop"))),
+             qPrintable(said));
+    QCOMPARE(said.count("Nemo: wrote"), 3);
+    QCOMPARE(said.count("Nautilus: wrote"), 3);
+    QVERIFY(said.contains("Thunar: wrote Dropvane's actions into"));
+    QVERIFY(QFileInfo::exists(m_root->filePath("data/nautilus/scripts/Hand to 03.1")));
+    m_system->output.lines.clear();
+    QCOMPARE(run({"--unintegrate"}), 0);
+    QCOMPARE(m_system->output.lines.join('\n').count("removed"), 8);
+    QVERIFY(!QFileInfo::exists(m_root->filePath("data/nautilus/scripts/Hand to 03.1")));
 }
 
 QTEST_GUILESS_MAIN(TestHeadless)

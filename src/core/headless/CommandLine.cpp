@@ -22,6 +22,10 @@ enum class Option {
     Sort,
     Series,
     Folder,
+    NewWindow,
+    AddFolder,
+    Integrate,
+    Unintegrate,
 };
 
 struct OptionName
@@ -48,6 +52,10 @@ const OptionName options[] = {
     {"--sort", Option::Sort, true},
     {"--series", Option::Series, false},
     {"--folder", Option::Folder, true},
+    {"--new-window", Option::NewWindow, false},
+    {"--add-folder", Option::AddFolder, false},
+    {"--integrate", Option::Integrate, false},
+    {"--unintegrate", Option::Unintegrate, false},
 };
 
 const OptionName *findOption(const QString &name)
@@ -91,6 +99,10 @@ QString actionName(CommandLineAction action)
         return QStringLiteral("--run");
     case CommandLineAction::Check:
         return QStringLiteral("--check");
+    case CommandLineAction::Integrate:
+        return QStringLiteral("--integrate");
+    case CommandLineAction::Unintegrate:
+        return QStringLiteral("--unintegrate");
     default:
         return QString();
     }
@@ -250,6 +262,18 @@ CommandLine parseCommandLine(const QStringList &arguments)
                 return usageError(QStringLiteral("option '--folder' needs a folder's path"));
             commandLine.folders.append(value);
             break;
+        case Option::NewWindow:
+            commandLine.newWindow = true;
+            break;
+        case Option::AddFolder:
+            commandLine.addFolderDialog = true;
+            break;
+        case Option::Integrate:
+            action = CommandLineAction::Integrate;
+            break;
+        case Option::Unintegrate:
+            action = CommandLineAction::Unintegrate;
+            break;
         }
         if (action != CommandLineAction::OpenFiles) {
             if (commandLine.action != CommandLineAction::OpenFiles &&
@@ -262,13 +286,43 @@ CommandLine parseCommandLine(const QStringList &arguments)
     }
 
     const QString action = actionName(commandLine.action);
-    if (commandLine.action == CommandLineAction::OpenFiles) {
-        return usageError(
-            QStringLiteral("nothing to do: give --print, --dry-run, --run or --check"));
-    }
     // A script's unset "$FILE": as a name it would stand for the current folder.
     if (operands.contains(QString()))
         return usageError(QStringLiteral("an empty argument names no file"));
+    const bool windowOption = commandLine.newWindow || commandLine.addFolderDialog;
+    if (commandLine.action == CommandLineAction::OpenFiles) {
+        // The window's options; the others shape a run without one.
+        const char *runOption = !commandLine.executable.isNull() ? "--exe"
+                                : categoriesGiven                ? "--categories"
+                                : !commandLine.folders.isEmpty() ? "--folder"
+                                : commandLine.sortByName         ? "--sort"
+                                                                 : nullptr;
+        if (runOption) {
+            return usageError(QStringLiteral("nothing to do: %1 needs --print, --dry-run or --run")
+                                  .arg(QLatin1String(runOption)));
+        }
+        if (commandLine.nullSeparated && commandLine.filesFrom.isEmpty())
+            return usageError(QStringLiteral("--null needs --files-from"));
+        commandLine.files = operands;
+        return commandLine;
+    }
+    if (windowOption) {
+        return usageError(QStringLiteral("%1 is for the window and cannot be used with %2")
+                              .arg(commandLine.newWindow ? QStringLiteral("--new-window")
+                                                         : QStringLiteral("--add-folder"),
+                                   action));
+    }
+    if (commandLine.action == CommandLineAction::Integrate ||
+        commandLine.action == CommandLineAction::Unintegrate) {
+        const bool other = !operands.isEmpty() || !commandLine.profile.isNull() ||
+                           !commandLine.executable.isNull() || categoriesGiven ||
+                           !commandLine.filesFrom.isEmpty() || commandLine.nullSeparated ||
+                           commandLine.sortByName || commandLine.groupSeries ||
+                           !commandLine.folders.isEmpty();
+        if (other)
+            return usageError(QStringLiteral("%1 takes no files and no other option").arg(action));
+        return commandLine;
+    }
 
     if (commandLine.action == CommandLineAction::Check) {
         const auto notWithCheck = [](const char *option) {

@@ -3,6 +3,7 @@
 #include "handoff/FileListSummary.h"
 #include "handoff/HandOff.h"
 #include "handoff/HandOffPreview.h"
+#include "integration/FileManagerActions.h"
 #include "intake/FileUri.h"
 #include "intake/FolderWalk.h"
 #include "recent/ProfileLabel.h"
@@ -18,6 +19,7 @@
 #include "system/Platform.h"
 #include "system/StandardStreams.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -115,27 +117,13 @@ std::optional<LoadedSettings> loadSettings(const HeadlessContext &context)
     return loaded;
 }
 
-// The profile a run names: an exact name first, then its label as the selector
-// and the messages show it ("01.name"), then a number in the selector. -1 when
-// none fits.
+// The profile a run names (see profileIndexOf).
 int profileIndex(const QList<ExecutableProfile> &profiles, const QString &wanted)
 {
-    if (wanted.isNull())
-        return profiles.isEmpty() ? -1 : 0;
-    for (int i = 0; i < profiles.size(); ++i) {
-        if (profiles.at(i).name == wanted)
-            return i;
-    }
-    for (int i = 0; i < profiles.size(); ++i) {
-        if (profileLabel(i, profiles.at(i).name) == wanted)
-            return i;
-    }
-    static const QRegularExpression digits(QStringLiteral("\\A[0-9]+\\z"));
-    if (!digits.match(wanted).hasMatch())
-        return -1;
-    bool ok = false;
-    const int number = wanted.toInt(&ok);
-    return ok && number >= 1 && number <= profiles.size() ? number - 1 : -1;
+    QStringList names;
+    for (const ExecutableProfile &profile : profiles)
+        names.append(profile.name);
+    return profileIndexOf(names, wanted);
 }
 
 QString profileList(const QList<ExecutableProfile> &profiles)
@@ -148,8 +136,10 @@ QString profileList(const QList<ExecutableProfile> &profiles)
                : QStringLiteral("its profiles are ") + labels.join(QStringLiteral(", "));
 }
 
-// The files of a run: the arguments, then each --files-from list in order.
-bool filesOfRun(const CommandLine &commandLine, const HeadlessContext &context, QStringList *files)
+} // namespace
+
+bool filesOfCommandLine(const CommandLine &commandLine, const HeadlessContext &context,
+                        QStringList *files)
 {
     *files = commandLine.files;
     for (const QString &filesFrom : commandLine.filesFrom) {
@@ -179,6 +169,8 @@ bool filesOfRun(const CommandLine &commandLine, const HeadlessContext &context, 
     }
     return true;
 }
+
+namespace {
 
 // The files of the --folder folders that a declared type claims; what a walk
 // passed over is named on standard error.
@@ -329,7 +321,7 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
     }
 
     QStringList files;
-    if (!filesOfRun(commandLine, context, &files))
+    if (!filesOfCommandLine(commandLine, context, &files))
         return ExitCode::usage;
     // A file manager's action may give file URIs; other addresses name no file.
     QList<IntakeName> refusedNames;
@@ -406,6 +398,40 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
     return run(plan);
 }
 
+// --integrate, --unintegrate: the file managers' entries, one per profile of the
+// settings in use, said file by file.
+int integrate(const CommandLine &commandLine, const HeadlessContext &context)
+{
+    const bool remove = commandLine.action == CommandLineAction::Unintegrate;
+    QList<MenuEntry> entries;
+    if (!remove) {
+        const std::optional<LoadedSettings> loaded = loadSettings(context);
+        if (!loaded)
+            return ExitCode::settingsNotFound;
+        const QList<ExecutableProfile> &profiles = loaded->settings.profiles;
+        if (profiles.isEmpty()) {
+            tell(QStringLiteral("%1 declares no profile").arg(loaded->path));
+            return ExitCode::settingsNotFound;
+        }
+        for (int i = 0; i < profiles.size(); ++i)
+            entries.append({profileLabel(i, profiles.at(i).name), profiles.at(i).name});
+    }
+    IntegrationReport report =
+        integrateFileManagers(context.integrationPlaces, context.programPath, entries, remove);
+    const IntegrationReport shell =
+        Platform::integrateShell(context.programPath, entries, remove);
+    report.done += shell.done;
+    report.problems += shell.problems;
+    if (report.done.isEmpty() && report.problems.isEmpty())
+        report.done.append(remove ? QStringLiteral("nothing to remove: no entry of Dropvane's found")
+                                  : QStringLiteral("nothing written"));
+    if (!writeOut(report.done))
+        return ExitCode::outputFailed;
+    for (const QString &problem : std::as_const(report.problems))
+        tell(problem);
+    return report.problems.isEmpty() ? ExitCode::success : ExitCode::notIntegrated;
+}
+
 } // namespace
 
 HeadlessContext headlessContextOfThisProcess(const QString &appDir)
@@ -417,8 +443,12 @@ HeadlessContext headlessContextOfThisProcess(const QString &appDir)
         // pipe counts as a read error on Windows (under Wine at least).
         input.open(0, QIODevice::ReadOnly);
     }
-    return {settingsSearchOfThisProcess(appDir), sessionFolderOf(userProfileFolder()),
-            QDir::currentPath(), &input};
+    return {settingsSearchOfThisProcess(appDir),
+            sessionFolderOf(userProfileFolder()),
+            QDir::currentPath(),
+            &input,
+            integrationPlacesOfThisUser(),
+            QCoreApplication::applicationFilePath()};
 }
 
 int runHeadless(const CommandLine &commandLine, const HeadlessContext &context)
@@ -442,6 +472,9 @@ int runHeadless(const CommandLine &commandLine, const HeadlessContext &context)
         return showText(versionText() + QLatin1Char('\n'));
     case CommandLineAction::Check:
         return check(commandLine, context);
+    case CommandLineAction::Integrate:
+    case CommandLineAction::Unintegrate:
+        return integrate(commandLine, context);
     case CommandLineAction::Print:
     case CommandLineAction::DryRun:
     case CommandLineAction::Run:

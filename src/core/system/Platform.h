@@ -2,6 +2,7 @@
 
 #include "intake/DriveMap.h"
 #include "intake/IntakeNames.h"
+#include "integration/FileManagerActions.h"
 
 #include <QDateTime>
 #include <QList>
@@ -107,5 +108,23 @@ QString missingDisplay();
 // Whether the window takes the square application icon of the desktop entry
 // (where the program file carries no icon of its own).
 bool usesDesktopIcon();
+
+// When this process began, in nanoseconds on a clock that every process of the
+// machine shares, as the system recorded it at its creation (so before the
+// program's libraries were loaded, which takes each start its own time).
+qint64 processStartedAt();
+
+// The name of the local server through which starts of the window for this
+// per-user folder and key reach the one that is open: a socket in the per-user
+// folder, or where the system has no such sockets a named pipe. Empty where no
+// name fits (a socket path beyond the system's length limit).
+QString localServerName(const QString &sessionDir, const QString &key);
+
+// The system shell's own ways to hand files to the program, for the current
+// user: on Windows a Send To shortcut and a verb per profile for the sample's
+// file types; nothing elsewhere (the file managers' entries are files, see
+// FileManagerActions.h). With remove, what an earlier call made is removed.
+IntegrationReport integrateShell(const QString &programPath, const QList<MenuEntry> &entries,
+                                 bool remove);
 
 } // namespace Platform

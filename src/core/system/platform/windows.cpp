@@ -217,4 +217,24 @@ bool usesDesktopIcon()
     return false;
 }
 
+qint64 processStartedAt()
+{
+    FILETIME created{}, exited{}, kernel{}, user{};
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    // 100-nanosecond steps.
+    return qint64((quint64(created.dwHighDateTime) << 32) | created.dwLowDateTime) * 100;
+}
+
+QString localServerName(const QString &, const QString &key)
+{
+    // Pipes live in one namespace of the machine; the key holds the user folder,
+    // and the server opens to its own user only.
+    return QStringLiteral("dropvane-") + key;
+}
+
+IntegrationReport integrateShell(const QString &, const QList<MenuEntry> &, bool)
+{
+    return {};
+}
+
 } // namespace Platform
