@@ -6,11 +6,11 @@
 #include "headless/HeadlessRun.h"
 #include "intake/IntakeNames.h"
 #include "recent/SelectorBoxes.h"
+#include "settings/SettingsLookup.h"
+#include "system/AppEnvironment.h"
 #include "system/ExitCodes.h"
 #include "system/Platform.h"
-#include "system/AppEnvironment.h"
 #include "system/StandardStreams.h"
-#include "settings/SettingsLookup.h"
 #include "window/StartMerging.h"
 
 #include <QApplication>
@@ -82,9 +82,9 @@ int main(int argc, char *argv[])
         QStringList listed;
         CommandLine lists = commandLine;
         lists.files.clear();
-        if (!filesOfCommandLine(lists,
-                                headlessContextOfThisProcess(QCoreApplication::applicationDirPath()),
-                                &listed))
+        if (!filesOfCommandLine(
+                lists, headlessContextOfThisProcess(QCoreApplication::applicationDirPath()),
+                &listed))
             return ExitCode::usage;
         for (const QString &name : std::as_const(listed)) {
             const IntakeName file = checkWindowArgument({name, shownText(name), QString()});
@@ -117,9 +117,8 @@ int main(int argc, char *argv[])
     // files to that window. Hosted mode's lines belong to its host.
     StartRequest own;
     const QString sessionDir = sessionFolderOf(userProfileFolder());
-    own.instanceKey = startInstanceKey(
-        sessionDir,
-        settingsCandidates(settingsSearchOfThisProcess(QCoreApplication::applicationDirPath())));
+    own.instanceKey = startInstanceKey(sessionDir, settingsCandidates(settingsSearchOfThisProcess(
+                                                       QCoreApplication::applicationDirPath())));
     own.startedAt = Platform::processStartedAt();
     own.processId = QCoreApplication::applicationPid();
     for (const QString &path : std::as_const(paths))
@@ -133,9 +132,8 @@ int main(int argc, char *argv[])
         const StartChannel::Outcome outcome = channel->handOverOrServe(own, sessionDir);
         if (outcome == StartChannel::Outcome::HandedOver) {
             if (!refused.isEmpty())
-                Seam<StandardError>::current().write(QStringLiteral("dropvane: ") +
-                                                     refusedNamesReport(refused) +
-                                                     QLatin1Char('\n'));
+                Seam<StandardError>::current().write(
+                    QStringLiteral("dropvane: ") + refusedNamesReport(refused) + QLatin1Char('\n'));
             return ExitCode::success;
         }
         if (outcome == StartChannel::Outcome::Alone) {

@@ -262,7 +262,8 @@ void TestCommandLine::parse_data()
     QTest::newRow("--integrate") << QStringList{"--integrate"} << "integrate";
     QTest::newRow("--unintegrate") << QStringList{"--unintegrate"} << "unintegrate";
     QTest::newRow("--integrate with files")
-        << QStringList{"--integrate", "a"} << "error: --integrate takes no files and no other option";
+        << QStringList{"--integrate", "a"}
+        << "error: --integrate takes no files and no other option";
     QTest::newRow("--integrate and --unintegrate")
         << QStringList{"--integrate", "--unintegrate"}
         << "error: --integrate and --unintegrate cannot be used together";

@@ -86,13 +86,18 @@ void TestIntegration::quotedArguments_data()
     QTest::addColumn<QString>("argument");
     QTest::addColumn<QString>("desktop"); // as the Exec key holds it, before string escapes
 
-    QTest::newRow("plain") << "Viewer" << "Viewer";
-    QTest::newRow("a blank") << "Image Viewer" << "\"Image Viewer\"";
-    QTest::newRow("quotes, dollar, backquote, backslash")
-        << "a\"b$c`d\\e" << "\"a\\\"b\\$c\\`d\\\\e\"";
-    QTest::newRow("a percent sign is no field code") << "50%" << "50%%";
-    QTest::newRow("a single quote") << "It's" << "\"It's\"";
-    QTest::newRow("empty") << "" << "\"\"";
+    QTest::newRow("plain") << "Viewer"
+                           << "Viewer";
+    QTest::newRow("a blank") << "Image Viewer"
+                             << "\"Image Viewer\"";
+    QTest::newRow("quotes, dollar, backquote, backslash") << "a\"b$c`d\\e"
+                                                          << "\"a\\\"b\\$c\\`d\\\\e\"";
+    QTest::newRow("a percent sign is no field code") << "50%"
+                                                     << "50%%";
+    QTest::newRow("a single quote") << "It's"
+                                    << "\"It's\"";
+    QTest::newRow("empty") << ""
+                           << "\"\"";
 }
 
 void TestIntegration::quotedArguments()
@@ -114,7 +119,8 @@ void TestIntegration::dolphinServiceMenuIsADesktopFile()
     const QString text = QString::fromUtf8(TestEnvironment::readFile(path));
     QVERIFY2(text.contains("\nActions=dropvane-01;dropvane-02;\n"), qPrintable(text));
     QVERIFY(text.contains("\n[Desktop Action dropvane-01]\nName=Hand to 01.Image Viewer\n"));
-    QVERIFY(text.contains("\nExec=\"/opt/drop vane/bin/dropvane\" --profile \"Image Viewer\" %U\n"));
+    QVERIFY(
+        text.contains("\nExec=\"/opt/drop vane/bin/dropvane\" --profile \"Image Viewer\" %U\n"));
     // The string escape doubles the backslashes of the Exec quoting.
     QVERIFY2(text.contains("\nExec=\"/opt/drop vane/bin/dropvane\" --profile "
                            "\"It's \\\\\"50%%\\\\\" \\\\$HOME\" %U\n"),
@@ -127,8 +133,8 @@ void TestIntegration::dolphinServiceMenuIsADesktopFile()
     validate.start("desktop-file-validate", {path});
     QVERIFY(validate.waitForFinished());
     // A service menu is of the type Dolphin reads, which the validator does not know.
-    QStringList report = QString::fromUtf8(validate.readAllStandardOutput())
-                             .split('\n', Qt::SkipEmptyParts);
+    QStringList report =
+        QString::fromUtf8(validate.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     report.removeIf([](const QString &line) { return line.contains("the type is \"Service\""); });
     QVERIFY2(report.isEmpty(), qPrintable(report.join('\n')));
 }
@@ -165,8 +171,10 @@ void TestIntegration::thunarRefusesWhatItCannotRead_data()
 {
     QTest::addColumn<QString>("document");
     QTest::addColumn<QString>("error");
-    QTest::newRow("not well-formed") << "<actions><action></actions>" << "not well-formed";
-    QTest::newRow("no actions element") << "<menu/>" << "no <actions> element";
+    QTest::newRow("not well-formed") << "<actions><action></actions>"
+                                     << "not well-formed";
+    QTest::newRow("no actions element") << "<menu/>"
+                                        << "no <actions> element";
 }
 
 void TestIntegration::thunarRefusesWhatItCannotRead()

@@ -3,9 +3,9 @@
 #include "handoff/FileListSummary.h"
 #include "handoff/HandOff.h"
 #include "handoff/HandOffPreview.h"
-#include "integration/FileManagerActions.h"
 #include "intake/FileUri.h"
 #include "intake/FolderWalk.h"
+#include "integration/FileManagerActions.h"
 #include "recent/ProfileLabel.h"
 #include "recent/RecentExecutables.h"
 #include "recent/RecentRows.h"
@@ -418,13 +418,13 @@ int integrate(const CommandLine &commandLine, const HeadlessContext &context)
     }
     IntegrationReport report =
         integrateFileManagers(context.integrationPlaces, context.programPath, entries, remove);
-    const IntegrationReport shell =
-        Platform::integrateShell(context.programPath, entries, remove);
+    const IntegrationReport shell = Platform::integrateShell(context.programPath, entries, remove);
     report.done += shell.done;
     report.problems += shell.problems;
     if (report.done.isEmpty() && report.problems.isEmpty())
-        report.done.append(remove ? QStringLiteral("nothing to remove: no entry of Dropvane's found")
-                                  : QStringLiteral("nothing written"));
+        report.done.append(remove
+                               ? QStringLiteral("nothing to remove: no entry of Dropvane's found")
+                               : QStringLiteral("nothing written"));
     if (!writeOut(report.done))
         return ExitCode::outputFailed;
     for (const QString &problem : std::as_const(report.problems))

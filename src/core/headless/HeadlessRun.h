@@ -17,10 +17,10 @@ class QIODevice;
 // What a run without a window goes on, besides its command line.
 struct HeadlessContext
 {
-    SettingsSearch settingsSearch;      // where the settings file is looked for
-    QString sessionDir;                 // the per-user folder: Recent.xml, session files
-    QString currentDir;                 // relative file names and --exe are resolved here
-    QIODevice *standardInput = nullptr; // "--files-from -"; none reads as empty
+    SettingsSearch settingsSearch;       // where the settings file is looked for
+    QString sessionDir;                  // the per-user folder: Recent.xml, session files
+    QString currentDir;                  // relative file names and --exe are resolved here
+    QIODevice *standardInput = nullptr;  // "--files-from -"; none reads as empty
     IntegrationPlaces integrationPlaces; // where --integrate writes
     QString programPath;                 // the program the file managers' entries start
 };

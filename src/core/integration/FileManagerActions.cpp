@@ -178,8 +178,8 @@ QByteArray nemoAction(const QString &programPath, const MenuEntry &entry)
     return (QStringLiteral("# ") + marker + QStringLiteral("\n[Nemo Action]\nActive=true\nName=") +
             keyFileValue(menuEntryText(entry)).replace(QLatin1Char('%'), QLatin1String("%%")) +
             QStringLiteral("\nComment=") +
-            keyFileValue(QStringLiteral("Add the selected files to Dropvane, profile %1")
-                             .arg(entry.label))
+            keyFileValue(
+                QStringLiteral("Add the selected files to Dropvane, profile %1").arg(entry.label))
                 .replace(QLatin1Char('%'), QLatin1String("%%")) +
             QStringLiteral("\nExec=") + keyFileValue(exec) +
             QStringLiteral("\nIcon-Name=dropvane\nSelection=notnone\nExtensions=any;\n"
@@ -225,8 +225,7 @@ QString thunarActionsMerged(const QString &document, const QString &programPath,
                         document.lastIndexOf(QLatin1Char('<'), reader.characterOffset() - 1);
                     ownAction = false;
                 }
-                if (depth == 3 && actionStart >= 0 &&
-                    reader.name() == QLatin1String("unique-id")) {
+                if (depth == 3 && actionStart >= 0 && reader.name() == QLatin1String("unique-id")) {
                     ownAction = reader.readElementText().trimmed().startsWith(idPrefix);
                     --depth;
                 }
@@ -238,7 +237,8 @@ QString thunarActionsMerged(const QString &document, const QString &programPath,
                         while (span.begin > 0 && (document.at(span.begin - 1) == QLatin1Char(' ') ||
                                                   document.at(span.begin - 1) == QLatin1Char('\t')))
                             --span.begin;
-                        if (span.end < document.size() && document.at(span.end) == QLatin1Char('\n'))
+                        if (span.end < document.size() &&
+                            document.at(span.end) == QLatin1Char('\n'))
                             ++span.end;
                         own.append(span);
                     }
@@ -278,8 +278,9 @@ QString thunarActionsMerged(const QString &document, const QString &programPath,
         const QString command = shellArgument(programPath) + QStringLiteral(" --profile ") +
                                 shellArgument(entry.profile) + QStringLiteral(" %U");
         added += QStringLiteral("<action>\n\t<icon>dropvane</icon>\n\t<name>") +
-                 xmlEscaped(menuEntryText(entry)) + QStringLiteral("</name>\n\t<submenu></submenu>\n"
-                                                                   "\t<unique-id>") +
+                 xmlEscaped(menuEntryText(entry)) +
+                 QStringLiteral("</name>\n\t<submenu></submenu>\n"
+                                "\t<unique-id>") +
                  xmlEscaped(idPrefix + entryKey(entry)) +
                  QStringLiteral("</unique-id>\n\t<command>") + xmlEscaped(command) +
                  QStringLiteral("</command>\n\t<description>") +
@@ -300,13 +301,13 @@ IntegrationPlaces integrationPlacesOfThisUser()
             QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)};
 }
 
-IntegrationReport integrateFileManagers(const IntegrationPlaces &places,
-                                        const QString &programPath,
+IntegrationReport integrateFileManagers(const IntegrationPlaces &places, const QString &programPath,
                                         const QList<MenuEntry> &entries, bool remove)
 {
     IntegrationReport report;
     const auto wrote = [&](const QString &what, const QString &path) {
-        report.done.append(QStringLiteral("%1: wrote %2").arg(what, QDir::toNativeSeparators(path)));
+        report.done.append(
+            QStringLiteral("%1: wrote %2").arg(what, QDir::toNativeSeparators(path)));
     };
     const auto removed = [&](const QString &what, const QString &path) {
         report.done.append(
@@ -405,8 +406,8 @@ IntegrationReport integrateFileManagers(const IntegrationPlaces &places,
             problem(thunar, QStringLiteral("no backup could be made as %1").arg(backup));
             return report;
         }
-        report.done.append(
-            QStringLiteral("Thunar: kept the file as it was in %1").arg(QDir::toNativeSeparators(backup)));
+        report.done.append(QStringLiteral("Thunar: kept the file as it was in %1")
+                               .arg(QDir::toNativeSeparators(backup)));
     }
     if (writeWhole(thunar, merged.toUtf8(), false, &error))
         report.done.append(QStringLiteral("Thunar: %1 %2")

@@ -58,6 +58,5 @@ struct IntegrationReport
 
 // Writes every entry (replacing the ones an earlier run wrote), or, with entries
 // empty and remove set, removes them all.
-IntegrationReport integrateFileManagers(const IntegrationPlaces &places,
-                                        const QString &programPath,
+IntegrationReport integrateFileManagers(const IntegrationPlaces &places, const QString &programPath,
                                         const QList<MenuEntry> &entries, bool remove);

@@ -74,8 +74,7 @@ class ApplicationAdaptor : public QDBusAbstractAdaptor
 public:
     explicit ApplicationAdaptor(StartChannel *channel)
         : QDBusAbstractAdaptor(channel), m_channel(channel)
-    {
-    }
+    {}
 
 public slots:
     void Activate(const QVariantMap &) { m_channel->takeLauncherRequest({}, QString()); }
@@ -100,8 +99,7 @@ class StartAdaptor : public QDBusAbstractAdaptor
 
 public:
     explicit StartAdaptor(StartChannel *channel) : QDBusAbstractAdaptor(channel), m_channel(channel)
-    {
-    }
+    {}
 
 public slots:
     bool Hand(const QByteArray &message) { return m_channel->takeMessage(message); }
@@ -143,8 +141,8 @@ StartChannel::Outcome StartChannel::overBus(const StartRequest &request)
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (bus.registerService(busName))
             return Outcome::Serving;
-        QDBusMessage call =
-            QDBusMessage::createMethodCall(busName, objectPath, startInterface, QStringLiteral("Hand"));
+        QDBusMessage call = QDBusMessage::createMethodCall(busName, objectPath, startInterface,
+                                                           QStringLiteral("Hand"));
         call << message;
         call.setAutoStartService(false);
         const QDBusMessage reply = bus.call(call, QDBus::Block, handOverTimeoutMs);

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <time.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -317,12 +317,13 @@ qint64 processStartedAt()
 QString localServerName(const QString &sessionDir, const QString &key)
 {
     // sockaddr_un holds 108 bytes with the NUL; some systems fewer.
-    const QString path = sessionDir + QStringLiteral("dropvane-") + key.left(16) +
-                         QStringLiteral(".socket");
+    const QString path =
+        sessionDir + QStringLiteral("dropvane-") + key.left(16) + QStringLiteral(".socket");
     if (QFile::encodeName(path).size() < 100)
         return path;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    const QString fallback = runtime + QStringLiteral("/dropvane-") + key + QStringLiteral(".socket");
+    const QString fallback =
+        runtime + QStringLiteral("/dropvane-") + key + QStringLiteral(".socket");
     return !runtime.isEmpty() && QFile::encodeName(fallback).size() < 100 ? fallback : QString();
 }
 
