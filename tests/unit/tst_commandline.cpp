@@ -286,9 +286,10 @@ void TestCommandLine::parse()
 void TestCommandLine::helpListsEveryOptionAndThePlacesLookedIn()
 {
     const QString text = usageText({"/opt/dv/bin/xml/Setting.xml", "/home/u/.config/x.xml"});
-    for (const char *option : {"--print", "--dry-run", "--run", "--check", "--profile", "--exe",
-                               "--categories", "--files-from", "-0, --null", "--folder", "--sort",
-                               "--series", "-h, --help", "--version"}) {
+    for (const char *option :
+         {"--print", "--dry-run", "--run", "--check", "--profile", "--exe", "--categories",
+          "--files-from", "-0, --null", "--folder", "--sort", "--series", "--new-window",
+          "--add-folder", "--integrate", "--unintegrate", "-h, --help", "--version"}) {
         QVERIFY2(text.contains(QString("\n  %1 ").arg(option)), option);
     }
     QVERIFY(text.contains("\n  /opt/dv/bin/xml/Setting.xml\n  /home/u/.config/x.xml\n"));
