@@ -35,6 +35,9 @@ struct HandOffPreview
     QStringList arguments; // as the program gets them, the lines too for "NA"
     int ownArguments = 0;  // the profile's own arguments, at the front of arguments
     QString sessionFile;   // the file OK would write; empty for the other ways
+    QString manifestFile;  // the series file OK would write; empty: none
+    QString manifestText;  // and what it would hold
+    QStringList notes;     // what the user should know, which stops nothing
 
     int rows = 0;
     int rowsIncluded = 0;
@@ -54,7 +57,9 @@ HandOffPreview previewHandOff(const HandOffRequest &request, const QString &prof
 // A ready preview as text, one entry a line, as --dry-run prints it: the way,
 // the program, its arguments as the system gets them (shell-quoted where needed,
 // the session file's path in place of "~file~", the lines too for "NA"), the
-// session file ("none" for the other ways), the number of lines, then the lines.
+// session file ("none" for the other ways), the series file when there is one,
+// the number of lines, then the lines; then, with a series file, the number of
+// its lines and its text.
 QStringList previewText(const HandOffPreview &preview);
 
 // How the lines go, in a few words.
