@@ -127,7 +127,10 @@ int main(int argc, char *argv[])
     own.groupSeries = commandLine.groupSeries;
     own.addFolderDialog = commandLine.addFolderDialog;
     StartChannel *channel = nullptr;
-    if (!commandLine.newWindow && !isHostedMode(QProcessEnvironment::systemEnvironment().keys())) {
+    // A start whose files may have been cut short says so in a window of its own.
+    const QString cutShort = Platform::commandLineCutShort();
+    if (!commandLine.newWindow && cutShort.isEmpty() &&
+        !isHostedMode(QProcessEnvironment::systemEnvironment().keys())) {
         channel = new StartChannel(&app);
         const StartChannel::Outcome outcome = channel->handOverOrServe(own, sessionDir);
         if (outcome == StartChannel::Outcome::HandedOver) {
@@ -147,6 +150,8 @@ int main(int argc, char *argv[])
     mergeStartsInto(&window, channel, own, paths);
 
     window.show();
+    if (!cutShort.isEmpty())
+        showWarning(&window, QStringLiteral("Command Line Cut Short"), cutShort);
     if (!refused.isEmpty())
         showWarning(&window, QStringLiteral("Can't Add Files"), refusedNamesReport(refused));
     return app.exec();

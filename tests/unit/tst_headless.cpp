@@ -965,7 +965,10 @@ void TestHeadless::integrateSaysWhatItWrote()
     QVERIFY(QFileInfo::exists(m_root->filePath("data/nautilus/scripts/Hand to 03.1")));
     m_system->output.lines.clear();
     QCOMPARE(run({"--unintegrate"}), 0);
-    QCOMPARE(m_system->output.lines.join('\n').count("removed"), 8);
+    // Three Nemo actions, three Nautilus scripts, the Dolphin menu, Thunar's
+    // entries (and on Windows the shell's verbs and shortcut besides).
+    static const QRegularExpression fileManagerRemoval("^(Dolphin|Nemo|Nautilus|Thunar): removed");
+    QCOMPARE(m_system->output.lines.filter(fileManagerRemoval).size(), 8);
     QVERIFY(!QFileInfo::exists(m_root->filePath("data/nautilus/scripts/Hand to 03.1")));
 }
 

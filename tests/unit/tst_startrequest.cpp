@@ -1,4 +1,5 @@
 #include "instance/StartRequest.h"
+#include "system/Platform.h"
 
 #include <QTest>
 #include <QtEndian>
@@ -33,7 +34,9 @@ void TestStartRequest::readsBackWhatItWrites()
 {
     StartRequest request;
     request.instanceKey = startInstanceKey("/home/u/.dvn/", {"/etc/xdg/dropvane/Setting.xml"});
-    request.startedAt = 123456789012345;
+    // As the system tells it: a time the message carries.
+    request.startedAt = Platform::processStartedAt();
+    QVERIFY(request.startedAt > 0);
     request.processId = 4321;
     request.files = {"/data/a b.txt", QString::fromUtf8("/data/Müller\n☃.txt"), "C:/x/y.exr"};
     request.profile = "Image Viewer";

@@ -401,12 +401,33 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
     return run(plan);
 }
 
+// The extensions the file types claim by a plain "*.ext" pattern (".png"); a
+// pattern that claims every name (Any's "*.*") gives none.
+QStringList claimedExtensions(const Settings &settings)
+{
+    static const QRegularExpression plain(QStringLiteral("\\A\\*(\\.[A-Za-z0-9_+-]+)\\z"));
+    QStringList extensions;
+    // "Image (*.png *.jpg)": the patterns as the settings give them.
+    for (const QString &filter : settings.fileDialogFilters) {
+        const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+        const QString patterns = filter.mid(open + 1).chopped(1);
+        for (const QString &pattern : patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QRegularExpressionMatch match = plain.match(pattern.trimmed());
+            const QString extension = match.captured(1).toLower();
+            if (match.hasMatch() && !extensions.contains(extension))
+                extensions.append(extension);
+        }
+    }
+    return extensions;
+}
+
 // --integrate, --unintegrate: the file managers' entries, one per profile of the
 // settings in use, said file by file.
 int integrate(const CommandLine &commandLine, const HeadlessContext &context)
 {
     const bool remove = commandLine.action == CommandLineAction::Unintegrate;
     QList<MenuEntry> entries;
+    QStringList extensions;
     if (!remove) {
         const std::optional<LoadedSettings> loaded = loadSettings(context);
         if (!loaded)
@@ -418,10 +439,12 @@ int integrate(const CommandLine &commandLine, const HeadlessContext &context)
         }
         for (int i = 0; i < profiles.size(); ++i)
             entries.append({profileLabel(i, profiles.at(i).name), profiles.at(i).name});
+        extensions = claimedExtensions(loaded->settings);
     }
     IntegrationReport report =
         integrateFileManagers(context.integrationPlaces, context.programPath, entries, remove);
-    const IntegrationReport shell = Platform::integrateShell(context.programPath, entries, remove);
+    const IntegrationReport shell =
+        Platform::integrateShell(context.programPath, entries, extensions, remove);
     report.done += shell.done;
     report.problems += shell.problems;
     if (report.done.isEmpty() && report.problems.isEmpty())

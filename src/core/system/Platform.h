@@ -109,6 +109,11 @@ QString missingDisplay();
 // (where the program file carries no icon of its own).
 bool usesDesktopIcon();
 
+// Why this process's command line may have been cut at the system's length
+// limit, losing the files past it (Windows takes 32,767 characters); empty when
+// it is well within the limit, or where the system refuses a longer one instead.
+QString commandLineCutShort();
+
 // When this process began, in nanoseconds on a clock that every process of the
 // machine shares, as the system recorded it at its creation (so before the
 // program's libraries were loaded, which takes each start its own time).
@@ -121,10 +126,11 @@ qint64 processStartedAt();
 QString localServerName(const QString &sessionDir, const QString &key);
 
 // The system shell's own ways to hand files to the program, for the current
-// user: on Windows a Send To shortcut and a verb per profile for the sample's
-// file types; nothing elsewhere (the file managers' entries are files, see
-// FileManagerActions.h). With remove, what an earlier call made is removed.
+// user: on Windows a Send To shortcut and a verb per profile for each of these
+// file name extensions (".png"); nothing elsewhere (the file managers' entries
+// are files, see FileManagerActions.h). An earlier call's verbs and shortcut are
+// replaced; with remove, only removed.
 IntegrationReport integrateShell(const QString &programPath, const QList<MenuEntry> &entries,
-                                 bool remove);
+                                 const QStringList &extensions, bool remove);
 
 } // namespace Platform

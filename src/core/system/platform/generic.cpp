@@ -295,6 +295,12 @@ bool usesDesktopIcon()
     return true;
 }
 
+QString commandLineCutShort()
+{
+    // Too long an argument list makes exec fail; nothing is ever cut.
+    return QString();
+}
+
 qint64 processStartedAt()
 {
     // Field 22 of /proc/self/stat, in clock ticks since boot; the name in
@@ -327,7 +333,8 @@ QString localServerName(const QString &sessionDir, const QString &key)
     return !runtime.isEmpty() && QFile::encodeName(fallback).size() < 100 ? fallback : QString();
 }
 
-IntegrationReport integrateShell(const QString &, const QList<MenuEntry> &, bool)
+IntegrationReport integrateShell(const QString &, const QList<MenuEntry> &, const QStringList &,
+                                 bool)
 {
     return {};
 }
