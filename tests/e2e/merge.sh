@@ -104,6 +104,24 @@ app_expect_exit 0
     fail "the first window's rows: $(e2e_arguments "$RECORD_DIR/args" | tr '\n' ' ')"
 e2e_log "ok: $E2E_CASE"
 
+e2e_case "a file manager's action: a list of URIs on standard input, handed over"
+e2e_remember 01.Rows "$E2E_TMP/bin/rows"
+app_start -- f1
+app_wait_window
+printf 'file://%s/a%%20b\0%s/c\n\0' "$E2E_TMP" "$E2E_TMP" |
+    DROPVANE_SETTINGS=$SETTINGS timeout 20 "$DVN_BIN" --profile 1 --files-from - -0 ||
+    fail "the start with a list ended with $?"
+rm -f "$RECORD_DIR/args"
+# The handed files come in after a short moment.
+sleep 0.5
+app_keys Return
+e2e_wait_for_file "$RECORD_DIR/args"
+app_expect_exit 0
+# The line break is the last name's own.
+[[ $(e2e_arguments "$RECORD_DIR/args" | tr '\n' '|') == "$E2E_TMP/f1|$E2E_TMP/a b|$E2E_TMP/c||" ]] ||
+    fail "rows: $(e2e_arguments "$RECORD_DIR/args" | tr '\n' '|')"
+e2e_log "ok: $E2E_CASE"
+
 e2e_case "12 starts through the local socket, with no bus"
 unset DBUS_SESSION_BUS_ADDRESS
 e2e_remember 01.Rows "$E2E_TMP/bin/rows"

@@ -309,6 +309,9 @@ void TestCommandLine::whichOptionTakesAnArgument()
     QCOMPARE(roles({"--run", "--profile", "P", "a", "--exe=E", "--", "--profile"}),
              QStringList({"", "", "--profile", "", "--exe", "", ""}));
     QCOMPARE(roles({"--check", "S"}), QStringList({"", "--check"}));
+    // A short option is no end of the options.
+    QCOMPARE(roles({"-0", "--files-from", "-", "--profile", "1", "x"}),
+             QStringList({"", "", "--files-from", "", "--profile", ""}));
     QCOMPARE(roles({"--check=S"}), QStringList{"--check"});
     QCOMPARE(roles({"--files-from", "L", "--categories", "x"}),
              QStringList({"", "--files-from", "", "--categories"}));

@@ -358,12 +358,17 @@ void TestWindows::shellEntriesReadBack()
     QVERIFY(SUCCEEDED(SHGetKnownFolderPath(FOLDERID_SendTo, 0, nullptr, &sendTo)));
     const QString link = QString::fromWCharArray(sendTo) + "\\Dropvane.lnk";
     CoTaskMemFree(sendTo);
-    QVERIFY2(QFileInfo::exists(link), qPrintable(link));
+    // The shortcut itself (Qt would look at the program it leads to, which is not there).
+    const auto entryThere = [&link] {
+        return GetFileAttributesW(reinterpret_cast<LPCWSTR>(link.utf16())) !=
+               INVALID_FILE_ATTRIBUTES;
+    };
+    QVERIFY2(entryThere(), qPrintable(link));
     QVERIFY(report.done.join('\n').contains(QDir::toNativeSeparators(link)));
 
     const IntegrationReport removed = Platform::integrateShell(program, {}, {}, true);
     QVERIFY(removed.problems.isEmpty());
-    QVERIFY(!QFileInfo::exists(link));
+    QVERIFY(!entryThere());
     QVERIFY(!QSettings(verb, QSettings::NativeFormat).contains("MUIVerb"));
 }
 

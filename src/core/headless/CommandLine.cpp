@@ -374,7 +374,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
 
 QString optionTakingArgument(const QStringList &arguments, qsizetype index)
 {
-    if (arguments.isEmpty() || !arguments.first().startsWith(QLatin1String("--")) ||
+    if (arguments.isEmpty() || !arguments.first().startsWith(QLatin1Char('-')) ||
         !findOption(optionName(arguments.first())))
         return QString();
     bool check = false;
@@ -393,8 +393,8 @@ QString optionTakingArgument(const QStringList &arguments, qsizetype index)
             continue;
         }
         const QString name = optionName(argument);
-        const OptionName *option =
-            argument.startsWith(QLatin1String("--")) ? findOption(name) : nullptr;
+        // Short ones too ("-0", "-h"), which take no value.
+        const OptionName *option = findOption(name);
         if (!option)
             break;
         check = check || option->option == Option::Check;

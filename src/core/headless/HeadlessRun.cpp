@@ -473,7 +473,7 @@ HeadlessContext headlessContextOfThisProcess(const QString &appDir)
             sessionFolderOf(userProfileFolder()),
             QDir::currentPath(),
             &input,
-            integrationPlacesOfThisUser(),
+            Platform::fileManagerPlaces(),
             QCoreApplication::applicationFilePath()};
 }
 

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
@@ -295,16 +294,12 @@ QString thunarActionsMerged(const QString &document, const QString &programPath,
     return merged;
 }
 
-IntegrationPlaces integrationPlacesOfThisUser()
-{
-    return {QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
-            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)};
-}
-
 IntegrationReport integrateFileManagers(const IntegrationPlaces &places, const QString &programPath,
                                         const QList<MenuEntry> &entries, bool remove)
 {
     IntegrationReport report;
+    if (places.dataHome.isEmpty() || places.configHome.isEmpty())
+        return report;
     const auto wrote = [&](const QString &what, const QString &path) {
         report.done.append(
             QStringLiteral("%1: wrote %2").arg(what, QDir::toNativeSeparators(path)));

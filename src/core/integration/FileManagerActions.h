@@ -40,13 +40,13 @@ QByteArray nautilusScript(const QString &programPath, const MenuEntry &entry);
 QString thunarActionsMerged(const QString &document, const QString &programPath,
                             const QList<MenuEntry> &entries, QString *error);
 
-// Where the entries go for the current user.
+// Where the entries go for the current user (see Platform::fileManagerPlaces);
+// empty where no such file managers are.
 struct IntegrationPlaces
 {
     QString dataHome;   // $XDG_DATA_HOME, ~/.local/share
     QString configHome; // $XDG_CONFIG_HOME, ~/.config
 };
-IntegrationPlaces integrationPlacesOfThisUser();
 
 // What --integrate or --unintegrate did: one line per file written or removed,
 // naming it, and one per file it could not change, with the reason.

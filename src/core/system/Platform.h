@@ -125,6 +125,10 @@ qint64 processStartedAt();
 // name fits (a socket path beyond the system's length limit).
 QString localServerName(const QString &sessionDir, const QString &key);
 
+// Where the freedesktop file managers (Dolphin, Nemo, Thunar, Nautilus) read
+// the current user's context-menu entries; empty where there are none.
+IntegrationPlaces fileManagerPlaces();
+
 // The system shell's own ways to hand files to the program, for the current
 // user: on Windows a Send To shortcut and a verb per profile for each of these
 // file name extensions (".png"); nothing elsewhere (the file managers' entries

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSet>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstdio>
@@ -293,6 +294,12 @@ QString missingDisplay()
 bool usesDesktopIcon()
 {
     return true;
+}
+
+IntegrationPlaces fileManagerPlaces()
+{
+    return {QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)};
 }
 
 QString commandLineCutShort()

@@ -220,6 +220,12 @@ bool usesDesktopIcon()
     return false;
 }
 
+IntegrationPlaces fileManagerPlaces()
+{
+    // Explorer's own ways are made by integrateShell().
+    return {};
+}
+
 QString commandLineCutShort()
 {
     constexpr qsizetype limit = 32767;
@@ -338,8 +344,15 @@ IntegrationReport integrateShell(const QString &programPath, const QList<MenuEnt
     }
     const QString folder = sendToFolder();
     const QString link = folder + QStringLiteral("/Dropvane.lnk");
-    if (QFileInfo::exists(link) && QFile::remove(link))
+    // The shortcut itself, never what it leads to.
+    const std::wstring linkPath = QDir::toNativeSeparators(link).toStdWString();
+    if (!folder.isEmpty() && DeleteFileW(linkPath.c_str())) {
         report.done.append(QStringLiteral("Send To: removed ") + QDir::toNativeSeparators(link));
+    } else if (!folder.isEmpty() && GetLastError() != ERROR_FILE_NOT_FOUND) {
+        report.problems.append(QStringLiteral("can't remove %1 (error %2)")
+                                   .arg(QDir::toNativeSeparators(link))
+                                   .arg(GetLastError()));
+    }
     if (remove)
         return report;
 
