@@ -1,6 +1,6 @@
-#include "FileGrid.h"
-#include "SelectorRows.h"
 #include "WindowTest.h"
+#include "filelist/FileGrid.h"
+#include "selector/SelectorRows.h"
 #include "window/StartMerging.h"
 
 #include <QGridLayout>

@@ -1,32 +1,11 @@
 #pragma once
 
-#include "series/NumberedSeries.h"
+#include "rows/FileSnapshot.h"
 #include "settings/ExecutableProfile.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <memory>
-
-// What one row of the file list says about its file when OK is pressed.
-struct FileSnapshot
-{
-    bool include = true;
-    QString typeName;
-    bool dis = false;
-    bool fun = false;
-    bool vec = false;
-    bool ten = false;
-    QString filePath;   // absolute, "/" separators
-    QString folderPath; // absolute, "/" separators
-    // A series row: its files (absolute, "/" separators), of which filePath is the
-    // first; null for a row of one file.
-    std::shared_ptr<const FileGroup> series;
-
-    // The files the row stands for.
-    int fileCount() const { return series ? int(series->members.size()) : 1; }
-};
 
 // The command lines for a batch of files under a profile: files in order, each
 // included file's templates in ascending tag order, numbered by the file's
@@ -83,15 +62,20 @@ AssembledBatch assembleBatch(const ExecutableProfile &profile, const QList<FileS
                              const QString &manifestPath = QString());
 
 // A file whose lines would not read back as written: a template that gives it
-// a line puts "~file~" or "~dir~" between double quotes, and the file's name or
-// folder holds one, which would end the quoted text there and make the rest of
-// the name other words (another file).
+// a line puts "~file~" or "~dir~" between double quotes or between single
+// quotes, and the file's name or folder holds that quote character, which would
+// end the quoted text there and make the rest of the name other words (another
+// file), or drop the file. The other kind of quote inside a quoted text is a
+// plain character.
 struct QuotingProblem
 {
     int file = -1; // the index of the first such file; -1: none
     QString problem;
 };
 QuotingProblem quotingProblem(const ExecutableProfile &profile, const QList<FileSnapshot> &files);
+// Every such file, in order, up to most of them (-1: all).
+QList<QuotingProblem> quotingProblems(const ExecutableProfile &profile,
+                                      const QList<FileSnapshot> &files, int most = -1);
 
 // Whether files of a type give any line under the profile: it has templates for
 // the type. (The switches of a file may still leave all of them out.)

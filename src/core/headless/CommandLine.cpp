@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "actions/ActionTable.h"
 #include "settings/SettingsFormat.h"
 
 #include "system/ExitCodes.h"
@@ -22,6 +23,7 @@ enum class Option {
     Sort,
     Series,
     Folder,
+    SkipRefused,
     NewWindow,
     AddFolder,
     Integrate,
@@ -52,6 +54,7 @@ const OptionName options[] = {
     {"--sort", Option::Sort, true},
     {"--series", Option::Series, false},
     {"--folder", Option::Folder, true},
+    {"--skip-refused", Option::SkipRefused, false},
     {"--new-window", Option::NewWindow, false},
     {"--add-folder", Option::AddFolder, false},
     {"--integrate", Option::Integrate, false},
@@ -106,6 +109,72 @@ QString actionName(CommandLineAction action)
     default:
         return QString();
     }
+}
+
+// One argument of the options part, as both the parse and the look-up of an
+// argument's role read it.
+struct Token
+{
+    qsizetype index = 0;                // the argument it starts at
+    const OptionName *option = nullptr; // null: an operand, or an unknown option
+    QString name;                       // an option as written, without "=value"
+    bool valueInline = false;           // "--name=value"
+    bool valueMissing = false;          // a value was due but no argument was left
+    QString value;
+    qsizetype valueIndex = -1; // the argument that held the value, when apart
+    bool isOperand() const { return name.isEmpty(); }
+};
+
+// Every argument up to "--" that starts with "-" (but is not "-" itself) is an
+// option; a value is the rest after "=" or else the next argument, whatever it
+// is. Tokens stop after an unknown option, which ends the parse.
+QList<Token> tokenise(const QStringList &arguments)
+{
+    QList<Token> tokens;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        Token token;
+        token.index = i;
+        if (optionsEnded || !argument.startsWith(QLatin1Char('-')) ||
+            argument == QLatin1String("-")) {
+            token.value = argument;
+            tokens.append(token);
+            continue;
+        }
+        if (argument == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        token.name = optionName(argument);
+        token.option = findOption(token.name);
+        if (!token.option) {
+            tokens.append(token);
+            break;
+        }
+        token.valueInline = token.name.size() < argument.size();
+        if (token.valueInline) {
+            token.value = argument.mid(token.name.size() + 1);
+        } else if (token.option->takesValue) {
+            if (i + 1 < arguments.size()) {
+                token.valueIndex = ++i;
+                token.value = arguments.at(i);
+            } else {
+                token.valueMissing = true;
+            }
+        }
+        tokens.append(token);
+    }
+    return tokens;
+}
+
+// Whether the arguments are options (and files) for a run without a window:
+// the first is one of the options.
+bool startsWithOption(const QStringList &arguments)
+{
+    const QString first = arguments.value(0);
+    return first.size() > 1 && first != QLatin1String("--") && first.startsWith(QLatin1Char('-')) &&
+           findOption(optionName(first));
 }
 
 } // namespace
@@ -164,35 +233,23 @@ CommandLine parseCommandLine(const QStringList &arguments)
     QString checkValue;
     QString categories;
     bool categoriesGiven = false;
-    bool optionsEnded = false;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments.at(i);
-        if (optionsEnded || !argument.startsWith(QLatin1Char('-')) ||
-            argument == QLatin1String("-")) {
-            operands.append(argument);
+    for (const Token &token : tokenise(arguments)) {
+        if (token.isOperand()) {
+            operands.append(token.value);
             continue;
         }
-        if (argument == QLatin1String("--")) {
-            optionsEnded = true;
-            continue;
-        }
-        const QString name = optionName(argument);
-        const OptionName *option = findOption(name);
+        const QString &name = token.name;
+        const OptionName *option = token.option;
         if (!option)
             return usageError(QStringLiteral("unknown option '%1'").arg(name));
 
-        const bool valueInline = name.size() < argument.size();
-        QString value;
-        if (valueInline) {
-            value = argument.mid(name.size() + 1);
-            // --check=SETTINGS names the file; the other flags take nothing.
-            if (!option->takesValue && option->option != Option::Check)
-                return usageError(QStringLiteral("option '%1' takes no value").arg(name));
-        } else if (option->takesValue) {
-            if (i + 1 >= arguments.size())
-                return usageError(QStringLiteral("option '%1' needs a value").arg(name));
-            value = arguments.at(++i);
-        }
+        const bool valueInline = token.valueInline;
+        const QString &value = token.value;
+        // --check=SETTINGS names the file; the other flags take nothing.
+        if (valueInline && !option->takesValue && option->option != Option::Check)
+            return usageError(QStringLiteral("option '%1' takes no value").arg(name));
+        if (token.valueMissing)
+            return usageError(QStringLiteral("option '%1' needs a value").arg(name));
 
         // A second value of a single-valued option would silently win over the
         // first, which a script may have meant.
@@ -262,6 +319,9 @@ CommandLine parseCommandLine(const QStringList &arguments)
                 return usageError(QStringLiteral("option '--folder' needs a folder's path"));
             commandLine.folders.append(value);
             break;
+        case Option::SkipRefused:
+            commandLine.skipRefused = true;
+            break;
         case Option::NewWindow:
             commandLine.newWindow = true;
             break;
@@ -296,6 +356,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
                                 : categoriesGiven                ? "--categories"
                                 : !commandLine.folders.isEmpty() ? "--folder"
                                 : commandLine.sortByName         ? "--sort"
+                                : commandLine.skipRefused        ? "--skip-refused"
                                                                  : nullptr;
         if (runOption) {
             return usageError(QStringLiteral("nothing to do: %1 needs --print, --dry-run or --run")
@@ -318,7 +379,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
                            !commandLine.executable.isNull() || categoriesGiven ||
                            !commandLine.filesFrom.isEmpty() || commandLine.nullSeparated ||
                            commandLine.sortByName || commandLine.groupSeries ||
-                           !commandLine.folders.isEmpty();
+                           !commandLine.folders.isEmpty() || commandLine.skipRefused;
         if (other)
             return usageError(QStringLiteral("%1 takes no files and no other option").arg(action));
         return commandLine;
@@ -344,6 +405,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
             return notWithCheck("--series");
         if (!commandLine.folders.isEmpty())
             return notWithCheck("--folder");
+        if (commandLine.skipRefused)
+            return notWithCheck("--skip-refused");
         if (!checkValue.isEmpty())
             operands.prepend(checkValue);
         if (operands.size() > 1)
@@ -374,40 +437,23 @@ CommandLine parseCommandLine(const QStringList &arguments)
 
 QString optionTakingArgument(const QStringList &arguments, qsizetype index)
 {
-    if (arguments.isEmpty() || !arguments.first().startsWith(QLatin1Char('-')) ||
-        !findOption(optionName(arguments.first())))
+    if (!startsWithOption(arguments))
         return QString();
     bool check = false;
-    QString role;
-    bool optionsEnded = false;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments.at(i);
-        if (optionsEnded || !argument.startsWith(QLatin1Char('-')) ||
-            argument == QLatin1String("-")) {
-            if (i == index)
-                role = QStringLiteral("operand");
+    bool operand = false;
+    for (const Token &token : tokenise(arguments)) {
+        if (token.isOperand()) {
+            operand = operand || token.index == index;
             continue;
         }
-        if (argument == QLatin1String("--")) {
-            optionsEnded = true;
-            continue;
-        }
-        const QString name = optionName(argument);
-        // Short ones too ("-0", "-h"), which take no value.
-        const OptionName *option = findOption(name);
-        if (!option)
+        if (!token.option)
             break;
-        check = check || option->option == Option::Check;
-        if (name.size() < argument.size()) {
-            if (i == index)
-                return name;
-        } else if (option->takesValue) {
-            if (++i == index)
-                return name;
-        }
+        check = check || token.option->option == Option::Check;
+        if ((token.valueInline && token.index == index) || token.valueIndex == index)
+            return token.name;
     }
     // The operands of --check name the settings file; anywhere else, files.
-    return role.isEmpty() || !check ? QString() : QStringLiteral("--check");
+    return operand && check ? QStringLiteral("--check") : QString();
 }
 
 QString usageText(const QStringList &settingsPlaces)
@@ -480,6 +526,11 @@ QString usageText(const QStringList &settingsPlaces)
                "                      row each series: templates with ~first~, ~last~,\n"
                "                      ~start~, ~end~, ~count~ or ~pattern~ give one line for\n"
                "                      it, the others a line per file as without --series\n"
+               "  --skip-refused      leave out the files whose lines cannot be passed on (a\n"
+               "                      line break, or a quote character that the template\n"
+               "                      puts around the name), each named on standard error,\n"
+               "                      and hand over the rest; without it one such file\n"
+               "                      refuses the batch\n"
                "  --                  end of the options: every later argument is a file\n"
                "  -h, --help          show this help and exit\n"
                "  --version           show the version and exit\n"
@@ -492,18 +543,19 @@ QString usageText(const QStringList &settingsPlaces)
                "value follows its option as the next argument or after \"=\"\n"
                "(--profile=2). File types are guessed from the names as in the window.\n"
                "\n"
-               "Keys of the file list: Ctrl+Shift+O adds a folder, Ctrl+Shift+N sorts by\n"
-               "name, Alt+Up and Alt+Down move the current row, Ctrl+G groups series and\n"
-               "Ctrl+Shift+G ungroups them (see the manual page for the others).\n"
-               "\n"
-               "Settings: the first of these files that can be read ($DROPVANE_SETTINGS\n"
-               "first, when set):\n") +
+               "Keys of the window:\n") +
+           windowKeysText() +
+           QStringLiteral("\n"
+                          "Settings: the first of these files that can be read "
+                          "($DROPVANE_SETTINGS\n"
+                          "first, when set):\n") +
            places +
            QStringLiteral(
                "\n"
                "Exit status:\n"
                "  0   the window was closed, the files were handed over or printed (also to\n"
-               "      a window that was open), or --check found nothing\n"
+               "      a window that was open; with --skip-refused, the rest of them), or\n"
+               "      --check found nothing\n"
                "  1   --check found problems; the window cannot open for want of a display\n"
                "      (neither DISPLAY nor WAYLAND_DISPLAY is set); this text could not be\n"
                "      written; or --integrate could not change every file\n"
@@ -512,7 +564,7 @@ QString usageText(const QStringList &settingsPlaces)
                "  3   no settings file could be used, or it has no such profile\n"
                "  4   the hand-off was refused, for the reasons OK refuses it (nothing to\n"
                "      hand over, no program, a line that cannot be passed on, the session\n"
-               "      file cannot be written)\n"
+               "      file cannot be written); with --skip-refused, every file was left out\n"
                "  5   the program could not be started\n"
                "  6   the lines could not be written to standard output\n"
                "  10  Cancel was pressed\n");

@@ -54,6 +54,7 @@ struct CommandLine
     QStringList folders;      // --folder, in order
     bool sortByName = false;  // --sort name
     bool groupSeries = false; // --series
+    bool skipRefused = false; // --skip-refused
     // The window's own options. OpenFiles with any of these, or with --profile,
     // --series or --files-from: files holds the FILE operands.
     bool newWindow = false;       // --new-window: no hand-over to an open window

@@ -9,13 +9,14 @@
 #include "recent/ProfileLabel.h"
 #include "recent/RecentExecutables.h"
 #include "recent/RecentRows.h"
-#include "series/SeriesRows.h"
+#include "rows/SeriesRows.h"
 #include "settings/FileTypeDetector.h"
 #include "settings/SettingsFormat.h"
 #include "settings/SettingsLoad.h"
 #include "system/AppEnvironment.h"
 #include "system/BoundedRead.h"
 #include "system/ExitCodes.h"
+#include "system/FileError.h"
 #include "system/Platform.h"
 #include "system/StandardStreams.h"
 
@@ -26,6 +27,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -34,13 +36,13 @@ namespace {
 // A message on standard error, after the program's name.
 void tell(const QString &text)
 {
-    Seam<StandardError>::current().write(QStringLiteral("dropvane: ") + text + QLatin1Char('\n'));
+    Seam<StandardError>::current().write(programMessage(text));
 }
 
 int usageError(const QString &error)
 {
     Seam<StandardError>::current().write(
-        QStringLiteral("dropvane: %1\nTry 'dropvane --help' for more information.\n").arg(error));
+        programMessage(error) + QStringLiteral("Try 'dropvane --help' for more information.\n"));
     return ExitCode::usage;
 }
 
@@ -167,6 +169,19 @@ bool filesOfCommandLine(const CommandLine &commandLine, const HeadlessContext &c
         tell(QStringLiteral("can't read the file list %1: %2").arg(shown, error));
         return false;
     }
+    // A mistyped folder would otherwise give fewer files, or none, and no word.
+    for (const QString &folder : commandLine.folders) {
+        const QFileInfo info(QDir(context.currentDir).absoluteFilePath(folder));
+        if (info.isDir())
+            continue;
+        tell(QStringLiteral("--folder %1: %2")
+                 .arg(folder, !info.exists() && !info.isSymLink() ? QStringLiteral("no such folder")
+                              : info.isSymLink() && !info.exists()
+                                  ? QStringLiteral("it is a link to nothing")
+                              : info.isFile() ? QStringLiteral("it is a file, not a folder")
+                                              : QStringLiteral("it is not a folder")));
+        return false;
+    }
     return true;
 }
 
@@ -180,17 +195,13 @@ QStringList folderFiles(const QStringList &folders, const Settings &settings,
     if (folders.isEmpty())
         return {};
     const FileTypeDetector detector(settings.patternToType);
-    const auto claims = [&](const QString &name) {
-        return settings.fileTypeNames.contains(detector.detect(name));
-    };
-    QStringList files;
-    for (const QString &folder : folders) {
-        const FolderWalk walk = walkFolder(QDir(currentDir).absoluteFilePath(folder), claims);
-        for (const PassedOver &item : walk.passedOver)
-            tell(passedOverText(item));
-        files += walk.claimed;
-    }
-    return files;
+    const FolderFiles found = walkFolders(
+        folders,
+        [&](const QString &name) { return typeClaims(detector, settings.fileTypeNames, name); },
+        currentDir);
+    for (const QString &passedOver : found.passedOver)
+        tell(passedOver);
+    return found.claimed;
 }
 
 // Recent.xml read and closed at once; a run never creates or writes it.
@@ -286,8 +297,7 @@ HandOffWarning nothingToHandOver()
 
 int userFolderRefusal(const QString &sessionDir, const QString &problem)
 {
-    return refuse(QStringLiteral("Can't Write User Folder"),
-                  QStringLiteral("Can't write : %1\n%2").arg(sessionDir, problem));
+    return refuse(QStringLiteral("Can't Write User Folder"), cantWriteText(sessionDir, problem));
 }
 
 // Carries out a ready plan as OK does (--run).
@@ -367,6 +377,19 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
         const int found = newestExecutable(context, settings, profile, &request.executable);
         if (found != ExitCode::success)
             return found;
+    }
+
+    // The rows the plan refuses go, each told; the others keep their numbers.
+    if (commandLine.skipRefused) {
+        const QList<HandOffWarning> leftOut = leaveOutRefusedRows(request);
+        for (const HandOffWarning &warning : leftOut)
+            tell(QStringLiteral("left out: ") + warningText(warning));
+        const bool anyLeft = std::any_of(request.rows.cbegin(), request.rows.cend(),
+                                         [](const FileSnapshot &row) { return row.include; });
+        if (!leftOut.isEmpty() && !anyLeft) {
+            return refuse(QStringLiteral("Nothing to Hand Over"),
+                          QStringLiteral("Every file was left out: none is left to hand over."));
+        }
     }
 
     // What OK would do, as the preview shows it.
@@ -597,6 +620,21 @@ QStringList namesIn(QByteArrayView list, bool nullSeparated, QStringConverter::E
 QStringList namesOfList(const QByteArray &list, bool nullSeparated, QString *error,
                         qsizetype maxNames)
 {
+    // What PowerShell's ">" writes: UTF-16, in either byte order, after its mark.
+    // Read as the same names in UTF-8, where a separator is the same byte.
+    const bool littleEndian = list.startsWith("\xFF\xFE");
+    if (littleEndian || list.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                               QStringConverter::Flag::Stateless);
+        const QString text = decoder.decode(QByteArrayView(list).sliced(2));
+        if (decoder.hasError()) {
+            *error = QStringLiteral("the list is UTF-16 but not valid as such: save it as UTF-8");
+            return {};
+        }
+        bool badEncoding = false;
+        return namesIn(text.toUtf8(), nullSeparated, QStringConverter::Utf8, maxNames, error,
+                       &badEncoding);
+    }
     // What editors and shells write today, whatever the system's code page; a
     // byte order mark in front is no part of the first name.
     const QByteArrayView utf8 =

@@ -1,6 +1,8 @@
 #include "FolderWalk.h"
 
+#include "intake/IntakeNames.h"
 #include "series/NaturalOrder.h"
+#include "system/Platform.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -72,6 +74,14 @@ QString passedOverText(const PassedOver &item)
         return QStringLiteral("%1: a link to nothing").arg(item.path);
     case PassedOver::NotAFile:
         return QStringLiteral("%1: not a regular file").arg(item.path);
+    case PassedOver::Undecodable:
+        return item.other.isEmpty()
+                   ? QStringLiteral("%1: the name is not valid in the system's encoding of file "
+                                    "names, so the program would get another name")
+                         .arg(item.path)
+                   : QStringLiteral("%1: a folder whose name is not valid in the system's "
+                                    "encoding of file names; nothing in it was added")
+                         .arg(item.path);
     case PassedOver::Limit:
         return QStringLiteral("%1: stopped after %2 files and folders; the rest was not read")
             .arg(item.path, item.other);
@@ -158,6 +168,19 @@ FolderWalk walkFolder(const QString &folder, const std::function<bool(const QStr
                 walk.passedOver.append({PassedOver::NotAFile, entryPath, QString()});
             }
         }
+        // Qt's listing leaves these out: each is named, none is silently missing.
+        if (!walk.stopped) {
+            for (const Platform::UndecodableEntry &odd : Platform::undecodableEntries(path)) {
+                if (entries == entryLimit) {
+                    walk.stopped = true;
+                    break;
+                }
+                ++entries;
+                walk.passedOver.append({PassedOver::Undecodable,
+                                        childPath(path, shownBytes(odd.name)),
+                                        odd.isFolder ? QStringLiteral("folder") : QString()});
+            }
+        }
         const QStringList sortedSubfolders = sortedByName(subfolders);
         folders.insert(folders.end(), sortedSubfolders.crbegin(), sortedSubfolders.crend());
         for (const QString &link : sortedByName(links))
@@ -175,4 +198,35 @@ FolderWalk walkFolder(const QString &folder, const std::function<bool(const QStr
     if (walk.stopped)
         walk.passedOver.append({PassedOver::Limit, start, QString::number(entryLimit)});
     return walk;
+}
+
+FolderFiles walkFolders(const QStringList &folders,
+                        const std::function<bool(const QString &)> &claims, const QString &baseDir)
+{
+    FolderFiles files;
+    const QDir base(baseDir);
+    for (const QString &folder : folders) {
+        const FolderWalk walk = walkFolder(base.absoluteFilePath(folder), claims);
+        files.claimed += walk.claimed;
+        files.unclaimed += walk.unclaimed;
+        for (const PassedOver &item : walk.passedOver)
+            files.passedOver.append(passedOverText(item));
+    }
+    return files;
+}
+
+QString folderFilesReport(const FolderFiles &files)
+{
+    const auto count = [](qsizetype n) {
+        return n == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(n);
+    };
+    QString text = count(files.claimed.size()) + QStringLiteral(" added");
+    if (files.unclaimed > 0)
+        text += QStringLiteral("; %1 of no declared type left out").arg(count(files.unclaimed));
+    if (!files.passedOver.isEmpty()) {
+        text += QStringLiteral("; ") + files.passedOver.mid(0, 3).join(QStringLiteral("; "));
+        if (files.passedOver.size() > 3)
+            text += QStringLiteral(" and %1 more passed over").arg(files.passedOver.size() - 3);
+    }
+    return text;
 }

@@ -9,6 +9,10 @@ class QFileDevice;
 // still in errno then; pass errno as it was right after the failed call.
 QString writeFailure(const QFileDevice &file, int systemError);
 
+// What the user is told of a file or folder that could not be written: its path
+// on one line, the reason on the next.
+QString cantWriteText(const QString &path, const QString &reason);
+
 // How saving a whole file went.
 struct WholeFileSave
 {
@@ -24,11 +28,6 @@ struct WholeFileSave
 // full disk) leaves the old file as it was, and no other file, and says why in
 // the system's words.
 WholeFileSave saveWholeFile(const QString &path, const QByteArray &content);
-
-// Why no instance could ever take the lock file at path, or empty text when one
-// could: a folder, or a symbolic link (one that points nowhere included), holds
-// its name. Waiting for such an entry would be in vain.
-QString lockFileInTheWay(const QString &path);
 
 // Why a lock file could not be taken after a wait, for the user: held by
 // another instance (held true), or, when it could not be made, the system's

@@ -1,7 +1,7 @@
 #include "window/StartMerging.h"
 
-#include "Dialogs.h"
 #include "Dropvane.h"
+#include "dialogs/Dialogs.h"
 #include "intake/FileUri.h"
 #include "recent/SelectorBoxes.h"
 #include "system/AppEnvironment.h"
