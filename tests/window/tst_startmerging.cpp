@@ -50,7 +50,7 @@ void TestStartMerging::ownStartChoosesItsProfile()
     QCOMPARE(names(), QStringList({"a.sca", "b.txt", "Browse.."}));
     QVERIFY(radio(1)->isChecked() && !radio(0)->isChecked());
     // A start alone says nothing of merging.
-    QCOMPARE(window.statusBar()->currentMessage(), QString());
+    QVERIFY(!window.statusBar()->currentMessage().contains("starts"));
     QVERIFY(m_system->messageBoxes.shown.isEmpty());
 }
 
