@@ -83,6 +83,25 @@ merged 30
 ls "$HOME"/.dvn/*.socket >/dev/null 2>&1 && fail "a local socket was made beside the bus"
 e2e_log "ok: $E2E_CASE"
 
+e2e_case "a launcher's D-Bus Open adds its URIs to the open window"
+_need gdbus
+e2e_remember 01.Rows "$E2E_TMP/bin/rows"
+app_start -- f1
+app_wait_window
+gdbus call --session --dest io.github.dropvane.dropvane --object-path /io/github/dropvane/dropvane \
+    --method org.freedesktop.Application.Open "['file://$E2E_TMP/g%20h']" '{}' >/dev/null ||
+    fail "Open over the bus failed"
+gdbus call --session --dest io.github.dropvane.dropvane --object-path /io/github/dropvane/dropvane \
+    --method org.freedesktop.Application.Activate '{}' >/dev/null || fail "Activate failed"
+sleep 0.5
+rm -f "$RECORD_DIR/args"
+app_keys Return
+e2e_wait_for_file "$RECORD_DIR/args"
+app_expect_exit 0
+[[ $(e2e_arguments "$RECORD_DIR/args" | tr '\n' '|') == "$E2E_TMP/f1|$E2E_TMP/g h|" ]] ||
+    fail "rows: $(e2e_arguments "$RECORD_DIR/args" | tr '\n' '|')"
+e2e_log "ok: $E2E_CASE"
+
 e2e_case "--new-window opens a second window; --print prints and does not merge"
 e2e_remember 01.Rows "$E2E_TMP/bin/rows"
 app_start -- f1
