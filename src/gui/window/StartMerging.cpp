@@ -39,7 +39,7 @@ constexpr int handOverTimeoutMs = 20000;
 constexpr char accepted = '\x06';
 constexpr char declined = '\x15';
 // Starts that come within this of each other make one batch.
-constexpr int quietMs = 150;
+constexpr int quietMs = 200;
 // How long a start with files waits for the first other start of a burst before
 // its window shows: the others began about when it did.
 constexpr int firstWaitMs = 60;
