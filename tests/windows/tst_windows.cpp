@@ -386,8 +386,7 @@ void TestWindows::startsMergeThroughTheLocalSocket()
     StartChannel server;
     QCOMPARE(server.handOverOrServe(own, sessionDir), StartChannel::Outcome::Serving);
     QList<StartRequest> arrived;
-    connect(&server, &StartChannel::arrived, this,
-            [&arrived](const StartRequest &request) { arrived.append(request); });
+    server.deliverTo(this, [&arrived](const StartRequest &request) { arrived.append(request); });
 
     StartRequest other = own;
     other.processId = 2;

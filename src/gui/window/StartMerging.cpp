@@ -20,6 +20,7 @@
 #include <QtEndian>
 
 #include <limits>
+#include <utility>
 
 #if DROPVANE_HAVE_DBUS
 #include <QDBusAbstractAdaptor>
@@ -39,11 +40,11 @@ constexpr int handOverTimeoutMs = 20000;
 constexpr char accepted = '\x06';
 constexpr char declined = '\x15';
 // Starts that come within this of each other make one batch.
-constexpr int quietMs = 200;
+constexpr int quietMs = 300;
 // How long a start with files waits for the first other start of a burst before
 // its window shows: the others began about when it did.
 constexpr int firstWaitMs = 60;
-constexpr int longestBatchMs = 2000;
+constexpr int longestBatchMs = 5000;
 
 QByteArray framed(const QByteArray &message)
 {
@@ -240,8 +241,26 @@ bool StartChannel::takeMessage(const QByteArray &message)
     const std::optional<StartRequest> request = decodeStartRequest(message);
     if (!request || request->instanceKey != m_key)
         return false;
-    emit arrived(*request);
+    pass(*request);
     return true;
+}
+
+void StartChannel::pass(const StartRequest &request)
+{
+    if (m_delivering)
+        emit arrived(request);
+    else
+        m_waiting.append(request);
+}
+
+void StartChannel::deliverTo(QObject *receiver,
+                             const std::function<void(const StartRequest &)> &take)
+{
+    connect(this, &StartChannel::arrived, receiver, take);
+    m_delivering = true;
+    const QList<StartRequest> waiting = std::exchange(m_waiting, {});
+    for (const StartRequest &request : waiting)
+        emit arrived(request);
 }
 
 void StartChannel::takeLauncherRequest(const QStringList &uris, const QString &action)
@@ -253,7 +272,7 @@ void StartChannel::takeLauncherRequest(const QStringList &uris, const QString &a
     request.files = uris;
     request.groupSeries = action == QLatin1String("group-series");
     request.addFolderDialog = action == QLatin1String("add-folder");
-    emit arrived(request);
+    pass(request);
 }
 
 namespace {
@@ -270,7 +289,7 @@ public:
         connect(&m_quiet, &QTimer::timeout, this, &StartMerger::flush);
         m_ownPending = true;
         if (channel) {
-            connect(channel, &StartChannel::arrived, this, &StartMerger::take);
+            channel->deliverTo(this, [this](const StartRequest &request) { take(request); });
             // A file manager starts the program once per file, each start taking
             // its own time to load: this one's files wait, before the window
             // shows, for the others of its burst, so that all come in their order.

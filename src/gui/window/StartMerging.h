@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 #include <memory>
 
 class Dropvane;
@@ -37,6 +39,10 @@ public:
     bool takeMessage(const QByteArray &message);
     void takeLauncherRequest(const QStringList &uris, const QString &action);
 
+    // From now on each request comes as arrived(); those that came before (while
+    // the window was being made, which may run the event loop) come first.
+    void deliverTo(QObject *receiver, const std::function<void(const StartRequest &)> &take);
+
 signals:
     void arrived(const StartRequest &request);
 
@@ -45,8 +51,13 @@ private:
     Outcome overSocket(const StartRequest &request, const QString &sessionDir);
     void readFrom(QLocalSocket *socket);
 
+    void pass(const StartRequest &request);
+
     QString m_key;
     QLocalServer *m_server = nullptr;
+    // Taken and acknowledged before the window could take them: kept, never lost.
+    QList<StartRequest> m_waiting;
+    bool m_delivering = false;
 };
 
 // Makes the window take the requests that reach channel, together with its own
