@@ -15,6 +15,7 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QtEndian>
@@ -190,20 +191,41 @@ StartChannel::Outcome StartChannel::overSocket(const StartRequest &request,
     };
     if (const std::optional<bool> handed = handOver())
         return *handed ? Outcome::HandedOver : Outcome::Alone;
-    // Claimed by one start at a time: the others find its server then.
-    QLockFile lock(sessionDir + QStringLiteral("dropvane-") + request.instanceKey.left(16) +
-                   QStringLiteral(".lock"));
-    if (!lock.tryLock(5000))
-        return Outcome::Alone;
-    if (const std::optional<bool> handed = handOver())
-        return *handed ? Outcome::HandedOver : Outcome::Alone;
-    QLocalServer::removeServer(name);
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(name)) {
-        delete m_server;
-        m_server = nullptr;
-        return Outcome::Alone;
+    {
+        // Claimed by one start at a time: the others find its server then. The
+        // lock is held only to look, never while a window answers.
+        QLockFile lock(sessionDir + QStringLiteral("dropvane-") + request.instanceKey.left(16) +
+                       QStringLiteral(".lock"));
+        // Asked again at short steps: QLockFile's own waiting doubles its steps,
+        // and a burst of starts, each holding the lock a moment, would outwait it.
+        const QDeadlineTimer lockDeadline(handOverTimeoutMs);
+        while (!lock.tryLock(0)) {
+            if (lockDeadline.hasExpired() || lock.error() != QLockFile::LockFailedError)
+                return Outcome::Alone;
+            QThread::msleep(5);
+        }
+        QLocalSocket probe;
+        probe.connectToServer(name);
+        if (!probe.waitForConnected(2000)) {
+            // A window that is there but busy keeps its socket; this start opens
+            // its own.
+            if (probe.error() != QLocalSocket::ServerNotFoundError &&
+                probe.error() != QLocalSocket::ConnectionRefusedError)
+                return Outcome::Alone;
+            QLocalServer::removeServer(name);
+            m_server = new QLocalServer(this);
+            m_server->setSocketOptions(QLocalServer::UserAccessOption);
+            if (!m_server->listen(name)) {
+                delete m_server;
+                m_server = nullptr;
+                return Outcome::Alone;
+            }
+        }
+    }
+    if (!m_server) {
+        // Another start's window listens now.
+        const std::optional<bool> handed = handOver();
+        return handed && *handed ? Outcome::HandedOver : Outcome::Alone;
     }
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *socket = m_server->nextPendingConnection()) {
