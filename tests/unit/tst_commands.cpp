@@ -1,5 +1,6 @@
 #include "HandOffBuilders.h"
 #include "handoff/CommandAssembly.h"
+#include "handoff/SessionFile.h"
 #include "rows/SeriesRows.h"
 
 #include <QTest>
@@ -36,8 +37,14 @@ class TestCommands : public QObject
 private slots:
     void assemble_data();
     void assemble();
+    void bytesThatCannotBeBuiltPieceByPiece_data();
+    void bytesThatCannotBeBuiltPieceByPiece();
     void quoteCharacterInAName_data();
     void quoteCharacterInAName();
+    void quoteCharacterInTheBatchsHeadOrTail_data();
+    void quoteCharacterInTheBatchsHeadOrTail();
+    void quoteCharacterInASeries_data();
+    void quoteCharacterInASeries();
 };
 
 void TestCommands::assemble_data()
@@ -55,6 +62,15 @@ void TestCommands::assemble_data()
                                fileRow("C:/data/b.sca", "Scene")}
         << QStringList{"open C:/data/a.sca", "view scn C:/data 1", "open C:/data/b.sca"}
         << QList<int>{0, 1, 1};
+
+    QTest::newRow("names beyond ASCII")
+        << profileWith({{"open", "open \u00bb~file~\u00ab ~num~"}})
+        << QList<FileSnapshot>{fileRow(QString::fromUtf8("/d/\u00e9t\u00e9/\U0001F39E.sca"),
+                                       "Scene"),
+                               fileRow("/d/plain.sca", "Scene")}
+        << QStringList{QString::fromUtf8("open \u00bb/d/\u00e9t\u00e9/\U0001F39E.sca\u00ab 0"),
+                       QString::fromUtf8("open \u00bb/d/plain.sca\u00ab 1")}
+        << QList<int>{0, 1};
 
     QTest::newRow("tags in ascending order, capitals first")
         << profileWith({{"b", "2"}, {"a", "1"}, {"Z", "0"}})
@@ -163,6 +179,43 @@ void TestCommands::assemble()
     QList<int> lineSources;
     QCOMPARE(assembleCommandLines(profile, files, &lineSources), lines);
     QCOMPARE(lineSources, sources);
+    // Built straight into bytes, the same lines as the session file holds them;
+    // where the system encoding lacks a character (a Windows code page), neither
+    // way carries them.
+    const AssembledBatch bytes = assembleBatch(profile, files, QString(), true);
+    const SessionFile::Content content = SessionFile::content(lines);
+    QCOMPARE(bytes.bytesComplete, content.badLine < 0);
+    QCOMPARE(bytes.bytes, content.bytes);
+    QCOMPARE(bytes.lineCount, bytes.bytesComplete ? lines.size() : 0);
+    QVERIFY(bytes.lines.isEmpty());
+}
+
+// A piece that cannot go into the file as it is leaves the bytes incomplete, so
+// that the lines themselves are judged; a pair of surrogates that a template's
+// text and a name split between them, too (the whole line would take it).
+void TestCommands::bytesThatCannotBeBuiltPieceByPiece_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("a line break in the name") << "open ~file~"
+                                              << "/d/two\nlines.sca";
+    QTest::newRow("a carriage return in the template") << "open\r~file~"
+                                                       << "/d/a.sca";
+    QTest::newRow("half a pair at the end of a name")
+        << "open ~file~" << QString("/d/a") + QChar(0xD83C);
+    QTest::newRow("a pair split between the template and the name")
+        << QString("open ") + QChar(0xD83C) + "~file~" << QString(QChar(0xDF9E)) + "/a.sca";
+}
+
+void TestCommands::bytesThatCannotBeBuiltPieceByPiece()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, path);
+    const ExecutableProfile profile = profileWith({{"a", line}});
+    const QList<FileSnapshot> files{fileRow("/d/first.sca", "Scene"), fileRow(path, "Scene")};
+    const AssembledBatch bytes = assembleBatch(profile, files, QString(), true);
+    QVERIFY(!bytes.bytesComplete);
+    QVERIFY(bytes.bytes.isEmpty());
 }
 
 void TestCommands::quoteCharacterInAName_data()
@@ -191,6 +244,8 @@ void TestCommands::quoteCharacterInAName_data()
                                                   << "/w/a\"b/c.txt" << folder;
     QTest::newRow("quotes from the interface text count") << "open ~int~"
                                                           << "/w/a\"b.txt" << name;
+    QTest::newRow("a quoted folder and name") << "open \"~dir~/~file~\""
+                                              << "/w/a\"b.txt" << name;
     // A concat list's file '~file~': a ' would end the name there.
     QTest::newRow("a single-quoted name with a single quote") << "file '~file~'"
                                                               << "/w/it's frame.png" << nameSingle;
@@ -204,7 +259,10 @@ void TestCommands::quoteCharacterInAName_data()
     QTest::newRow("a single quote inside double quotes is a plain character")
         << "echo \"it's ~file~\""
         << "/w/a\"b.txt" << name;
-    QTest::newRow("a double quote inside single quotes is a plain character")
+    QTest::newRow("an apostrophe before a double-quoted name: a \" still ends it")
+        << "echo don't \"~file~\""
+        << "/w/a\"b.txt" << name;
+    QTest::newRow("inside single quotes a ' in the name still ends it")
         << "echo 'say \" ~file~'"
         << "/w/it's.txt" << nameSingle;
 }
@@ -222,6 +280,85 @@ void TestCommands::quoteCharacterInAName()
     QCOMPARE(found.problem, problem);
     // A file left out gives no line to break.
     QCOMPARE(quotingProblem(profile, {fileRow(path, "Scene", "dis,fun", false)}).file, -1);
+}
+
+void TestCommands::quoteCharacterInASeries_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("the pattern, quoted") << "a"
+                                         << "load \"~pattern~\"" << true;
+    QTest::newRow("the last file, quoted") << "a"
+                                           << "load \"~last~\"" << true;
+    QTest::newRow("the count, quoted: no name in it") << "a"
+                                                      << "n \"~count~\"" << false;
+    // A category switched off for the row gives no line, so nothing to break.
+    QTest::newRow("a template switched off") << "b_vec"
+                                             << "load \"~file~\"" << false;
+    QTest::newRow("a template switched on") << "b_dis"
+                                            << "load \"~file~\"" << true;
+}
+
+void TestCommands::quoteCharacterInASeries()
+{
+    QFETCH(QString, tag);
+    QFETCH(QString, line);
+    QFETCH(bool, refused);
+    const ExecutableProfile profile = profileWith({{tag, line}});
+    const FileSnapshot row = seriesRow({"/w/a\"b_1.vtu", "/w/a\"b_2.vtu", "/w/a\"b_3.vtu"});
+    QCOMPARE(quotingProblem(profile, {fileRow("/w/plain.txt", "Scene"), row}).file,
+             refused ? 1 : -1);
+}
+
+void TestCommands::quoteCharacterInTheBatchsHeadOrTail_data()
+{
+    QTest::addColumn<QString>("head");
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<int>("file"); // the row refused; -1: none
+    QTest::addColumn<QString>("problem");
+
+    const QString name = "its name holds ', the quote character a HEAD or TAIL line puts around it";
+    const QStringList plain{"/w/a.txt", "/w/b.txt", "/w/c.txt"};
+    QTest::newRow("the first file, single-quoted")
+        << "first='~first~'" << QStringList{"/w/it's.txt", "/w/b.txt"} << 0 << name;
+    QTest::newRow("the last file, single-quoted")
+        << "last='~last~'" << QStringList{"/w/a.txt", "/w/b.txt", "/w/it's.txt"} << 2 << name;
+    QTest::newRow("the first one's folder, double-quoted")
+        << "cd \"~dir~\"" << QStringList{"/w/say \"hi\"/a.txt", "/w/b.txt"} << 0
+        << "its folder's path holds \", the quote character a HEAD or TAIL line puts around it";
+    QTest::newRow("a file between them is not in the line")
+        << "span '~first~' '~last~'" << QStringList{"/w/a.txt", "/w/it's.txt", "/w/c.txt"} << -1
+        << QString();
+    QTest::newRow("unquoted: as written")
+        << "first=~first~" << QStringList{"/w/it's.txt"} << -1 << QString();
+    QTest::newRow("no quote in the names") << "span '~first~' '~last~'" << plain << -1 << QString();
+}
+
+void TestCommands::quoteCharacterInTheBatchsHeadOrTail()
+{
+    QFETCH(QString, head);
+    QFETCH(QStringList, paths);
+    QFETCH(int, file);
+    QFETCH(QString, problem);
+
+    ExecutableProfile profile = profileWith({{"a", "~num~"}});
+    profile.headCommands = {{"a", head}};
+    QList<FileSnapshot> rows;
+    for (const QString &path : paths)
+        rows.append(fileRow(path, "Scene"));
+    const QuotingProblem found = quotingProblem(profile, rows);
+    QCOMPARE(found.file, file);
+    QCOMPARE(found.problem, problem);
+    // In a TAIL alike.
+    std::swap(profile.headCommands, profile.tailCommands);
+    QCOMPARE(quotingProblem(profile, rows).file, file);
+    // A first file left out is no longer the first.
+    if (file == 0 && paths.size() > 1) {
+        rows[0].include = false;
+        QCOMPARE(quotingProblem(profile, rows).file, -1);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestCommands)

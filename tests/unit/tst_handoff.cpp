@@ -177,6 +177,16 @@ void TestHandOff::plan()
              way == HandOffWay::SessionFile
                  ? QFileInfo(sessionDir + "tmpSesFile0000." + plan.fileExt).absoluteFilePath()
                  : QString());
+
+    // OK's plan, the bytes built without the lines, hands over the same.
+    HandOffRequest bytesOnly = request;
+    bytesOnly.bytesOnly = true;
+    const HandOffPlan lean = planHandOff(bytesOnly);
+    QCOMPARE(lean.outcome, outcome);
+    QCOMPARE(lean.arguments, arguments);
+    QCOMPARE(lean.bytes, plan.bytes);
+    QCOMPARE(lean.sessionFile, plan.sessionFile);
+    QCOMPARE(lean.lines, way == HandOffWay::Arguments ? lines : QStringList());
 }
 
 void TestHandOff::refusals_data()
@@ -285,6 +295,13 @@ void TestHandOff::refusals()
     QCOMPARE(plan.warning.title, title);
     QVERIFY2(plan.warning.text.startsWith(text), qPrintable(plan.warning.text));
     QCOMPARE(plan.warning.row, row);
+    // OK's plan, the bytes built without the lines, refuses alike.
+    HandOffRequest bytesOnly = request;
+    bytesOnly.bytesOnly = true;
+    const HandOffPlan lean = planHandOff(bytesOnly);
+    QCOMPARE(lean.outcome, HandOffPlan::Outcome::Refused);
+    QCOMPARE(lean.warning.text, plan.warning.text);
+    QCOMPARE(lean.warning.row, row);
     // Refused before anything is written or started.
     FakeCoreSystem system;
     QCOMPARE(executeHandOff(plan).status, HandOffResult::Status::Failed);
@@ -478,7 +495,11 @@ void TestHandOff::theSystemStartsTheProgramDetached()
     // process and session, the last when all else is there.
     const QString script = "out=$1; shift; printf '%s\\0' \"$@\" > \"$out.arguments\"; "
                            "env > \"$out.environment\"; "
-                           "grep -E '^Sig(Blk|Ign):' /proc/$$/status > \"$out.signals\"; "
+                           // Read by the shell itself: while it forks a command, it
+                           // blocks every signal for a moment.
+                           "while read -r key value; do case $key in SigBlk:|SigIgn:) "
+                           "printf '%s\\t%s\\n' \"$key\" \"$value\";; esac; "
+                           "done < /proc/$$/status > \"$out.signals\"; "
                            "read -r pid name state parent group session rest < /proc/$$/stat; "
                            "echo \"$$ $session\" > \"$out.part\" && mv \"$out.part\" \"$out\"";
     const QStringList words{

@@ -1,13 +1,17 @@
 #include "WindowTest.h"
+#include "actions/ActionTable.h"
 #include "filelist/FileGrid.h"
+#include "headless/CommandLine.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -41,6 +45,8 @@ private slots:
     void everyStopShowsItsFocus();
     void arrowsMoveBetweenRows();
     void includeAndExcludeAll();
+    void everyActionHasTheKeysOfTheTable_data();
+    void everyActionHasTheKeysOfTheTable();
 
 private:
     // The window with the files named, an executable shown for the first
@@ -233,6 +239,10 @@ void TestKeyboard::tabGoesThroughOneRowThenOn()
     for (int i = 0; i < 40; ++i)
         names.append(QString("f%1.txt").arg(i));
     Dropvane &window = start(names);
+    // Boxes set from the header take no Tab stop of their own.
+    auto *dis = qobject_cast<QCheckBox *>(cell(0, DisColumn));
+    dis->setChecked(false);
+    dis->setChecked(true);
     button("BF_QPB_CancelButton")->setFocus();
 
     // From Cancel into the first row, as its columns stand: the include box,
@@ -344,6 +354,43 @@ void TestKeyboard::includeAndExcludeAll()
     // Once more changes nothing.
     type(Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(states(), QString("1e1e1e1e"));
+}
+
+void TestKeyboard::everyActionHasTheKeysOfTheTable_data()
+{
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("keys");
+    for (const WindowAction &action : windowActions()) {
+        if (!action.objectName.isEmpty())
+            QTest::newRow(qPrintable(action.objectName))
+                << action.objectName << action.text << action.keys;
+    }
+}
+
+// The window's actions are the table's, with its keys; --help lists the same.
+void TestKeyboard::everyActionHasTheKeysOfTheTable()
+{
+    QFETCH(QString, objectName);
+    QFETCH(QString, text);
+    QFETCH(QString, keys);
+    start({"a.txt", "b.png"});
+    auto *action = m_window->findChild<QAction *>(objectName);
+    QVERIFY(action);
+    QCOMPARE(action->text(), text);
+    if (keys.isEmpty()) { // an action of the context menu alone
+        QVERIFY(action->shortcut().isEmpty());
+        return;
+    }
+    const QKeySequence sequence = QKeySequence::fromString(keys, QKeySequence::PortableText);
+    QVERIFY(!sequence.isEmpty());
+    QCOMPARE(action->shortcut(), sequence);
+    QSignalSpy triggered(action, &QAction::triggered);
+    // Keys typed in a row reach it, as typed anywhere in the window.
+    cell(1, NameColumn)->setFocus();
+    QTest::keySequence(QApplication::focusWidget(), sequence);
+    QCOMPARE(triggered.count(), 1);
+    QVERIFY(usageText({}).contains("  " + keys.leftJustified(18) + " "));
 }
 
 QTEST_MAIN(TestKeyboard)

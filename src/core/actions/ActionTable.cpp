@@ -38,6 +38,10 @@ const QList<WindowAction> &windowActions()
          WindowAction::FileList},
         {QStringLiteral("actionUngroupSeries"), QStringLiteral("Ungroup Series"),
          QStringLiteral("Ctrl+Shift+G"), QStringLiteral("ungroup them"), WindowAction::FileList},
+        {QStringLiteral("actionFlipStepsAndParts"), QStringLiteral("Flip Steps and Parts"),
+         QStringLiteral("Ctrl+Shift+F"),
+         QStringLiteral("swap the steps and parts of the series row (mesh.dt#_r#.vtu)"),
+         WindowAction::FileList},
         {QStringLiteral("actionPreview"), QStringLiteral("Preview..."), QStringLiteral("Ctrl+P"),
          QStringLiteral("preview what OK would do, without doing it"), WindowAction::AcceptButton},
     };

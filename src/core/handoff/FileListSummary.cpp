@@ -1,5 +1,8 @@
 #include "FileListSummary.h"
 
+#include "intake/FilePaths.h"
+#include "intake/IntakeNames.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -13,7 +16,10 @@ FileListSummary summarizeFileList(const QList<FileSnapshot> &rows, const Executa
     for (const FileSnapshot &row : rows) {
         const bool without = profile && !profileHasCommandsFor(*profile, row.typeName);
         summary.withoutCommands.append(without);
+        summary.seriesRows = summary.seriesRows || row.series;
+        summary.files += row.fileCount();
         if (row.include) {
+            summary.includedFiles += row.fileCount();
             ++summary.included;
             if (without)
                 ++summary.includedWithoutLines;
@@ -28,6 +34,13 @@ QString fileListTitle(const FileListSummary &summary)
     if (summary.rows == 0)
         return title;
     title += QStringLiteral(" %1, %2 included").arg(summary.rows).arg(summary.included);
+    if (summary.seriesRows) {
+        const QString files = summary.files == 1 ? QStringLiteral("1 file")
+                                                 : QStringLiteral("%1 files").arg(summary.files);
+        title += summary.includedFiles == summary.files
+                     ? QStringLiteral(" (%1)").arg(files)
+                     : QStringLiteral(" (%1, %2 included)").arg(files).arg(summary.includedFiles);
+    }
     if (summary.includedWithoutLines > 0)
         title += QStringLiteral(", %1 without a command").arg(summary.includedWithoutLines);
     if (summary.missing > 0)
@@ -49,7 +62,11 @@ QString missingFilesText(const QStringList &named, int count)
                               : QStringLiteral("%1 files do not exist (yet) and are handed over "
                                                "all the same: ")
                                     .arg(count);
-    text += named.mid(0, missingFilesNamed).join(QStringLiteral(", "));
+    // A line break in a name would break the message's one line.
+    QStringList shown;
+    for (const QString &path : named.mid(0, missingFilesNamed))
+        shown.append(shownText(path));
+    text += shown.join(QStringLiteral(", "));
     if (count > missingFilesNamed)
         text += QStringLiteral(" and %1 more").arg(count - missingFilesNamed);
     return text;
@@ -90,16 +107,45 @@ QString passedOverText(int folders, int notLocal)
     return parts.join(QStringLiteral(" and ")) + QStringLiteral(" passed over");
 }
 
-int missingFilesOf(const FileSnapshot &row, QStringList &named, int atMost)
+int missingFilesOf(const FileSnapshot &row, QStringList &named, int atMost,
+                   FileExistence *existence)
 {
     int missing = 0;
     for (int member = 0; member < row.fileCount(); ++member) {
         const QString path = row.series ? row.series->path(member) : row.filePath;
-        if (QFileInfo::exists(path))
+        // A series' files are all in its first one's folder.
+        if (existence ? existence->exists({path, row.folderPath}) : QFileInfo::exists(path))
             continue;
         ++missing;
         if (named.size() < atMost)
             named.append(QDir::toNativeSeparators(path));
     }
     return missing;
+}
+
+RowMarks rowMarks(const QList<FileSnapshot> &rows, const ExecutableProfile *profile,
+                  const QList<bool> &plainMissing)
+{
+    RowMarks marks;
+    marks.marked.reserve(rows.size());
+    marks.toolTips.reserve(rows.size());
+    const QList<int> hiding = profile ? rowsWithHiddenGaps(*profile, rows) : QList<int>();
+    for (int i = 0; i < rows.size(); ++i) {
+        const FileSnapshot &row = rows.at(i);
+        QStringList why;
+        if (row.series) {
+            QStringList named;
+            const int missing = missingFilesOf(row, named);
+            marks.missingFiles += missing;
+            if (missing > 0)
+                why.append(missingFilesText(named, missing));
+        } else if (plainMissing.value(i)) {
+            ++marks.missingFiles;
+        }
+        if (std::binary_search(hiding.cbegin(), hiding.cend(), i))
+            why.append(hiddenGapsText(row));
+        marks.marked.append(!why.isEmpty() || (!row.series && plainMissing.value(i)));
+        marks.toolTips.append(why.join(u'\n'));
+    }
+    return marks;
 }

@@ -31,6 +31,10 @@ struct HandOffRequest
     // The lines printed as hosted mode prints them, whatever the profile's way,
     // and nothing else: no session file name is looked for (--print).
     bool printOnly = false;
+    // The lines are wanted as the bytes handed over alone (OK, the scripts' runs),
+    // not as texts (the preview): except for the direct way, the plan's bytes are
+    // then built without its lines and lineRows, which stay empty.
+    bool bytesOnly = false;
 };
 
 // How the lines reach the executable.
@@ -121,6 +125,10 @@ std::optional<ExecutableProfile> requestProfile(const QList<ExecutableProfile> &
 // hosted mode, when it is, or when there are no profiles.
 std::optional<HandOffWarning> hostedProfileRefusal(const QList<ExecutableProfile> &profiles,
                                                    bool hostedMode);
+// The same refusal as one line for the host's log and the settings status,
+// naming the settings file and its first profile; empty when there is none.
+QString hostedProfileProblem(const QString &settingsPath, const QList<ExecutableProfile> &profiles,
+                             bool hostedMode);
 
 // What OK says when every session file name is taken.
 HandOffWarning allSessionFilesTaken();

@@ -62,6 +62,10 @@ HandOffPreview previewHandOff(const HandOffRequest &request, const QString &prof
 // its lines and its text.
 QStringList previewText(const HandOffPreview &preview);
 
+// What a ready preview tells beside the lines, for the window: its notes, and
+// the series file's path and text (its first lines); empty when there is none.
+QString previewNotesText(const HandOffPreview &preview);
+
 // How the lines go, in a few words.
 QString handOffWayText(HandOffWay way);
 

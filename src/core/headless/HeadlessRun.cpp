@@ -3,6 +3,7 @@
 #include "handoff/FileListSummary.h"
 #include "handoff/HandOff.h"
 #include "handoff/HandOffPreview.h"
+#include "intake/FilePaths.h"
 #include "intake/FileUri.h"
 #include "intake/FolderWalk.h"
 #include "integration/FileManagerActions.h"
@@ -18,6 +19,7 @@
 #include "system/ExitCodes.h"
 #include "system/FileError.h"
 #include "system/Platform.h"
+#include "system/Reason.h"
 #include "system/StandardStreams.h"
 
 #include <QCoreApplication>
@@ -119,25 +121,6 @@ std::optional<LoadedSettings> loadSettings(const HeadlessContext &context)
     return loaded;
 }
 
-// The profile a run names (see profileIndexOf).
-int profileIndex(const QList<ExecutableProfile> &profiles, const QString &wanted)
-{
-    QStringList names;
-    for (const ExecutableProfile &profile : profiles)
-        names.append(profile.name);
-    return profileIndexOf(names, wanted);
-}
-
-QString profileList(const QList<ExecutableProfile> &profiles)
-{
-    QStringList labels;
-    for (int i = 0; i < profiles.size(); ++i)
-        labels.append(QLatin1Char('"') + profileLabel(i, profiles.at(i).name) + QLatin1Char('"'));
-    return labels.isEmpty()
-               ? QStringLiteral("it declares none")
-               : QStringLiteral("its profiles are ") + labels.join(QStringLiteral(", "));
-}
-
 } // namespace
 
 bool filesOfCommandLine(const CommandLine &commandLine, const HeadlessContext &context,
@@ -166,7 +149,7 @@ bool filesOfCommandLine(const CommandLine &commandLine, const HeadlessContext &c
                 continue;
             }
         }
-        tell(QStringLiteral("can't read the file list %1: %2").arg(shown, error));
+        tell(QStringLiteral("can't read the file list %1: %2").arg(shown, reasonClause(error)));
         return false;
     }
     // A mistyped folder would otherwise give fewer files, or none, and no word.
@@ -211,20 +194,16 @@ int newestExecutable(const HeadlessContext &context, const Settings &settings, i
     const QString path = recentExecutablesPath(context.sessionDir);
     RecentExecutableMap recent;
     if (QFileInfo::exists(path)) {
-        QByteArray document;
-        QString fault;
-        if (readRegularFile(path, ReadLimit::documentBytes, &document, &fault)) {
-            recent = parseRecentExecutables(document, &fault);
-            if (document.trimmed().isEmpty())
-                fault.clear();
-        }
+        const RecentExecutablesFile read = RecentExecutablesStore(path).read();
+        recent = read.recent;
+        const QString &fault = read.fault;
         // What was lost may be the profile's own entry, and a row filled from
         // another key would start another program.
         if (!fault.isEmpty()) {
             return refuse(QStringLiteral("Damaged Recent XML file"),
                           QStringLiteral("%1 could not be read in full (%2). Name the program "
                                          "with --exe.")
-                              .arg(QDir::toNativeSeparators(path), fault));
+                              .arg(QDir::toNativeSeparators(path), reasonClause(fault)));
         }
     }
     QStringList names;
@@ -268,7 +247,7 @@ int check(const CommandLine &commandLine, const HeadlessContext &context)
         QString error;
         if (!readRegularFile(QDir(context.currentDir).absoluteFilePath(path),
                              ReadLimit::documentBytes, &document, &error)) {
-            tell(QStringLiteral("can't read %1: %2").arg(path, error));
+            tell(QStringLiteral("can't read %1: %2").arg(path, reasonClause(error)));
             return ExitCode::usage;
         }
         loaded = readSettingsDocument(path, document);
@@ -361,8 +340,9 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
     // Not refused (the program may make them), but nobody is surprised.
     QStringList named;
     int missing = 0;
+    FileExistence existence;
     for (const FileSnapshot &row : std::as_const(request.rows))
-        missing += missingFilesOf(row, named);
+        missing += missingFilesOf(row, named, missingFilesNamed, &existence);
     if (missing > 0)
         tell(QStringLiteral("warning: ") + missingFilesText(named, missing));
     request.profile = settings.profiles.at(profile);
@@ -370,6 +350,8 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
     const bool print = commandLine.action == CommandLineAction::Print;
     // Printed as hosted mode prints them, whatever the profile's own way.
     request.printOnly = print;
+    // Only the preview of --dry-run lists the lines.
+    request.bytesOnly = commandLine.action != CommandLineAction::DryRun;
     if (!print && !commandLine.executable.isNull()) {
         request.executable =
             QFileInfo(QDir(context.currentDir), commandLine.executable).absoluteFilePath();
@@ -536,7 +518,6 @@ QList<FileSnapshot> headlessRows(const QStringList &paths, const Settings &setti
                                  const CategorySwitches &switches, const QString &currentDir)
 {
     const FileTypeDetector detector(settings.patternToType);
-    const QDir base(currentDir);
     QList<FileSnapshot> rows;
     rows.reserve(paths.size());
     for (const QString &path : paths) {
@@ -548,9 +529,9 @@ QList<FileSnapshot> headlessRows(const QStringList &paths, const Settings &setti
         row.fun = switches.fun;
         row.vec = switches.vec;
         row.ten = switches.ten;
-        const QFileInfo file(base, path);
-        row.filePath = file.absoluteFilePath();
-        row.folderPath = file.absolutePath();
+        FilePaths paths = absoluteFilePaths(path, currentDir);
+        row.filePath = std::move(paths.file);
+        row.folderPath = std::move(paths.folder);
         rows.append(std::move(row));
     }
     // As the window warns: the files such a pattern was meant for got another

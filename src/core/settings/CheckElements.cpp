@@ -49,13 +49,6 @@ const QList<RoleAttributes> &attributesByRole()
     return roles;
 }
 
-const QStringList &elementNames()
-{
-    static const QStringList names{
-        generalElement, entryElement,    exeElement,      interfacesElement, fileCommandsElement,
-        typeElement,    commandsElement, argumentElement, headElement,       tailElement};
-    return names;
-}
 } // namespace
 
 void CheckWalk::checkElement(int element, unsigned roles)
@@ -119,7 +112,7 @@ void CheckWalk::checkUnread(int element)
         text = context +
                QStringLiteral("%1 outside %2 is not read").arg(argumentElement, commandsElement);
     } else if (name != exeElement) {
-        const QString meant = closestOf(name, elementNames());
+        const QString meant = closestOf(name, elementNames);
         if (meant.isEmpty())
             return;
         // A wrapper around the elements it resembles works: the reader looks

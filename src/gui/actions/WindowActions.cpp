@@ -33,6 +33,7 @@ const QHash<QString, Receiver> &receivers()
         {QStringLiteral("actionMoveRowDown"), {&ListEdits::moveCurrentRowDown}},
         {QStringLiteral("actionGroupSeries"), {&ListEdits::groupSeries}},
         {QStringLiteral("actionUngroupSeries"), {&ListEdits::ungroupSeries}},
+        {QStringLiteral("actionFlipStepsAndParts"), {&ListEdits::flipStepsAndParts}},
         {QStringLiteral("actionPreview"), {}},
     };
     return table;

@@ -3,6 +3,7 @@
 #include "filelist/FileNameButton.h"
 #include "filelist/RowCheckBox.h"
 #include "filelist/TypeComboBox.h"
+#include "intake/FilePaths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <QSet>
 #include <QSpacerItem>
 
 namespace {
@@ -210,8 +212,40 @@ void enableFileGridRowsByInclude(QGridLayout *grid)
     }
 }
 
+namespace {
+
+// Deletes the given children of parent from the event loop. A child leaving its
+// parent is looked for in the parent's list of children, and the list closes up
+// behind it: deleting most rows one by one would cost the square of the rows.
+// With the others moved to the end first (in their order, and so their stacking),
+// each child deleted is the first in the list, which leaves it at no cost.
+void deleteChildrenLater(QWidget *parent, const QSet<QObject *> &doomed, bool mostGo)
+{
+    const QObjectList children = parent->children();
+    if (mostGo) {
+        for (QObject *child : children) {
+            if (doomed.contains(child))
+                continue;
+            if (child->isWidgetType()) {
+                static_cast<QWidget *>(child)->raise();
+            } else {
+                // A layout or other helper: to the end of the list as well.
+                child->setParent(nullptr);
+                child->setParent(parent);
+            }
+        }
+    }
+    for (QObject *child : children) {
+        if (doomed.contains(child))
+            child->deleteLater();
+    }
+}
+
+} // namespace
+
 QList<QPushButton *> keepFileGridRows(QGridLayout *grid, int fileRows, bool hasPlaceholder,
-                                      const QList<int> &kept, bool keepPlaceholder)
+                                      const QList<int> &kept, bool keepPlaceholder,
+                                      QList<QPushButton *> *dropped)
 {
     // Taken out from the end, where the grid has nothing to shift.
     QList<QWidget *> cells;
@@ -229,8 +263,13 @@ QList<QPushButton *> keepFileGridRows(QGridLayout *grid, int fileRows, bool hasP
     int row = 1;
     const auto put = [&](int position) {
         keep[position] = true;
-        for (int column = 0; column < FileColumnCount; ++column)
-            grid->addWidget(cell(position, column), row, column);
+        for (int column = 0; column < FileColumnCount; ++column) {
+            QWidget *widget = cell(position, column);
+            // Taken out above: without the mark of having been laid out, the grid
+            // does not search itself for the widget before adding it again.
+            widget->setAttribute(Qt::WA_LaidOut, false);
+            grid->addWidget(widget, row, column);
+        }
         buttons.append(qobject_cast<QPushButton *>(cell(position, NameColumn)));
         ++row;
     };
@@ -238,15 +277,20 @@ QList<QPushButton *> keepFileGridRows(QGridLayout *grid, int fileRows, bool hasP
         put(position);
     if (hasPlaceholder && keepPlaceholder)
         put(fileRows);
+    QSet<QObject *> doomed;
     for (int position = 0; position < keep.size(); ++position) {
         if (keep.at(position))
             continue;
+        if (dropped)
+            dropped->append(qobject_cast<QPushButton *>(cell(position, NameColumn)));
         for (int column = 0; column < FileColumnCount; ++column) {
             QWidget *widget = cell(position, column);
             widget->hide();
-            widget->deleteLater();
+            doomed.insert(widget);
         }
     }
+    deleteChildrenLater(grid->parentWidget(), doomed,
+                        buttons.size() < keep.size() - buttons.size());
     grid->addItem(new QSpacerItem(10, 10, QSizePolicy::Fixed, QSizePolicy::Expanding), row, 0, 1, 1,
                   Qt::AlignCenter);
     return buttons;
@@ -271,6 +315,19 @@ void markFileGridNames(QGridLayout *grid, const QList<bool> &missing)
     for (int i = 0; i < missing.size(); ++i) {
         if (auto *name = dynamic_cast<FileNameButton *>(fileGridWidget(grid, i + 1, NameColumn)))
             name->setMissing(missing.at(i));
+    }
+}
+
+void markFileGridNames(QGridLayout *grid, const RowMarks &marks, int rows)
+{
+    for (int i = 0; i < rows && i < marks.marked.size(); ++i) {
+        auto *name = dynamic_cast<FileNameButton *>(fileGridWidget(grid, i + 1, NameColumn));
+        if (!name)
+            continue;
+        // A file of its own keeps the plain missing mark; a series says what.
+        const QString &toolTip = marks.toolTips.at(i);
+        name->setMissing(marks.marked.at(i) && toolTip.isEmpty());
+        name->setMark(toolTip);
     }
 }
 
@@ -301,8 +358,9 @@ FileSnapshot readFileGridRow(const QGridLayout *grid, int row, const QStringList
                              const QFileInfo &file, bool evenHidden)
 {
     FileSnapshot snapshot = readFileGridRowSwitches(grid, row, typeNames, evenHidden);
-    snapshot.filePath = file.absoluteFilePath();
-    snapshot.folderPath = file.absolutePath();
+    FilePaths paths = absoluteFilePaths(file);
+    snapshot.filePath = std::move(paths.file);
+    snapshot.folderPath = std::move(paths.folder);
     return snapshot;
 }
 

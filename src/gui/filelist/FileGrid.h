@@ -132,9 +132,11 @@ void enableFileGridRowsByInclude(QGridLayout *grid);
 // rows under the header), in that order, as rows 1, 2 and on; deletes the
 // others, and the placeholder row too unless keepPlaceholder. The placeholder
 // row (when it stays) and the spacer follow. Returns the kept rows' buttons,
-// the placeholder's last, in their new order.
+// the placeholder's last, in their new order; dropped receives the buttons of
+// the rows deleted (later, from the event loop).
 QList<QPushButton *> keepFileGridRows(QGridLayout *grid, int fileRows, bool hasPlaceholder,
-                                      const QList<int> &kept, bool keepPlaceholder);
+                                      const QList<int> &kept, bool keepPlaceholder,
+                                      QList<QPushButton *> *dropped = nullptr);
 
 // Marks a row's type box when the row's type has no command under the chosen
 // profile (so the file adds no line), with toolTip saying so; unmarks it otherwise.
@@ -147,6 +149,8 @@ void markFileGridTypes(QGridLayout *grid, const FileListSummary &summary,
 // Marks the name of each file row whose file does not exist (missing, by row
 // below the header), and unmarks the others.
 void markFileGridNames(QGridLayout *grid, const QList<bool> &missing);
+// The same with the marks a series row gets (see rowMarks).
+void markFileGridNames(QGridLayout *grid, const RowMarks &marks, int rows);
 
 // What a file row says about its file: its switches and the type it shows,
 // read by the type box's position in typeNames.

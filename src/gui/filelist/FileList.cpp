@@ -4,6 +4,7 @@
 #include "filelist/FileListKeys.h"
 #include "filelist/FileRowBuilder.h"
 #include "handoff/FileListSummary.h"
+#include "intake/FilePaths.h"
 #include "recent/SelectorBoxes.h"
 #include "rows/SeriesRows.h"
 #include "series/NumberedSeries.h"
@@ -19,6 +20,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QMetaMethod>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalMapper>
@@ -112,8 +114,20 @@ void FileList::addRow(const QFileInfo &file, const std::shared_ptr<const FileGro
 {
     m_files.append(file);
     m_series.append(series);
-    m_lastDir = file.absolutePath();
+    // Taken from a clean absolute path as it is: set for every file of a batch.
+    m_lastDir = absoluteFilePaths(file).folder;
     queueRow(row);
+}
+
+// The mapper hears of a button's destruction, and then looks for it among all
+// the buttons it maps: deleting every row would cost the square of the rows. A
+// button about to go is let go of first.
+void FileList::forgetButton(QWidget *button)
+{
+    if (!button)
+        return;
+    m_browseMapper->removeMappings(button);
+    QObject::disconnect(button, nullptr, m_browseMapper, nullptr);
 }
 
 void FileList::queueRow(const QueuedFileRow &row)
@@ -129,6 +143,7 @@ void FileList::queueRow(const QueuedFileRow &row)
     // The placeholder row comes back after the last file row: meanwhile its
     // button would stand for a row that is not there yet.
     if (m_hasPlaceholderRow) {
+        forgetButton(fileGridWidget(m_grid, m_nextFileRow, NameColumn));
         removeFileGridPlaceholderRow(m_grid, m_nextFileRow);
         m_hasPlaceholderRow = false;
     }
@@ -142,6 +157,7 @@ void FileList::makeRow(const QueuedFileRow &queued, bool hidden)
     const bool placeholder = queued.isPlaceholder();
     removeLastFileGridItem(m_grid); // the spacer
     if (m_hasPlaceholderRow) {
+        forgetButton(fileGridWidget(m_grid, m_nextFileRow, NameColumn));
         for (int column = 0; column < FileColumnCount; ++column)
             removeLastFileGridItem(m_grid);
     }
@@ -252,10 +268,17 @@ void FileList::keepRows(const QList<int> &kept, bool keepPlaceholder)
 
     const RowBatch batch(m_rows);
     m_keys->beginChange();
+    QList<QPushButton *> dropped;
     const QList<QPushButton *> buttons =
-        keepFileGridRows(m_grid, made, m_hasPlaceholderRow, keptMade, keepPlaceholder);
-    for (int i = 0; i < buttons.size(); ++i)
+        keepFileGridRows(m_grid, made, m_hasPlaceholderRow, keptMade, keepPlaceholder, &dropped);
+    for (QPushButton *button : std::as_const(dropped))
+        forgetButton(button);
+    // A mapping made anew connects the button's destruction to the mapper once more.
+    static const QMetaMethod destroyed = QMetaMethod::fromSignal(&QObject::destroyed);
+    for (int i = 0; i < buttons.size(); ++i) {
+        QObject::disconnect(buttons.at(i), destroyed, m_browseMapper, QMetaMethod());
         m_browseMapper->setMapping(buttons.at(i), i + 1);
+    }
     m_builder->keep(keptWaiting, keepPlaceholder);
     QList<QFileInfo> keptFiles;
     QList<std::shared_ptr<const FileGroup>> keptSeries;
@@ -265,6 +288,7 @@ void FileList::keepRows(const QList<int> &kept, bool keepPlaceholder)
         keptFiles.append(m_files.at(index));
         keptSeries.append(m_series.at(index));
     }
+    m_rowsRemovedSinceRefresh = m_rowsRemovedSinceRefresh || kept.size() < m_files.size();
     m_files = keptFiles;
     m_series = keptSeries;
     m_nextFileRow = int(keptMade.size()) + 1;
@@ -337,6 +361,11 @@ int FileList::typeIndexOf(int file) const
     const auto *type =
         qobject_cast<const QComboBox *>(fileGridWidget(m_grid, file + 1, TypeColumn));
     return type ? type->currentIndex() : -1;
+}
+
+const FileGroup *FileList::seriesOf(int file) const
+{
+    return m_series.value(file).get();
 }
 
 bool FileList::hasSeries() const
@@ -474,16 +503,23 @@ void FileList::refresh()
     missing.reserve(m_files.size());
     for (int i = 0; i < m_files.size(); ++i) {
         rows.append(snapshot(i, false, true));
-        // A series row's members were found in a folder listing.
+        // A series row's files are looked at by rowMarks.
         missing.append(!m_series.value(i) && !m_files.at(i).exists());
     }
-    const FileListSummary summary = summarizeFileList(rows, profile, missing);
+    // Missing files of series rows count too, and a series whose lines hide
+    // its gaps is marked as a missing file is.
+    const RowMarks marks = rowMarks(rows, profile, missing);
+    FileListSummary summary = summarizeFileList(rows, profile, missing);
+    summary.missing = marks.missingFiles;
     m_box->setTitle(fileListTitle(summary));
     markFileGridTypes(m_grid, summary, rows.mid(0, madeRows()),
                       profile ? profile->name : QString());
-    markFileGridNames(m_grid, missing.mid(0, madeRows()));
-    // A window that shows grows with the rows added, up to the screen.
-    if (m_rowsAddedSinceRefresh && m_window->isVisible())
+    markFileGridNames(m_grid, marks, madeRows());
+    // A window that shows grows with the rows added, up to the screen, and
+    // shrinks back toward them after a batch that took rows away.
+    if (m_rowsRemovedSinceRefresh && m_window->isVisible())
+        fitToContents(m_window);
+    else if (m_rowsAddedSinceRefresh && m_window->isVisible())
         growToFit(m_window);
-    m_rowsAddedSinceRefresh = false;
+    m_rowsAddedSinceRefresh = m_rowsRemovedSinceRefresh = false;
 }

@@ -1,9 +1,11 @@
 #include "filelist/ListEdits.h"
 
 #include "dialogs/Dialogs.h"
+#include "filelist/ContextRow.h"
 #include "filelist/FileGrid.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListKeys.h"
+#include "filelist/SeriesReplace.h"
 #include "intake/FileIntake.h"
 #include "intake/FolderWalk.h"
 #include "rows/SeriesRows.h"
@@ -12,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QGridLayout>
 #include <QMainWindow>
 
 #include <numeric>
@@ -28,6 +31,11 @@ ListEdits::ListEdits(FileList *list, const Context &context, QMainWindow *window
     m_list->setMoveRow([this](int step) { moveCurrentRow(step); });
     m_list->setGrouping(
         WindowStateStore(windowStateFile(m_context.sessionDir), QString()).grouping());
+    // The row a context menu item acts on.
+    auto *area = window->findChild<QWidget *>(QStringLiteral("MF_QSA_FileList"));
+    auto *grid = window->findChild<QGridLayout *>(QStringLiteral("MF_QGL_FileList"));
+    if (area && grid)
+        m_contextRow = new ContextRow(area, grid);
 }
 
 void ListEdits::setShowDropPage(std::function<void()> showDropPage)
@@ -43,16 +51,27 @@ void ListEdits::browse(int index)
     const FileDialogStart start = fileDialogStart(
         placeholder ? m_context.lastDir : m_list->folderOf(index - 1), m_context.fileDialogFilters,
         placeholder ? -1 : m_list->typeIndexOf(index - 1));
-    const OpenFileRequest request{m_window, QStringLiteral("Select File to Open.."),
-                                  start.directory, start.filter, start.selectedFilter};
+    const FileGroup *series = placeholder ? nullptr : m_list->seriesOf(index - 1);
+    const OpenFileRequest request{m_window, browseDialogCaption(series), start.directory,
+                                  start.filter, start.selectedFilter};
     if (placeholder) {
         // Several files at once, added in the dialog's order as a drop adds them.
         m_list->appendFiles(Seam<FileDialogs>::current().getOpenFileNames(request));
         return;
     }
     const QString chosen = Seam<FileDialogs>::current().getOpenFileName(request);
-    if (!chosen.isEmpty())
+    if (chosen.isEmpty())
+        return;
+    switch (askBeforeReplacingSeries(m_window, series, chosen)) {
+    case SeriesReplaceAnswer::Replace:
         m_list->replaceFile(index, chosen);
+        break;
+    case SeriesReplaceAnswer::Add:
+        m_list->appendFiles({chosen});
+        break;
+    case SeriesReplaceAnswer::Cancel:
+        break;
+    }
 }
 
 void ListEdits::addFiles()
@@ -69,8 +88,8 @@ void ListEdits::addFiles()
 void ListEdits::addFolder()
 {
     const QString folder = Seam<FileDialogs>::current().getExistingDirectory(
-        {m_window, QStringLiteral("Select Folder to Add.."), m_context.lastDir, QString(),
-         QString()});
+        {m_window, QStringLiteral("Select Folder to Add.."),
+         folderDialogFolder(m_lastAddedFolder, m_context.lastDir), QString(), QString()});
     if (!folder.isEmpty())
         addFolderFiles({folder});
 }
@@ -79,6 +98,7 @@ void ListEdits::addFolder()
 // says how many, how many no type claimed, and what was passed over.
 void ListEdits::addFolderFiles(const QStringList &folders)
 {
+    m_lastAddedFolder = folders.value(folders.size() - 1);
     const FolderFiles found = walkFolders(
         folders,
         [this](const QString &name) {
@@ -168,6 +188,15 @@ void ListEdits::groupSeries()
 {
     setGrouping(true);
     m_list->regroup();
+}
+
+void ListEdits::flipStepsAndParts()
+{
+    const int row = m_contextRow ? m_contextRow->take() : -1;
+    const int file = row > 0 ? row - 1 : m_list->currentFile();
+    const QList<FileSnapshot> flipped = withAxesFlipped(m_list->rows(true), file);
+    if (!flipped.isEmpty())
+        m_list->replaceRows(flipped);
 }
 
 void ListEdits::ungroupSeries()

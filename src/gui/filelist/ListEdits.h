@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class ContextRow;
 class FileList;
 class FileTypeDetector;
 class QCheckBox;
@@ -50,6 +51,9 @@ public slots:
     void moveCurrentRowDown() { moveCurrentRow(1); }
     void groupSeries();
     void ungroupSeries();
+    // The series row the context menu was opened on (else the current row):
+    // its steps and parts swap.
+    void flipStepsAndParts();
 
 private:
     void moveCurrentRow(int step);
@@ -59,4 +63,6 @@ private:
     Context m_context;
     QMainWindow *m_window;
     std::function<void()> m_showDropPage;
+    QString m_lastAddedFolder; // the next Add folder dialog starts beside it
+    ContextRow *m_contextRow = nullptr;
 };

@@ -66,7 +66,7 @@ public:
     void setRememberProfile(std::function<void(const QString &)> remember);
     // The profile remembered, when it still labels the same row.
     void chooseRemembered(const QString &label);
-    // The profile that --profile names (see profileIndexOf); false when none fits
+    // The profile that --profile names (see profileIndex); false when none fits
     // or the selector has no rows.
     bool chooseNamed(const QString &wanted);
 
