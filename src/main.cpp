@@ -5,12 +5,17 @@
 #include "headless/HeadlessRun.h"
 #include "intake/IntakeNames.h"
 #include "recent/SelectorBoxes.h"
+#include "settings/SettingsLookup.h"
+#include "system/AppEnvironment.h"
 #include "system/ExitCodes.h"
 #include "system/Platform.h"
 #include "system/StandardStreams.h"
 #include "window/EndOnClose.h"
+#include "window/StartMerging.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QProcessEnvironment>
 
 int main(int argc, char *argv[])
 {
@@ -43,17 +48,50 @@ int main(int argc, char *argv[])
                            headlessContextOfThisProcess(QCoreApplication::applicationDirPath()));
     }
 
-    // Every argument is a file for the window; a first "--" only says that every
-    // later argument is a file.
+    // The window's files: every argument, or with the window's options their
+    // operands; a first "--" only says that every later argument is a file.
     QStringList paths;
     refused.clear();
-    const bool firstEndsOptions = texts.value(0) == QLatin1String("--");
-    for (qsizetype index = firstEndsOptions ? 1 : 0; index < arguments.size(); ++index) {
+    const QString first = texts.value(0);
+    const bool withOptions = first.startsWith(QLatin1Char('-')) && first != QLatin1String("-") &&
+                             first != QLatin1String("--");
+    bool optionsEnded = !withOptions;
+    for (qsizetype index = first == QLatin1String("--") ? 1 : 0; index < arguments.size();
+         ++index) {
+        const QString &text = texts.at(index);
+        if (!optionsEnded) {
+            if (text == QLatin1String("--")) {
+                optionsEnded = true;
+                continue;
+            }
+            if ((text.startsWith(QLatin1Char('-')) && text != QLatin1String("-")) ||
+                !optionTakingArgument(texts, index).isEmpty())
+                continue;
+        }
         const IntakeName file = checkWindowArgument(arguments.at(index));
         if (file.accepted())
             paths.append(file.path);
         else
             refused.append(file);
+    }
+    if (!commandLine.filesFrom.isEmpty()) {
+        // Read before the window opens: a list that cannot be read is wrong usage.
+        int coreArgc = 1;
+        QCoreApplication core(coreArgc, argv);
+        QStringList listed;
+        CommandLine lists = commandLine;
+        lists.files.clear();
+        if (!filesOfCommandLine(
+                lists, headlessContextOfThisProcess(QCoreApplication::applicationDirPath()),
+                &listed))
+            return ExitCode::usage;
+        for (const QString &name : std::as_const(listed)) {
+            const IntakeName file = checkWindowArgument({name, shownText(name), QString()});
+            if (file.accepted())
+                paths.append(file.path);
+            else
+                refused.append(file);
+        }
     }
 
     const QString noDisplay = Platform::missingDisplay();
@@ -71,18 +109,47 @@ int main(int argc, char *argv[])
     char *toolkitArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
     QApplication app(toolkitArgc, toolkitArgv);
     // Lets the desktop match the window to its menu entry and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("dropvane"));
-    Dropvane window;
-    endProcessWhenClosed(&window);
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.dropvane.dropvane"));
 
-    if (!paths.isEmpty()) {
-        window.showFileListPage();
-        for (const QString &path : std::as_const(paths))
-            window.addFileRow(path);
-        window.addFileRow(browseItem);
+    // A start while a window of the same user and settings is open hands its
+    // files to that window. Hosted mode's lines belong to its host.
+    StartRequest own;
+    const QString sessionDir = sessionFolderOf(userProfileFolder());
+    own.instanceKey = startInstanceKey(sessionDir, settingsCandidates(settingsSearchOfThisProcess(
+                                                       QCoreApplication::applicationDirPath())));
+    own.startedAt = Platform::processStartedAt();
+    own.processId = QCoreApplication::applicationPid();
+    for (const QString &path : std::as_const(paths))
+        own.files.append(QFileInfo(path).absoluteFilePath());
+    own.profile = commandLine.profile;
+    own.groupSeries = commandLine.groupSeries;
+    own.addFolderDialog = commandLine.addFolderDialog;
+    StartChannel *channel = nullptr;
+    // A start whose files may have been cut short says so in a window of its own.
+    const QString cutShort = Platform::commandLineCutShort();
+    if (!commandLine.newWindow && cutShort.isEmpty() &&
+        !isHostedMode(QProcessEnvironment::systemEnvironment().keys())) {
+        channel = new StartChannel(&app);
+        const StartChannel::Outcome outcome = channel->handOverOrServe(own, sessionDir);
+        if (outcome == StartChannel::Outcome::HandedOver) {
+            if (!refused.isEmpty())
+                Seam<StandardError>::current().write(
+                    QStringLiteral("dropvane: ") + refusedNamesReport(refused) + QLatin1Char('\n'));
+            return ExitCode::success;
+        }
+        if (outcome == StartChannel::Outcome::Alone) {
+            delete channel;
+            channel = nullptr;
+        }
     }
 
+    Dropvane window;
+    endProcessWhenClosed(&window);
+    mergeStartsInto(&window, channel, own, paths);
+
     window.show();
+    if (!cutShort.isEmpty())
+        showWarning(&window, QStringLiteral("Command Line Cut Short"), cutShort);
     if (!refused.isEmpty())
         showWarning(&window, QStringLiteral("Can't Add Files"), refusedNamesReport(refused));
     return app.exec();

@@ -319,10 +319,22 @@ void Dropvane::dropEvent(QDropEvent *event)
     const QMimeData *data = event->mimeData();
     if (!data->hasUrls())
         return;
-    const DroppedFiles dropped = droppedFiles(data->urls(), driveMap);
+    addDroppedFiles(data->urls());
+    // Left unaccepted: the source is told that nothing was done with its data (an
+    // accepted move could make a file manager delete the dropped files).
+}
+
+bool Dropvane::chooseProfile(const QString &wanted)
+{
+    return selector->chooseNamed(wanted);
+}
+
+void Dropvane::addDroppedFiles(const QList<QUrl> &urls)
+{
+    const DroppedFiles dropped = droppedFiles(urls, driveMap);
     showFileListPage();
     fileList->appendFiles(dropped.paths);
-    const QString passedOver = passedOverText(dropped.folders, dropped.notLocal);
+    const QString passedOver = passedOverText(dropped.folders, 0);
     if (!passedOver.isEmpty())
         statusBar()->showMessage(passedOver, passedOverShownMs);
     if (!dropped.folderPaths.isEmpty()) {
@@ -332,8 +344,6 @@ void Dropvane::dropEvent(QDropEvent *event)
     }
     if (!dropped.refused.isEmpty())
         ::showWarning(this, QStringLiteral("Can't Add Files"), refusedNamesReport(dropped.refused));
-    // Left unaccepted: the source is told that nothing was done with its data (an
-    // accepted move could make a file manager delete the dropped files).
 }
 
 int Dropvane::browseFile(int index)

@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <memory>
 
@@ -43,6 +44,11 @@ public:
     void addFileRow(const QString &path);
     QString detectFileType(QString path) const;
     QString translateDrivePath(const QString &path) const;
+    // Files handed over from outside (another start of the program), as a drop
+    // adds them.
+    void addDroppedFiles(const QList<QUrl> &urls);
+    // The profile that --profile names; false when none fits.
+    bool chooseProfile(const QString &wanted);
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;

@@ -35,7 +35,8 @@ dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x failed"
 share=$root/usr/share
 app_id=io.github.dropvane.dropvane
 for file in usr/bin/dropvane usr/share/dropvane/Setting.xml \
-    usr/share/applications/dropvane.desktop usr/share/metainfo/$app_id.metainfo.xml \
+    usr/share/applications/$app_id.desktop usr/share/metainfo/$app_id.metainfo.xml \
+    usr/share/dbus-1/services/$app_id.service \
     usr/share/man/man1/dropvane.1.gz usr/share/doc/dropvane/copyright \
     usr/share/doc/dropvane/changelog.gz usr/share/doc/dropvane/README.md; do
     [[ -f $root/$file ]] || fail "$file is not in the package"
@@ -49,8 +50,17 @@ for size in 16 22 24 32 48 64 128 256; do
     w=$(((w1 << 24) | (w2 << 16) | (w3 << 8) | w4)) h=$(((h1 << 24) | (h2 << 16) | (h3 << 8) | h4))
     [[ $w == "$size" && $h == "$size" ]] || fail "the ${size}x$size icon is ${w}x$h"
 done
-grep -qx 'Exec=dropvane %F' "$share/applications/dropvane.desktop" || fail "desktop entry lacks Exec=dropvane %F"
-grep -qx 'Icon=dropvane' "$share/applications/dropvane.desktop" || fail "desktop entry lacks Icon=dropvane"
+entry=$share/applications/$app_id.desktop
+for line in 'Exec=dropvane %F' 'Icon=dropvane' 'DBusActivatable=true' 'Exec=dropvane --series %F'; do
+    grep -qxF "$line" "$entry" || fail "desktop entry lacks $line"
+done
+# Thunar and the others offer it under "Open With" for the sample's types.
+grep -qx 'MimeType=.*image/png;.*text/plain;.*' "$entry" || fail "desktop entry: $(grep MimeType "$entry")"
+service=$share/dbus-1/services/$app_id.service
+grep -qx "Name=$app_id" "$service" && grep -qx 'Exec=/usr/bin/dropvane' "$service" ||
+    fail "D-Bus service file: $(cat "$service")"
+grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" \
+    "$share/metainfo/$app_id.metainfo.xml" || fail "metainfo names another desktop entry"
 zcat "$share/man/man1/dropvane.1.gz" | grep -q '^\.SH EXIT STATUS' || fail "man page has no exit status section"
 e2e_log "ok: layout"
 
@@ -69,7 +79,7 @@ done
 e2e_log "ok: ${#placeholders[@]} placeholders"
 
 e2e_case "validators"
-report=$(desktop-file-validate "$share/applications/dropvane.desktop" 2>&1)
+report=$(desktop-file-validate "$entry" 2>&1)
 [[ $? == 0 && -z $report ]] || fail "desktop-file-validate: $report"
 report=$(appstreamcli validate --no-net "$share/metainfo/$app_id.metainfo.xml" 2>&1) ||
     fail "appstreamcli validate: $report"

@@ -20,16 +20,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const bool usageError = commandLine.action == CommandLineAction::UsageError;
     if (usageError == commandLine.error.isEmpty())
         __builtin_trap();
-    // The window opens every argument as a file, but a first "--", which only
-    // ends the options.
-    const QStringList files =
-        arguments.value(0) == QLatin1String("--") ? arguments.mid(1) : arguments;
-    if (commandLine.action == CommandLineAction::OpenFiles && commandLine.files != files)
+    // Without options the window opens every argument as a file, but a first
+    // "--", which only ends the options.
+    const QString first = arguments.value(0);
+    const bool plainFiles = first == QLatin1String("-") || first == QLatin1String("--") ||
+                            !first.startsWith(QLatin1Char('-'));
+    const QStringList files = first == QLatin1String("--") ? arguments.mid(1) : arguments;
+    if (commandLine.action == CommandLineAction::OpenFiles && plainFiles &&
+        commandLine.files != files)
         __builtin_trap();
     // What an argument is to the options: the same tokens as the parse.
     for (qsizetype i = 0; i < std::min<qsizetype>(arguments.size(), 64); ++i) {
         const QString option = optionTakingArgument(arguments, i);
-        if (commandLine.action == CommandLineAction::OpenFiles && !option.isEmpty())
+        if (commandLine.action == CommandLineAction::OpenFiles && plainFiles && !option.isEmpty())
             __builtin_trap();
     }
     return 0;

@@ -8,8 +8,26 @@ namespace {
 QString describe(const CommandLine &commandLine)
 {
     switch (commandLine.action) {
-    case CommandLineAction::OpenFiles:
-        return "window: " + commandLine.files.join('|');
+    case CommandLineAction::OpenFiles: {
+        QString text = "window: " + commandLine.files.join('|');
+        if (!commandLine.profile.isNull())
+            text += " profile=" + commandLine.profile;
+        if (!commandLine.filesFrom.isEmpty())
+            text += " from=" + commandLine.filesFrom.join('|');
+        if (commandLine.nullSeparated)
+            text += " null";
+        if (commandLine.groupSeries)
+            text += " series";
+        if (commandLine.newWindow)
+            text += " new-window";
+        if (commandLine.addFolderDialog)
+            text += " add-folder";
+        return text;
+    }
+    case CommandLineAction::Integrate:
+        return "integrate";
+    case CommandLineAction::Unintegrate:
+        return "unintegrate";
     case CommandLineAction::UsageError:
         return "error: " + commandLine.error;
     case CommandLineAction::ShowHelp:
@@ -237,8 +255,29 @@ void TestCommandLine::parse_data()
                               << "error: --print needs files, named or with --files-from";
     QTest::newRow("--null without a list")
         << QStringList{"--print", "--null", "a"} << "error: --null needs --files-from";
-    QTest::newRow("no action") << QStringList{"--profile", "1", "a"}
-                               << "error: nothing to do: give --print, --dry-run, --run or --check";
+    QTest::newRow("the window's options")
+        << QStringList{"--profile", "1", "a", "--series", "--new-window", "--", "--b"}
+        << "window: a|--b profile=1 series new-window";
+    QTest::newRow("the window with a list and a folder dialog")
+        << QStringList{"--files-from", "-", "-0", "--add-folder"}
+        << "window:  from=- null add-folder";
+    QTest::newRow("a run's option without a run")
+        << QStringList{"--profile", "1", "--exe", "/bin/x", "a"}
+        << "error: nothing to do: --exe needs --print, --dry-run or --run";
+    QTest::newRow("--folder without a run") << QStringList{"--series", "--folder", "d"}
+                                            << "error: nothing to do: --folder needs --print, "
+                                               "--dry-run or --run";
+    QTest::newRow("--new-window with --print")
+        << QStringList{"--print", "--new-window", "a"}
+        << "error: --new-window is for the window and cannot be used with --print";
+    QTest::newRow("--integrate") << QStringList{"--integrate"} << "integrate";
+    QTest::newRow("--unintegrate") << QStringList{"--unintegrate"} << "unintegrate";
+    QTest::newRow("--integrate with files")
+        << QStringList{"--integrate", "a"}
+        << "error: --integrate takes no files and no other option";
+    QTest::newRow("--integrate and --unintegrate")
+        << QStringList{"--integrate", "--unintegrate"}
+        << "error: --integrate and --unintegrate cannot be used together";
     QTest::newRow("--check with two files") << QStringList{"--check", "a.xml", "b.xml"}
                                             << "error: --check takes one settings file at most";
     QTest::newRow("--check= and a file") << QStringList{"--check=a.xml", "b.xml"}
@@ -260,7 +299,8 @@ void TestCommandLine::helpListsEveryOptionAndThePlacesLookedIn()
     const QString text = usageText({"/opt/dv/bin/xml/Setting.xml", "/home/u/.config/x.xml"});
     for (const char *option : {"--print", "--dry-run", "--run", "--check", "--profile", "--exe",
                                "--categories", "--files-from", "-0, --null", "--folder", "--sort",
-                               "--series", "--skip-refused", "-h, --help", "--version"}) {
+                               "--series", "--skip-refused", "--new-window", "--add-folder",
+                               "--integrate", "--unintegrate", "-h, --help", "--version"}) {
         QVERIFY2(text.contains(QString("\n  %1 ").arg(option)), option);
     }
     QVERIFY(text.contains("\n  /opt/dv/bin/xml/Setting.xml\n  /home/u/.config/x.xml\n"));
@@ -280,6 +320,9 @@ void TestCommandLine::whichOptionTakesAnArgument()
     QCOMPARE(roles({"--run", "--profile", "P", "a", "--exe=E", "--", "--profile"}),
              QStringList({"", "", "--profile", "", "--exe", "", ""}));
     QCOMPARE(roles({"--check", "S"}), QStringList({"", "--check"}));
+    // A short option is no end of the options.
+    QCOMPARE(roles({"-0", "--files-from", "-", "--profile", "1", "x"}),
+             QStringList({"", "", "--files-from", "", "--profile", ""}));
     QCOMPARE(roles({"--check=S"}), QStringList{"--check"});
     QCOMPARE(roles({"--files-from", "L", "--categories", "x"}),
              QStringList({"", "--files-from", "", "--categories"}));

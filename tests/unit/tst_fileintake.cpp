@@ -28,27 +28,26 @@ void TestFileIntake::droppedFiles_data()
     QTest::addColumn<DriveMap>("drives");
     QTest::addColumn<QStringList>("paths");
     QTest::addColumn<int>("folders");
-    QTest::addColumn<int>("notLocal");
     QTest::addColumn<QStringList>("refused"); // as the user is shown them
 
     QTest::newRow("files in the order of the drop")
         << QStringList{"@/b.txt", "@/a.png"} << DriveMap() << QStringList{"@/b.txt", "@/a.png"} << 0
-        << 0 << QStringList();
-    QTest::newRow("folders and remote URLs are passed over and counted")
+        << QStringList();
+    QTest::newRow("folders are passed over and counted, remote URLs refused by name")
         << QStringList{"@/sub", "https://example.org/x.png", "@/a.png", "@/sub/"} << DriveMap()
-        << QStringList{"@/a.png"} << 2 << 1 << QStringList();
+        << QStringList{"@/a.png"} << 2 << QStringList{"https://example.org/x.png"};
     QTest::newRow("the same file twice gives two rows")
         << QStringList{"@/a.png", "@/a.png"} << DriveMap() << QStringList{"@/a.png", "@/a.png"} << 0
-        << 0 << QStringList();
+        << QStringList();
     QTest::newRow("a file on a mapped drive comes in under its network path")
         << QStringList{"@/b.txt"} << DriveMap{{"@", "\\\\srv\\proj"}}
-        << QStringList{"//srv/proj/b.txt"} << 0 << 0 << QStringList();
+        << QStringList{"//srv/proj/b.txt"} << 0 << QStringList();
     QTest::newRow("a file that does not exist is still a file")
-        << QStringList{"@/gone.txt"} << DriveMap() << QStringList{"@/gone.txt"} << 0 << 0
+        << QStringList{"@/gone.txt"} << DriveMap() << QStringList{"@/gone.txt"} << 0
         << QStringList();
     QTest::newRow("a name the system encoding cannot carry is refused, the rest comes in")
         << QStringList{"file:///d/%FF%FE.txt", "@/a.png"} << DriveMap() << QStringList{"@/a.png"}
-        << 0 << 0 << QStringList{"/d/\\xFF\\xFE.txt"};
+        << 0 << QStringList{"/d/\\xFF\\xFE.txt"};
 }
 
 void TestFileIntake::droppedFiles()
@@ -57,7 +56,6 @@ void TestFileIntake::droppedFiles()
     QFETCH(DriveMap, drives);
     QFETCH(QStringList, paths);
     QFETCH(int, folders);
-    QFETCH(int, notLocal);
     QFETCH(QStringList, refused);
 
     QTemporaryDir dir;
@@ -76,7 +74,6 @@ void TestFileIntake::droppedFiles()
     const DroppedFiles files = ::droppedFiles(dropped, table);
     QCOMPARE(files.paths, paths.replaceInStrings("@", dir.path()));
     QCOMPARE(files.folders, folders);
-    QCOMPARE(files.notLocal, notLocal);
     QStringList shown;
     for (const IntakeName &name : files.refused)
         shown.append(name.shown);

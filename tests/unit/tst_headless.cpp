@@ -147,6 +147,7 @@ private slots:
     void skipRefusedHandsOverTheRest_data();
     void skipRefusedHandsOverTheRest();
     void helpAndVersion();
+    void integrateSaysWhatItWrote();
 
 private:
     // Runs the arguments as the program would, with this test's folders and
@@ -191,8 +192,12 @@ int TestHeadless::run(const QStringList &arguments, const QByteArray &input)
     QByteArray bytes = input;
     QBuffer standardInput(&bytes);
     standardInput.open(QIODevice::ReadOnly);
-    const HeadlessContext context{SettingsSearch{m_settings, QString(), m_appDir, {}}, m_sessionDir,
-                                  m_workDir, &standardInput};
+    const HeadlessContext context{SettingsSearch{m_settings, QString(), m_appDir, {}},
+                                  m_sessionDir,
+                                  m_workDir,
+                                  &standardInput,
+                                  {m_root->filePath("data"), m_root->filePath("config")},
+                                  "/opt/dropvane/bin/dropvane"};
     const int code = runHeadless(parseCommandLine(arguments), context);
     // Never Cancel's code; a failure always says why.
     if (code == 10)
@@ -234,6 +239,9 @@ void TestHeadless::print_data()
         << QStringList{"--print", "--files-from", "-"} << QStringList();
     QTest::newRow("a file named like an option")
         << QStringList{"--print", "--", "--print"} << QStringList{"open txt W/--print", "dis 0"};
+    QTest::newRow("file URIs, as a file manager's %U gives them")
+        << QStringList{"--print", "file:///d/a%20b.txt", "file://localhost/d/c.txt"}
+        << QStringList{"open txt /d/a b.txt", "dis 0", "open txt /d/c.txt", "dis 1"};
 }
 
 void TestHeadless::print()
@@ -392,6 +400,10 @@ void TestHeadless::refusals_data()
 
     const QStringList dryRun{"--dry-run", "--profile", "Session"};
     const QStringList run{"--run", "--profile", "Session", "--exe", "/bin/viewer"};
+    QTest::newRow("an address that names no file")
+        << QStringList{"--print", "/d/a.txt", "https://example.org/b.txt"} << QByteArray()
+        << QByteArray() << 2
+        << "https://example.org/b.txt: only local files can be added, and a \"https:\" address";
     QTest::newRow("usage error") << QStringList{"--print", "--bogus"} << QByteArray()
                                  << QByteArray() << 2
                                  << "dropvane: unknown option '--bogus'\nTry 'dropvane --help'";
@@ -848,6 +860,17 @@ void TestHeadless::filesFromStandardInput()
     QCOMPARE(m_system->output.lines,
              onThisSystem(m_workDir, {"open txt /d/a b.txt", "open scn /d/c.sca"}));
 
+    // A list of URIs, NUL-separated as a file manager's action hands them on.
+    m_system->output.lines.clear();
+    QCOMPARE(run({"--print", "--categories", "", "--files-from", "-", "-0"},
+                 QByteArray("file:///d/a%0Ab.sca\0file:///d/c%23.sca\0", 39)),
+             4);
+    QVERIFY(m_system->standardError.text.contains(
+        onThisSystem(m_workDir, {"The command line for /d/a\\x0Ab.sca"}).first()));
+    m_system->standardError.text.clear();
+    QCOMPARE(run({"--print", "--categories", "", "--files-from", "-"}, "file:///d/c%23.sca\n"), 0);
+    QCOMPARE(m_system->output.lines, onThisSystem(m_workDir, {"open scn /d/c#.sca"}));
+
     // A list in a file, named relative to the current folder.
     m_system->output.lines.clear();
     TestEnvironment::writeFile(m_workDir + "/list", "/d/x.sca\n");
@@ -1083,6 +1106,28 @@ void TestHeadless::helpAndVersion()
 
     m_system->output.failure = "Broken pipe";
     QCOMPARE(run({"--version"}), 1);
+}
+
+void TestHeadless::integrateSaysWhatItWrote()
+{
+    QCOMPARE(run({"--integrate"}), 0);
+    const QString said = m_system->output.lines.join('\n');
+    // One entry per profile of the settings in use, each file named.
+    QVERIFY2(said.contains("Dolphin: wrote " +
+                           QDir::toNativeSeparators(m_root->filePath(
+                               "data/kio/servicemenus/io.github.dropvane.dropvane.desktop"))),
+             qPrintable(said));
+    QCOMPARE(said.count("Nemo: wrote"), 3);
+    QCOMPARE(said.count("Nautilus: wrote"), 3);
+    QVERIFY(said.contains("Thunar: wrote Dropvane's actions into"));
+    QVERIFY(QFileInfo::exists(m_root->filePath("data/nautilus/scripts/Hand to 03.1")));
+    m_system->output.lines.clear();
+    QCOMPARE(run({"--unintegrate"}), 0);
+    // Three Nemo actions, three Nautilus scripts, the Dolphin menu, Thunar's
+    // entries (and on Windows the shell's verbs and shortcut besides).
+    static const QRegularExpression fileManagerRemoval("^(Dolphin|Nemo|Nautilus|Thunar): removed");
+    QCOMPARE(m_system->output.lines.filter(fileManagerRemoval).size(), 8);
+    QVERIFY(!QFileInfo::exists(m_root->filePath("data/nautilus/scripts/Hand to 03.1")));
 }
 
 QTEST_GUILESS_MAIN(TestHeadless)

@@ -1,4 +1,5 @@
 #include "intake/FilePaths.h"
+#include "intake/FileUri.h"
 #include "intake/IntakeNames.h"
 
 #include <QDir>
@@ -21,6 +22,8 @@ private slots:
     void absolutePathsAsFileInfoGivesThem_data();
     void absolutePathsAsFileInfoGivesThem();
     void existenceAsFileInfoAnswers();
+    void fileUris_data();
+    void fileUris();
 };
 
 void TestIntake::commandLineArguments_data()
@@ -105,8 +108,8 @@ void TestIntake::droppedUrls_data()
                                             << "/data/\\xFF\\xFE.txt";
     QTest::newRow("on a server") << "file://server/share/%FF.txt" << false << ""
                                  << "//server/share/\\xFF.txt";
-    QTest::newRow("no local file") << "https://example.org/a.txt" << true << ""
-                                   << "https://example.org/a.txt";
+    QTest::newRow("no local file, refused by name") << "https://example.org/a.txt" << false << ""
+                                                    << "https://example.org/a.txt";
 }
 
 void TestIntake::droppedUrls()
@@ -121,6 +124,133 @@ void TestIntake::droppedUrls()
     QCOMPARE(name.shown, shown);
     if (accepted)
         QCOMPARE(name.path, path);
+}
+
+void TestIntake::fileUris_data()
+{
+    QTest::addColumn<QString>("text"); // an argument, a list's line, a URI of D-Bus Open
+    QTest::addColumn<QString>("path"); // empty: refused
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("problem"); // a word of the reason
+
+    const QString mueller = QString::fromUtf8("/data/Müller ☃.txt");
+    QTest::newRow("a path stays a path") << "/data/a b.txt"
+                                         << "/data/a b.txt"
+                                         << "/data/a b.txt"
+                                         << "";
+    QTest::newRow("a drive path is no URI") << "C://data/a.txt"
+                                            << "C://data/a.txt"
+                                            << "C://data/a.txt"
+                                            << "";
+    QTest::newRow("a relative name with a colon") << "notes:2024.txt"
+                                                  << "notes:2024.txt"
+                                                  << "notes:2024.txt"
+                                                  << "";
+    QTest::newRow("escapes") << "file:///data/a%20b%25.txt"
+                             << "/data/a b%.txt"
+                             << "/data/a b%.txt"
+                             << "";
+    QTest::newRow("UTF-8 escapes")
+        << "file:///data/M%C3%BCller%20%E2%98%83.txt" << mueller << mueller << "";
+    QTest::newRow("characters left unescaped")
+        << QString::fromUtf8("file:///data/Müller ☃.txt") << mueller << mueller << "";
+    QTest::newRow("host localhost, any case") << "FILE://LocalHost/data/a.txt"
+                                              << "/data/a.txt"
+                                              << "//LocalHost/data/a.txt"
+                                              << "";
+    QTest::newRow("no authority") << "file:/data/a.txt"
+                                  << "/data/a.txt"
+                                  << "/data/a.txt"
+                                  << "";
+    QTest::newRow("a drive in the path") << "file:///C:/data/a.txt"
+                                         << "C:/data/a.txt"
+                                         << "/C:/data/a.txt"
+                                         << "";
+    QTest::newRow("escaped slash stays a slash") << "file:///data%2Fa.txt"
+                                                 << "/data/a.txt"
+                                                 << "/data/a.txt"
+                                                 << "";
+    QTest::newRow("another host") << "file://server/share/a.txt"
+                                  << ""
+                                  << "//server/share/a.txt"
+                                  << "machine \"server\"";
+    QTest::newRow("another scheme") << "https://example.org/a.txt"
+                                    << ""
+                                    << "https://example.org/a.txt"
+                                    << "\"https:\"";
+    QTest::newRow("smb") << "smb://server/share/a.txt"
+                         << ""
+                         << "smb://server/share/a.txt"
+                         << "\"smb:\"";
+    QTest::newRow("trash") << "trash:///a.txt"
+                           << ""
+                           << "trash:///a.txt"
+                           << "\"trash:\"";
+    QTest::newRow("bytes that are no UTF-8") << "file:///data/%FF%FE.txt"
+                                             << ""
+                                             << "/data/\\xFF\\xFE.txt"
+                                             << "encoding";
+    QTest::newRow("an overlong slash") << "file:///data/a%C0%AFb"
+                                       << ""
+                                       << "/data/a\\xC0\\xAFb"
+                                       << "encoding";
+    QTest::newRow("an encoded surrogate") << "file:///data/%ED%A0%80"
+                                          << ""
+                                          << "/data/\\xED\\xA0\\x80"
+                                          << "encoding";
+    QTest::newRow("a NUL") << "file:///data/a%00b"
+                           << ""
+                           << "/data/a\\x00b"
+                           << "NUL";
+    QTest::newRow("a broken escape") << "file:///data/100%.txt"
+                                     << ""
+                                     << "file:///data/100%.txt"
+                                     << "hex digits";
+    QTest::newRow("half an escape") << "file:///data/a%4"
+                                    << ""
+                                    << "file:///data/a%4"
+                                    << "hex digits";
+    QTest::newRow("a query") << "file:///data/a.txt?x=1"
+                             << ""
+                             << "file:///data/a.txt?x=1"
+                             << "%3F";
+    QTest::newRow("a fragment") << "file:///data/a#1.txt"
+                                << ""
+                                << "file:///data/a#1.txt"
+                                << "%23";
+    QTest::newRow("no path") << "file://"
+                             << ""
+                             << "file://"
+                             << "absolute path";
+    QTest::newRow("a relative path") << "file:a.txt"
+                                     << ""
+                                     << "file:a.txt"
+                                     << "absolute path";
+    QTest::newRow("a line break, shown escaped") << "file:///data/a%0Ab.txt"
+                                                 << "/data/a\nb.txt"
+                                                 << "/data/a\\x0Ab.txt"
+                                                 << "";
+}
+
+void TestIntake::fileUris()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, path);
+    QFETCH(QString, shown);
+    QFETCH(QString, problem);
+
+    const IntakeName name = fileNameOrUri(text);
+    QCOMPARE(name.accepted(), !path.isEmpty());
+    if (name.accepted())
+        QCOMPARE(name.path, path);
+    QCOMPARE(name.shown, shown);
+    QVERIFY2(name.problem.contains(problem), qPrintable(name.problem));
+    // The window's arguments and drops decode the same way.
+    if (isUriText(text)) {
+        const IntakeName argument = checkWindowArgument({text, text, QString()});
+        QCOMPARE(argument.path, name.path);
+        QCOMPARE(argument.problem, name.problem);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestIntake)

@@ -650,10 +650,12 @@ void TestFileList::readingTheList()
     QTest::mouseClick(m_list->check(1, IncludeColumn), Qt::LeftButton);
     QTRY_VERIFY(group->title().startsWith("Selected Files : 2, 1 included"));
 
-    // What a drop passed over is said, not left to guess.
+    // What a drop passed over is said, not left to guess; an address that names
+    // no local file is refused by name.
     drop(window, {url("sub"), url("folder.png"), QUrl("https://example.org/x.png"), url("b.txt")});
-    QCOMPARE(window.statusBar()->currentMessage(),
-             QString("2 folders and 1 item that is no local file passed over"));
+    QCOMPARE(window.statusBar()->currentMessage(), QString("2 folders passed over"));
+    QCOMPARE(m_system->messageBoxes.shown.size(), 1);
+    QCOMPARE(m_system->messageBoxes.shown.takeFirst().title, QString("Can't Add Files"));
     // A name the system encoding cannot carry is refused, with a warning that
     // shows its bytes; the rest of the drop comes in.
     drop(window, {QUrl("file:///d/%FF%FE.txt"), url("c.sca")});

@@ -61,6 +61,7 @@ libwinpthread-1.dll
 platforms/qwindows.dll
 Qt6Core.dll
 Qt6Gui.dll
+Qt6Network.dll
 Qt6Widgets.dll
 styles/qwindowsvistastyle.dll
 xml/Setting.xml"

@@ -12,6 +12,7 @@
 #include "system/MappedDrives.h"
 #include "system/Platform.h"
 #include "system/Process.h"
+#include "window/StartMerging.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -20,13 +21,18 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <chrono>
 #include <thread>
 
 #include <windows.h>
+
+#include <shellapi.h>
+#include <shlobj.h>
 
 #include <shlobj.h>
 
@@ -96,6 +102,9 @@ private slots:
     void recentXmlHeldForGoodIsReported();
     void fileListsWithWindowsLineEnds();
     void argumentsComeFromTheWideCommandLine();
+    void shellEntriesReadBack();
+    void startsMergeThroughTheLocalSocket();
+    void aSecondStartHandsItsFileToTheOpenWindow();
 };
 
 // Runs reg.exe, as an administrator or a logon script would; empty text when it
@@ -317,6 +326,121 @@ void TestWindows::argumentsComeFromTheWideCommandLine()
     QCOMPARE(refused.code, 4);
     QVERIFY2(refused.error.contains("cannot represent"), refused.error.constData());
     QVERIFY(refused.output.isEmpty());
+}
+
+void TestWindows::shellEntriesReadBack()
+{
+    const QString program = "C:/Program Files/Drop vane/dropvane.exe";
+    const QList<MenuEntry> entries{{"01.Image Viewer", "Image Viewer"},
+                                   {"02.Say \"hi\" \\", "Say \"hi\" \\"}};
+    const IntegrationReport report =
+        Platform::integrateShell(program, entries, {".png", ".txt"}, false);
+    QVERIFY2(report.problems.isEmpty(), qPrintable(report.problems.join('\n')));
+
+    const QString verb = "HKEY_CURRENT_USER\\Software\\Classes\\SystemFileAssociations\\.txt\\"
+                         "shell\\io.github.dropvane.dropvane.02";
+    const QSettings registry(verb, QSettings::NativeFormat);
+    QCOMPARE(registry.value("MUIVerb").toString(), QString("Hand to 02.Say \"hi\" \\"));
+    QCOMPARE(registry.value("MultiSelectModel").toString(), QString("Player"));
+    // The command as Explorer starts it, read back as the program reads it.
+    QString command = registry.value("command/.").toString();
+    command.replace("%1", "C:\\d\\a b.txt");
+    int count = 0;
+    LPWSTR *words = CommandLineToArgvW(reinterpret_cast<LPCWSTR>(command.utf16()), &count);
+    QStringList parsed;
+    for (int i = 0; i < count; ++i)
+        parsed.append(QString::fromWCharArray(words[i]));
+    LocalFree(words);
+    QCOMPARE(parsed, QStringList({QDir::toNativeSeparators(program), "--profile",
+                                  entries.at(1).profile, "--", "C:\\d\\a b.txt"}));
+
+    PWSTR sendTo = nullptr;
+    QVERIFY(SUCCEEDED(SHGetKnownFolderPath(FOLDERID_SendTo, 0, nullptr, &sendTo)));
+    const QString link = QString::fromWCharArray(sendTo) + "\\Dropvane.lnk";
+    CoTaskMemFree(sendTo);
+    // The shortcut itself (Qt would look at the program it leads to, which is not there).
+    const auto entryThere = [&link] {
+        return GetFileAttributesW(reinterpret_cast<LPCWSTR>(link.utf16())) !=
+               INVALID_FILE_ATTRIBUTES;
+    };
+    QVERIFY2(entryThere(), qPrintable(link));
+    QVERIFY(report.done.join('\n').contains(QDir::toNativeSeparators(link)));
+
+    const IntegrationReport removed = Platform::integrateShell(program, {}, {}, true);
+    QVERIFY(removed.problems.isEmpty());
+    QVERIFY(!entryThere());
+    QVERIFY(!QSettings(verb, QSettings::NativeFormat).contains("MUIVerb"));
+}
+
+void TestWindows::startsMergeThroughTheLocalSocket()
+{
+    // A user-only server and a client that talk: the client in a thread of its
+    // own, as it would be a process of its own.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString sessionDir = dir.path() + "/.dvn/";
+    StartRequest own;
+    own.instanceKey = startInstanceKey(sessionDir, {dir.filePath("Setting.xml")});
+    own.startedAt = Platform::processStartedAt();
+    own.processId = 1;
+    StartChannel server;
+    QCOMPARE(server.handOverOrServe(own, sessionDir), StartChannel::Outcome::Serving);
+    QList<StartRequest> arrived;
+    server.deliverTo(this, [&arrived](const StartRequest &request) { arrived.append(request); });
+
+    StartRequest other = own;
+    other.processId = 2;
+    other.files = {"C:/d/a b.txt", QString::fromUtf8("C:/d/Müller.txt")};
+    other.profile = "Image Viewer";
+    StartChannel::Outcome outcome = StartChannel::Outcome::Alone;
+    QThread *client = QThread::create([&] {
+        StartChannel channel;
+        outcome = channel.handOverOrServe(other, sessionDir);
+    });
+    client->start();
+    QTRY_VERIFY_WITH_TIMEOUT(client->isFinished(), 30000);
+    delete client;
+    QCOMPARE(outcome, StartChannel::Outcome::HandedOver);
+    QCOMPARE(arrived.size(), 1);
+    QCOMPARE(arrived.first().files, other.files);
+    QCOMPARE(arrived.first().profile, other.profile);
+}
+
+void TestWindows::aSecondStartHandsItsFileToTheOpenWindow()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    TestEnvironment::writeFile(dir.filePath("Setting.xml"),
+                               "<R><GENERAL><ENTRY name=\"Any\" extention=\"*\"/></GENERAL>"
+                               "<EXE name=\"Rows\"><FILECMD fileExt=\"NA\"><TYPE interface=\"Any\">"
+                               "<ENTRY tag=\"a\" line=\"~file~\"/></TYPE></FILECMD></EXE></R>");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("DROPVANE_SETTINGS", QDir::toNativeSeparators(dir.filePath("Setting.xml")));
+    environment.insert("USERPROFILE", QDir::toNativeSeparators(dir.path()));
+    const auto start = [&](QProcess &process, const QStringList &arguments) {
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(dir.path());
+        process.start(QStringLiteral(DROPVANE_PROGRAM), arguments);
+        return process.waitForStarted(30000);
+    };
+    QProcess first;
+    QVERIFY(start(first, {"f1.txt"}));
+    // A moment to read its settings and open its server.
+    QTest::qWait(3000);
+    QProcess second;
+    QVERIFY(start(second, {"f2.txt"}));
+    QVERIFY2(second.waitForFinished(30000), "the second start kept running");
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(first.state(), QProcess::Running);
+    // --new-window keeps a window of its own.
+    QProcess third;
+    QVERIFY(start(third, {"--new-window", "f3.txt"}));
+    QVERIFY(!third.waitForFinished(3000));
+    third.kill();
+    third.waitForFinished();
+    first.kill();
+    first.waitForFinished();
 }
 
 QTEST_MAIN(TestWindows)

@@ -24,6 +24,10 @@ enum class Option {
     Series,
     Folder,
     SkipRefused,
+    NewWindow,
+    AddFolder,
+    Integrate,
+    Unintegrate,
 };
 
 struct OptionName
@@ -51,6 +55,10 @@ const OptionName options[] = {
     {"--series", Option::Series, false},
     {"--folder", Option::Folder, true},
     {"--skip-refused", Option::SkipRefused, false},
+    {"--new-window", Option::NewWindow, false},
+    {"--add-folder", Option::AddFolder, false},
+    {"--integrate", Option::Integrate, false},
+    {"--unintegrate", Option::Unintegrate, false},
 };
 
 const OptionName *findOption(const QString &name)
@@ -94,6 +102,10 @@ QString actionName(CommandLineAction action)
         return QStringLiteral("--run");
     case CommandLineAction::Check:
         return QStringLiteral("--check");
+    case CommandLineAction::Integrate:
+        return QStringLiteral("--integrate");
+    case CommandLineAction::Unintegrate:
+        return QStringLiteral("--unintegrate");
     default:
         return QString();
     }
@@ -310,6 +322,18 @@ CommandLine parseCommandLine(const QStringList &arguments)
         case Option::SkipRefused:
             commandLine.skipRefused = true;
             break;
+        case Option::NewWindow:
+            commandLine.newWindow = true;
+            break;
+        case Option::AddFolder:
+            commandLine.addFolderDialog = true;
+            break;
+        case Option::Integrate:
+            action = CommandLineAction::Integrate;
+            break;
+        case Option::Unintegrate:
+            action = CommandLineAction::Unintegrate;
+            break;
         }
         if (action != CommandLineAction::OpenFiles) {
             if (commandLine.action != CommandLineAction::OpenFiles &&
@@ -322,13 +346,44 @@ CommandLine parseCommandLine(const QStringList &arguments)
     }
 
     const QString action = actionName(commandLine.action);
-    if (commandLine.action == CommandLineAction::OpenFiles) {
-        return usageError(
-            QStringLiteral("nothing to do: give --print, --dry-run, --run or --check"));
-    }
     // A script's unset "$FILE": as a name it would stand for the current folder.
     if (operands.contains(QString()))
         return usageError(QStringLiteral("an empty argument names no file"));
+    const bool windowOption = commandLine.newWindow || commandLine.addFolderDialog;
+    if (commandLine.action == CommandLineAction::OpenFiles) {
+        // The window's options; the others shape a run without one.
+        const char *runOption = !commandLine.executable.isNull() ? "--exe"
+                                : categoriesGiven                ? "--categories"
+                                : !commandLine.folders.isEmpty() ? "--folder"
+                                : commandLine.sortByName         ? "--sort"
+                                : commandLine.skipRefused        ? "--skip-refused"
+                                                                 : nullptr;
+        if (runOption) {
+            return usageError(QStringLiteral("nothing to do: %1 needs --print, --dry-run or --run")
+                                  .arg(QLatin1String(runOption)));
+        }
+        if (commandLine.nullSeparated && commandLine.filesFrom.isEmpty())
+            return usageError(QStringLiteral("--null needs --files-from"));
+        commandLine.files = operands;
+        return commandLine;
+    }
+    if (windowOption) {
+        return usageError(QStringLiteral("%1 is for the window and cannot be used with %2")
+                              .arg(commandLine.newWindow ? QStringLiteral("--new-window")
+                                                         : QStringLiteral("--add-folder"),
+                                   action));
+    }
+    if (commandLine.action == CommandLineAction::Integrate ||
+        commandLine.action == CommandLineAction::Unintegrate) {
+        const bool other = !operands.isEmpty() || !commandLine.profile.isNull() ||
+                           !commandLine.executable.isNull() || categoriesGiven ||
+                           !commandLine.filesFrom.isEmpty() || commandLine.nullSeparated ||
+                           commandLine.sortByName || commandLine.groupSeries ||
+                           !commandLine.folders.isEmpty() || commandLine.skipRefused;
+        if (other)
+            return usageError(QStringLiteral("%1 takes no files and no other option").arg(action));
+        return commandLine;
+    }
 
     if (commandLine.action == CommandLineAction::Check) {
         const auto notWithCheck = [](const char *option) {
@@ -410,16 +465,32 @@ QString usageText(const QStringList &settingsPlaces)
         places = QStringLiteral("  (none)\n");
 
     return QStringLiteral(
-               "Usage: dropvane [FILE]...\n"
+               "Usage: dropvane [--new-window] [--profile P] [--series] [--add-folder]\n"
+               "                [--files-from FILE [-0]] [--] [FILE]...\n"
                "       dropvane --print [--profile P] [OPTION]... [--] FILE...\n"
                "       dropvane --dry-run --profile P [--exe PATH] [OPTION]... [--] FILE...\n"
                "       dropvane --run --profile P [--exe PATH] [OPTION]... [--] FILE...\n"
                "       dropvane --check [SETTINGS]\n"
+               "       dropvane --integrate | --unintegrate\n"
                "       dropvane -- FILE...\n"
                "       dropvane --help | --version\n"
                "\n"
                "Hands a batch of files to a program of your choice in one go. Each FILE\n"
-               "becomes a row of the file list; more can be dropped onto the window.\n"
+               "becomes a row of the file list; more can be dropped onto the window. A FILE\n"
+               "may be a file:// URI; other addresses are refused.\n"
+               "\n"
+               "A start while a window of the same user and settings is open hands its\n"
+               "files to that window and exits with 0 (starts of the same moment, as a file\n"
+               "manager makes one per file, become one batch, in the order they began):\n"
+               "  --new-window        open a window of its own instead\n"
+               "  --profile P         choose the profile P in the window\n"
+               "  --series            group numbered series in the window\n"
+               "  --add-folder        ask for a folder to add at once\n"
+               "  --integrate         write the context-menu entries of Dolphin, Nemo, Thunar\n"
+               "                      and Nautilus (on Windows: a Send To shortcut and an\n"
+               "                      Explorer verb), one per profile, for the current user,\n"
+               "                      and say where\n"
+               "  --unintegrate       remove them again\n"
                "\n"
                "Without a window (no display needed):\n"
                "  --print             print the command lines, one per line, as hosted mode\n"
@@ -482,11 +553,12 @@ QString usageText(const QStringList &settingsPlaces)
            QStringLiteral(
                "\n"
                "Exit status:\n"
-               "  0   the window was closed, the files were handed over or printed (with\n"
-               "      --skip-refused, the rest of them), or --check found nothing\n"
+               "  0   the window was closed, the files were handed over or printed (also to\n"
+               "      a window that was open; with --skip-refused, the rest of them), or\n"
+               "      --check found nothing\n"
                "  1   --check found problems; the window cannot open for want of a display\n"
-               "      (neither DISPLAY nor WAYLAND_DISPLAY is set); or this text could not\n"
-               "      be written\n"
+               "      (neither DISPLAY nor WAYLAND_DISPLAY is set); this text could not be\n"
+               "      written; or --integrate could not change every file\n"
                "  2   wrong usage, or a --files-from list or the file to --check cannot\n"
                "      be read\n"
                "  3   no settings file could be used, or it has no such profile\n"

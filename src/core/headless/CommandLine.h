@@ -16,6 +16,8 @@ enum class CommandLineAction {
     DryRun,      // --dry-run: what --run would do, as text
     Run,         // --run: the hand-off without a window
     Check,       // --check: the settings file's mistakes
+    Integrate,   // --integrate: the file managers' context-menu entries written
+    Unintegrate, // --unintegrate: those entries removed
     UsageError,  // error says what is wrong
 };
 
@@ -53,11 +55,17 @@ struct CommandLine
     bool sortByName = false;  // --sort name
     bool groupSeries = false; // --series
     bool skipRefused = false; // --skip-refused
-    QString error;            // UsageError: one line, without the program's name
+    // The window's own options. OpenFiles with any of these, or with --profile,
+    // --series or --files-from: files holds the FILE operands.
+    bool newWindow = false;       // --new-window: no hand-over to an open window
+    bool addFolderDialog = false; // --add-folder: the window asks for a folder at once
+    QString error;                // UsageError: one line, without the program's name
 };
 
-// `arguments` excludes the program name. When the first argument is one of the
-// options (as "--name" or "--name=value"), every argument up to "--" that starts
+// `arguments` excludes the program name. Options that the window takes
+// (--new-window, --profile, --series, --add-folder, --files-from, --null) open the
+// window; the others need --print, --dry-run or --run. When the first argument is
+// one of the options (as "--name" or "--name=value"), every argument up to "--" that starts
 // with "-" (but is not "-" itself) is an option, wherever it stands, and the
 // others are files; a value is the rest after "=" or else the next argument,
 // whatever it is. Every --files-from counts, in order; --profile, --exe and

@@ -4,7 +4,9 @@
 #include "handoff/HandOff.h"
 #include "handoff/HandOffPreview.h"
 #include "intake/FilePaths.h"
+#include "intake/FileUri.h"
 #include "intake/FolderWalk.h"
+#include "integration/FileManagerActions.h"
 #include "recent/ProfileLabel.h"
 #include "recent/RecentExecutables.h"
 #include "recent/RecentRows.h"
@@ -20,6 +22,7 @@
 #include "system/Reason.h"
 #include "system/StandardStreams.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -118,9 +121,10 @@ std::optional<LoadedSettings> loadSettings(const HeadlessContext &context)
     return loaded;
 }
 
-// The files of a run: the arguments, then each --files-from list in order;
-// false, said why, when a list cannot be read or a --folder is no folder.
-bool filesOfRun(const CommandLine &commandLine, const HeadlessContext &context, QStringList *files)
+} // namespace
+
+bool filesOfCommandLine(const CommandLine &commandLine, const HeadlessContext &context,
+                        QStringList *files)
 {
     *files = commandLine.files;
     for (const QString &filesFrom : commandLine.filesFrom) {
@@ -163,6 +167,8 @@ bool filesOfRun(const CommandLine &commandLine, const HeadlessContext &context, 
     }
     return true;
 }
+
+namespace {
 
 // The files of the --folder folders that a declared type claims; what a walk
 // passed over is named on standard error.
@@ -305,8 +311,23 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
     }
 
     QStringList files;
-    if (!filesOfRun(commandLine, context, &files))
+    if (!filesOfCommandLine(commandLine, context, &files))
         return ExitCode::usage;
+    // A file manager's action may give file URIs; other addresses name no file.
+    QList<IntakeName> refusedNames;
+    for (QString &file : files) {
+        if (!isUriText(file))
+            continue;
+        const IntakeName name = fileUriName(file);
+        if (name.accepted())
+            file = name.path;
+        else
+            refusedNames.append(name);
+    }
+    if (!refusedNames.isEmpty()) {
+        tell(refusedNamesReport(refusedNames));
+        return ExitCode::usage;
+    }
     HandOffRequest request;
     files += folderFiles(commandLine.folders, settings, context.currentDir);
     request.rows = headlessRows(files, settings, commandLine.categories, context.currentDir);
@@ -385,6 +406,63 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
     return run(plan);
 }
 
+// The extensions the file types claim by a plain "*.ext" pattern (".png"); a
+// pattern that claims every name (Any's "*.*") gives none.
+QStringList claimedExtensions(const Settings &settings)
+{
+    static const QRegularExpression plain(QStringLiteral("\\A\\*(\\.[A-Za-z0-9_+-]+)\\z"));
+    QStringList extensions;
+    // "Image (*.png *.jpg)": the patterns as the settings give them.
+    for (const QString &filter : settings.fileDialogFilters) {
+        const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+        const QString patterns = filter.mid(open + 1).chopped(1);
+        for (const QString &pattern : patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QRegularExpressionMatch match = plain.match(pattern.trimmed());
+            const QString extension = match.captured(1).toLower();
+            if (match.hasMatch() && !extensions.contains(extension))
+                extensions.append(extension);
+        }
+    }
+    return extensions;
+}
+
+// --integrate, --unintegrate: the file managers' entries, one per profile of the
+// settings in use, said file by file.
+int integrate(const CommandLine &commandLine, const HeadlessContext &context)
+{
+    const bool remove = commandLine.action == CommandLineAction::Unintegrate;
+    QList<MenuEntry> entries;
+    QStringList extensions;
+    if (!remove) {
+        const std::optional<LoadedSettings> loaded = loadSettings(context);
+        if (!loaded)
+            return ExitCode::settingsNotFound;
+        const QList<ExecutableProfile> &profiles = loaded->settings.profiles;
+        if (profiles.isEmpty()) {
+            tell(QStringLiteral("%1 declares no profile").arg(loaded->path));
+            return ExitCode::settingsNotFound;
+        }
+        for (int i = 0; i < profiles.size(); ++i)
+            entries.append({profileLabel(i, profiles.at(i).name), profiles.at(i).name});
+        extensions = claimedExtensions(loaded->settings);
+    }
+    IntegrationReport report =
+        integrateFileManagers(context.integrationPlaces, context.programPath, entries, remove);
+    const IntegrationReport shell =
+        Platform::integrateShell(context.programPath, entries, extensions, remove);
+    report.done += shell.done;
+    report.problems += shell.problems;
+    if (report.done.isEmpty() && report.problems.isEmpty())
+        report.done.append(remove
+                               ? QStringLiteral("nothing to remove: no entry of Dropvane's found")
+                               : QStringLiteral("nothing written"));
+    if (!writeOut(report.done))
+        return ExitCode::outputFailed;
+    for (const QString &problem : std::as_const(report.problems))
+        tell(problem);
+    return report.problems.isEmpty() ? ExitCode::success : ExitCode::notIntegrated;
+}
+
 } // namespace
 
 HeadlessContext headlessContextOfThisProcess(const QString &appDir)
@@ -396,8 +474,12 @@ HeadlessContext headlessContextOfThisProcess(const QString &appDir)
         // pipe counts as a read error on Windows (under Wine at least).
         input.open(0, QIODevice::ReadOnly);
     }
-    return {settingsSearchOfThisProcess(appDir), sessionFolderOf(userProfileFolder()),
-            QDir::currentPath(), &input};
+    return {settingsSearchOfThisProcess(appDir),
+            sessionFolderOf(userProfileFolder()),
+            QDir::currentPath(),
+            &input,
+            Platform::fileManagerPlaces(),
+            QCoreApplication::applicationFilePath()};
 }
 
 int runHeadless(const CommandLine &commandLine, const HeadlessContext &context)
@@ -421,6 +503,9 @@ int runHeadless(const CommandLine &commandLine, const HeadlessContext &context)
         return showText(versionText() + QLatin1Char('\n'));
     case CommandLineAction::Check:
         return check(commandLine, context);
+    case CommandLineAction::Integrate:
+    case CommandLineAction::Unintegrate:
+        return integrate(commandLine, context);
     case CommandLineAction::Print:
     case CommandLineAction::DryRun:
     case CommandLineAction::Run:

@@ -3,6 +3,7 @@
 #include "handoff/CommandAssembly.h"
 #include "headless/CommandLine.h"
 #include "intake/IntakeNames.h"
+#include "integration/FileManagerActions.h"
 #include "settings/Settings.h"
 #include "settings/SettingsLookup.h"
 #include "system/BoundedRead.h"
@@ -16,10 +17,12 @@ class QIODevice;
 // What a run without a window goes on, besides its command line.
 struct HeadlessContext
 {
-    SettingsSearch settingsSearch;      // where the settings file is looked for
-    QString sessionDir;                 // the per-user folder: Recent.xml, session files
-    QString currentDir;                 // relative file names and --exe are resolved here
-    QIODevice *standardInput = nullptr; // "--files-from -"; none reads as empty
+    SettingsSearch settingsSearch;       // where the settings file is looked for
+    QString sessionDir;                  // the per-user folder: Recent.xml, session files
+    QString currentDir;                  // relative file names and --exe are resolved here
+    QIODevice *standardInput = nullptr;  // "--files-from -"; none reads as empty
+    IntegrationPlaces integrationPlaces; // where --integrate writes
+    QString programPath;                 // the program the file managers' entries start
 };
 
 // The context of this process: its settings search, per-user folder, current
@@ -33,6 +36,12 @@ HeadlessContext headlessContextOfThisProcess(const QString &appDir);
 // only --run writes, and only what OK writes: the session file (and the per-user
 // folder when it is missing).
 int runHeadless(const CommandLine &commandLine, const HeadlessContext &context);
+
+// The files a command line names: the FILE arguments, then each --files-from
+// list in order, as given (relative names stay relative). False, with the
+// reason told on standard error, when a list cannot be read.
+bool filesOfCommandLine(const CommandLine &commandLine, const HeadlessContext &context,
+                        QStringList *files);
 
 // The rows a run makes of its files, as the window would add them: in order,
 // included, the type guessed from the name (a guess that names no declared type

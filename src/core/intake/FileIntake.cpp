@@ -14,10 +14,6 @@ DroppedFiles droppedFiles(const QList<QUrl> &urls, const DriveMap &drives)
             dropped.refused.append(name);
             continue;
         }
-        if (local.isEmpty()) {
-            ++dropped.notLocal;
-            continue;
-        }
         const QFileInfo file(local);
         if (file.isDir()) {
             ++dropped.folders;

@@ -13,13 +13,12 @@ struct DroppedFiles
     QStringList paths;       // absolute, drive-translated, in the order of the drop
     int folders = 0;         // passed over: folders are not entered
     QStringList folderPaths; // those folders, absolute, drive-translated
-    int notLocal = 0;        // passed over: URLs that name no local file
     // Refused: names the system encoding cannot carry, which would reach the
-    // program as another name.
+    // program as another name, and URLs that name no local file.
     QList<IntakeName> refused;
 };
 
-// The files a drop carries: every URL that names a local file that is not a
+// The files a drop carries: every file URL that names a local file that is not a
 // folder and whose name the system can carry, made absolute and passed through
 // the drive table.
 DroppedFiles droppedFiles(const QList<QUrl> &urls, const DriveMap &drives);

@@ -1,5 +1,7 @@
 #include "IntakeNames.h"
 
+#include "FileUri.h"
+
 #include <QFile>
 #include <QStringDecoder>
 #include <QUrl>
@@ -17,6 +19,11 @@ QString escaped(uchar byte)
         QString::number(byte, 16).toUpper().rightJustified(2, QLatin1Char('0')));
 }
 } // namespace
+
+QString invalidNameProblem()
+{
+    return notValid;
+}
 
 QString shownBytes(const QByteArray &bytes, QStringConverter::Encoding encoding)
 {
@@ -81,6 +88,8 @@ IntakeName checkArgumentName(const QByteArray &argument)
 
 IntakeName checkWindowArgument(IntakeName argument)
 {
+    if (argument.accepted() && isUriText(argument.path))
+        return fileUriName(argument.path);
     if (argument.accepted() && argument.path.isEmpty()) {
         argument.shown = QStringLiteral("\"\"");
         argument.problem = QStringLiteral(
@@ -91,21 +100,8 @@ IntakeName checkWindowArgument(IntakeName argument)
 
 IntakeName checkDroppedUrl(const QUrl &url)
 {
-    IntakeName name;
-    name.path = url.toLocalFile();
-    const QByteArray bytes =
-        QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
-    const QString host = url.host();
-    // The bytes are UTF-8 whatever the system's encoding (Windows' is an 8-bit code
-    // page, which would show them as other characters).
-    if (!url.isLocalFile())
-        name.shown = url.toDisplayString();
-    else
-        name.shown = (host.isEmpty() ? QString() : QStringLiteral("//") + host) +
-                     shownBytes(bytes, QStringConverter::Utf8);
-    if (url.path(QUrl::FullyDecoded).toUtf8() != bytes)
-        name.problem = notValid;
-    return name;
+    // As the source wrote it: escapes kept, so that bytes that are no UTF-8 show.
+    return fileUriName(url.toString(QUrl::FullyEncoded));
 }
 
 QString refusedNamesReport(const QList<IntakeName> &refused)

@@ -24,16 +24,18 @@ struct IntakeName
 // names are, it must encode back to the same bytes.
 IntakeName checkArgumentName(const QByteArray &argument);
 
-// An argument the window is to add as a file, already checked as above: an
-// empty one (a script's unset variable) is refused too, since it would stand for
-// the current folder.
+// An argument the window is to add as a file, already checked as above: a file
+// URI is the file it names (see FileUri.h), another URI is refused, and so is an
+// empty argument (a script's unset variable), which would stand for the current
+// folder.
 IntakeName checkWindowArgument(IntakeName argument);
 
-// A dropped URL: the percent-decoded bytes of its path must be what its local
-// file name encodes to (file URLs carry UTF-8, which is also the file-name
-// encoding wherever names are bytes). An accepted name's path is the URL's local
-// file; a URL that names no local file gives an empty path.
+// A dropped URL, as fileUriName() takes it: a URL that names no local file is
+// refused by name.
 IntakeName checkDroppedUrl(const QUrl &url);
+
+// Why a name whose bytes are not text in the file-name encoding is refused.
+QString invalidNameProblem();
 
 // What the user is told about names that were refused, one a line with why.
 QString refusedNamesReport(const QList<IntakeName> &refused);

@@ -12,6 +12,8 @@ constexpr int problemsFound = 1;
 constexpr int helpNotWritten = 1;
 // The window cannot open: there is no display.
 constexpr int noDisplay = 1;
+// --integrate or --unintegrate could not change every file it meant to.
+constexpr int notIntegrated = 1;
 // The command line is wrong, or a file it names (a file list, the settings file
 // to check) cannot be read.
 constexpr int usage = 2;

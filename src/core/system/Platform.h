@@ -2,6 +2,7 @@
 
 #include "intake/DriveMap.h"
 #include "intake/IntakeNames.h"
+#include "integration/FileManagerActions.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -149,5 +150,33 @@ QString missingDisplay();
 // Whether the window takes the square application icon of the desktop entry
 // (where the program file carries no icon of its own).
 bool usesDesktopIcon();
+
+// Why this process's command line may have been cut at the system's length
+// limit, losing the files past it (Windows takes 32,767 characters); empty when
+// it is well within the limit, or where the system refuses a longer one instead.
+QString commandLineCutShort();
+
+// When this process began, in nanoseconds on a clock that every process of the
+// machine shares, as the system recorded it at its creation (so before the
+// program's libraries were loaded, which takes each start its own time).
+qint64 processStartedAt();
+
+// The name of the local server through which starts of the window for this
+// per-user folder and key reach the one that is open: a socket in the per-user
+// folder, or where the system has no such sockets a named pipe. Empty where no
+// name fits (a socket path beyond the system's length limit).
+QString localServerName(const QString &sessionDir, const QString &key);
+
+// Where the freedesktop file managers (Dolphin, Nemo, Thunar, Nautilus) read
+// the current user's context-menu entries; empty where there are none.
+IntegrationPlaces fileManagerPlaces();
+
+// The system shell's own ways to hand files to the program, for the current
+// user: on Windows a Send To shortcut and a verb per profile for each of these
+// file name extensions (".png"); nothing elsewhere (the file managers' entries
+// are files, see FileManagerActions.h). An earlier call's verbs and shortcut are
+// replaced; with remove, only removed.
+IntegrationReport integrateShell(const QString &programPath, const QList<MenuEntry> &entries,
+                                 const QStringList &extensions, bool remove);
 
 } // namespace Platform

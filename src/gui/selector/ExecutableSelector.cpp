@@ -94,6 +94,17 @@ void ExecutableSelector::chooseRemembered(const QString &label)
     scrollToCurrent();
 }
 
+bool ExecutableSelector::chooseNamed(const QString &wanted)
+{
+    const int row = profileIndex(m_profiles, wanted);
+    auto *radio = qobject_cast<QRadioButton *>(selectorWidget(m_widgets.grid, row, 0));
+    if (m_hostedMode || !radio)
+        return false;
+    radio->click();
+    scrollToCurrent();
+    return true;
+}
+
 void ExecutableSelector::choose(QRadioButton *radio)
 {
     if (!radio)

@@ -66,6 +66,9 @@ public:
     void setRememberProfile(std::function<void(const QString &)> remember);
     // The profile remembered, when it still labels the same row.
     void chooseRemembered(const QString &label);
+    // The profile that --profile names (see profileIndex); false when none fits
+    // or the selector has no rows.
+    bool chooseNamed(const QString &wanted);
 
     // The slots' work: the row whose radio button was clicked becomes current;
     // a box's item was chosen; the current box's shown executable is forgotten.

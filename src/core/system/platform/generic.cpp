@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSet>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -393,6 +395,56 @@ QString missingDisplay()
 bool usesDesktopIcon()
 {
     return true;
+}
+
+IntegrationPlaces fileManagerPlaces()
+{
+    return {QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)};
+}
+
+QString commandLineCutShort()
+{
+    // Too long an argument list makes exec fail; nothing is ever cut.
+    return QString();
+}
+
+qint64 processStartedAt()
+{
+    // Field 22 of /proc/self/stat, in clock ticks since boot; the name in
+    // field 2 may hold blanks and parentheses, so fields count from its end.
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (stat.open(QIODevice::ReadOnly)) {
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        bool ok = false;
+        const qint64 ticks = fields.value(19).toLongLong(&ok);
+        const long perSecond = sysconf(_SC_CLK_TCK);
+        if (ok && perSecond > 0)
+            return ticks * (1000000000 / perSecond);
+    }
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+QString localServerName(const QString &sessionDir, const QString &key)
+{
+    // sockaddr_un holds 108 bytes with the NUL; some systems fewer.
+    const QString path =
+        sessionDir + QStringLiteral("dropvane-") + key.left(16) + QStringLiteral(".socket");
+    if (QFile::encodeName(path).size() < 100)
+        return path;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString fallback =
+        runtime + QStringLiteral("/dropvane-") + key + QStringLiteral(".socket");
+    return !runtime.isEmpty() && QFile::encodeName(fallback).size() < 100 ? fallback : QString();
+}
+
+IntegrationReport integrateShell(const QString &, const QList<MenuEntry> &, const QStringList &,
+                                 bool)
+{
+    return {};
 }
 
 } // namespace Platform

@@ -11,6 +11,8 @@
 #include <windows.h>
 
 #include <shellapi.h>
+#include <shlobj.h>
+#include <shobjidl.h>
 
 namespace Platform {
 
@@ -276,6 +278,175 @@ QString missingDisplay()
 bool usesDesktopIcon()
 {
     return false;
+}
+
+IntegrationPlaces fileManagerPlaces()
+{
+    // Explorer's own ways are made by integrateShell().
+    return {};
+}
+
+QString commandLineCutShort()
+{
+    constexpr qsizetype limit = 32767;
+    // Within a long path of the limit: the last names may have been cut off.
+    const qsizetype length = qsizetype(wcslen(GetCommandLineW()));
+    if (length < limit - 1 - 260)
+        return QString();
+    return QStringLiteral("The command line that started Dropvane holds %1 characters, at the "
+                          "system's limit of %2, so the files past it may be missing. For this "
+                          "many files, add their folder (Add folder...) or a list of them "
+                          "(--files-from).")
+        .arg(length)
+        .arg(limit);
+}
+
+qint64 processStartedAt()
+{
+    FILETIME created{}, exited{}, kernel{}, user{};
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    // 100-nanosecond steps since 1601, counted from 1970 so that nanoseconds fit.
+    constexpr qint64 unixEpoch = 116444736000000000LL;
+    const qint64 steps =
+        qint64((quint64(created.dwHighDateTime) << 32) | created.dwLowDateTime) - unixEpoch;
+    return steps * 100;
+}
+
+QString localServerName(const QString &, const QString &key)
+{
+    // Pipes live in one namespace of the machine; the key holds the user folder,
+    // and the server opens to its own user only.
+    return QStringLiteral("dropvane-") + key;
+}
+
+namespace {
+
+const QString verbPrefix = QStringLiteral("io.github.dropvane.dropvane.");
+const QString associations =
+    QStringLiteral("HKEY_CURRENT_USER\\Software\\Classes\\SystemFileAssociations");
+
+// An argument as CommandLineToArgvW reads it back: in double quotes, a quote
+// escaped, and the backslashes before a quote (or the closing one) doubled.
+QString windowsArgument(const QString &argument)
+{
+    QString quoted = QStringLiteral("\"");
+    int backslashes = 0;
+    for (const QChar c : argument) {
+        if (c == QLatin1Char('\\')) {
+            ++backslashes;
+            continue;
+        }
+        quoted +=
+            QString(c == QLatin1Char('"') ? backslashes * 2 + 1 : backslashes, QLatin1Char('\\'));
+        backslashes = 0;
+        quoted += c;
+    }
+    return quoted + QString(backslashes * 2, QLatin1Char('\\')) + QLatin1Char('"');
+}
+
+QString sendToFolder()
+{
+    PWSTR path = nullptr;
+    QString folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_SendTo, 0, nullptr, &path)))
+        folder = QDir::fromNativeSeparators(QString::fromWCharArray(path));
+    CoTaskMemFree(path);
+    return folder;
+}
+
+// A shortcut to the program, as Explorer makes them.
+bool makeShortcut(const QString &link, const QString &program, QString *error)
+{
+    const HRESULT initialized = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    IShellLinkW *shellLink = nullptr;
+    HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+                                      IID_IShellLinkW, reinterpret_cast<void **>(&shellLink));
+    QDir().mkpath(QFileInfo(link).absolutePath());
+    if (SUCCEEDED(result)) {
+        const std::wstring target = QDir::toNativeSeparators(program).toStdWString();
+        shellLink->SetPath(target.c_str());
+        shellLink->SetIconLocation(target.c_str(), 0);
+        shellLink->SetDescription(L"Add the files to Dropvane");
+        IPersistFile *file = nullptr;
+        result = shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void **>(&file));
+        if (SUCCEEDED(result)) {
+            result = file->Save(QDir::toNativeSeparators(link).toStdWString().c_str(), TRUE);
+            file->Release();
+        }
+        shellLink->Release();
+    }
+    if (SUCCEEDED(initialized))
+        CoUninitialize();
+    if (FAILED(result))
+        *error = QStringLiteral("the shortcut could not be made (error 0x%1)")
+                     .arg(quint32(result), 8, 16, QLatin1Char('0'));
+    return SUCCEEDED(result);
+}
+
+} // namespace
+
+IntegrationReport integrateShell(const QString &programPath, const QList<MenuEntry> &entries,
+                                 const QStringList &extensions, bool remove)
+{
+    IntegrationReport report;
+    // What an earlier run made: every verb of the program, for any type.
+    QSettings classes(associations, QSettings::NativeFormat);
+    for (const QString &type : classes.childGroups()) {
+        classes.beginGroup(type + QStringLiteral("/shell"));
+        for (const QString &verb : classes.childGroups()) {
+            if (!verb.startsWith(verbPrefix))
+                continue;
+            classes.remove(verb);
+            report.done.append(QStringLiteral("Explorer: removed the verb %1 of %2")
+                                   .arg(verb.mid(verbPrefix.size()), type));
+        }
+        classes.endGroup();
+    }
+    const QString folder = sendToFolder();
+    const QString link = folder + QStringLiteral("/Dropvane.lnk");
+    // The shortcut itself, never what it leads to.
+    const std::wstring linkPath = QDir::toNativeSeparators(link).toStdWString();
+    if (!folder.isEmpty() && DeleteFileW(linkPath.c_str())) {
+        report.done.append(QStringLiteral("Send To: removed ") + QDir::toNativeSeparators(link));
+    } else if (!folder.isEmpty() && GetLastError() != ERROR_FILE_NOT_FOUND) {
+        report.problems.append(QStringLiteral("can't remove %1 (error %2)")
+                                   .arg(QDir::toNativeSeparators(link))
+                                   .arg(GetLastError()));
+    }
+    if (remove)
+        return report;
+
+    // A verb per profile: Explorer starts the program once per selected file
+    // (the starts then merge into one window); "Player" lifts its limit of 15.
+    const QString program = QDir::toNativeSeparators(programPath);
+    for (const QString &extension : extensions) {
+        for (const MenuEntry &entry : entries) {
+            const QString key = extension + QStringLiteral("/shell/") + verbPrefix +
+                                entry.label.section(QLatin1Char('.'), 0, 0);
+            classes.setValue(key + QStringLiteral("/MUIVerb"), menuEntryText(entry));
+            classes.setValue(key + QStringLiteral("/MultiSelectModel"), QStringLiteral("Player"));
+            classes.setValue(key + QStringLiteral("/Icon"), program);
+            classes.setValue(key + QStringLiteral("/command/."),
+                             windowsArgument(program) + QStringLiteral(" --profile ") +
+                                 windowsArgument(entry.profile) + QStringLiteral(" -- \"%1\""));
+        }
+    }
+    classes.sync();
+    if (classes.status() != QSettings::NoError) {
+        report.problems.append(QStringLiteral("can't change %1 in the registry").arg(associations));
+    } else if (!extensions.isEmpty() && !entries.isEmpty()) {
+        report.done.append(QStringLiteral("Explorer: wrote a verb per profile for %1 in %2")
+                               .arg(extensions.join(QStringLiteral(", ")), associations));
+    }
+    QString error;
+    if (folder.isEmpty())
+        report.problems.append(QStringLiteral("can't find the Send To folder"));
+    else if (makeShortcut(link, programPath, &error))
+        report.done.append(QStringLiteral("Send To: wrote ") + QDir::toNativeSeparators(link));
+    else
+        report.problems.append(
+            QStringLiteral("can't change %1: %2").arg(QDir::toNativeSeparators(link), error));
+    return report;
 }
 
 } // namespace Platform
