@@ -2,6 +2,7 @@
 
 #include "handoff/CommandAssembly.h"
 #include "settings/ExecutableProfile.h"
+#include "system/StartPlace.h"
 
 #include <QByteArray>
 #include <QList>
@@ -66,6 +67,9 @@ struct HandOffPlan
     QStringList lines;
     QList<int> lineRows; // the row each line came from
     QByteArray bytes;    // the session file's or standard output's bytes
+    // The profile's working folder and environment, "~dir~" made the folder of
+    // the first file handed over; empty for standard output.
+    StartPlace place;
 
     // The arguments the program gets when the session file is at sessionFile.
     QStringList argumentsFor(const QString &sessionFile) const;
@@ -98,6 +102,16 @@ std::optional<ExecutableProfile> requestProfile(const QList<ExecutableProfile> &
 // hosted mode, when it is, or when there are no profiles.
 std::optional<HandOffWarning> hostedProfileRefusal(const QList<ExecutableProfile> &profiles,
                                                    bool hostedMode);
+
+// The profile's working folder and environment for a batch whose first file
+// handed over is in folder: "~dir~" becomes that folder, a relative working
+// folder is taken from the current folder.
+StartPlace profileStartPlace(const ExecutableProfile &profile, const QString &folder);
+
+// Why a profile's start place cannot be used (a working folder that does not
+// exist, a variable name the system cannot take), for the user; empty when it
+// can.
+QString startPlaceProblem(const ExecutableProfile &profile, const StartPlace &place);
 
 // What OK says when every session file name is taken.
 HandOffWarning allSessionFilesTaken();

@@ -42,6 +42,7 @@ public:
         CommandEntryRole = 1u << 8,
         CommandsRole = 1u << 9,
         ArgumentRole = 1u << 10,
+        EnvironmentRole = 1u << 11,
     };
 
 private:
@@ -55,6 +56,7 @@ private:
         QString fileExt;
         qint64 fileArgumentLine = 0; // the first ARG that holds ~file~
         QString fileArgument;
+        QHash<QString, qint64> variableLines; // ENV names given so far
     };
     // A container the reader takes: an EXE's first INTERFACES, FILECMD or CMD,
     // or a TYPE inside such a FILECMD.
@@ -104,6 +106,8 @@ private:
     void checkType(int element);
     void checkCommandEntry(int element);
     void checkArgument(int element);
+    void checkWorkDir(int element);
+    void checkEnvironment(int element);
     void checkTypeName(const QString &place, const QString &what, const QString &name, qint64 line);
 
     void add(qint64 line, const QString &text) { m_issues.append({line, text}); }

@@ -9,7 +9,8 @@
 namespace SettingsFormat {
 
 // Elements: GENERAL holds the file types (ENTRY); each EXE is a profile, with its
-// INTERFACES (ENTRY), its FILECMD (TYPE, which holds ENTRY) and its CMD (ARG).
+// INTERFACES (ENTRY), its FILECMD (TYPE, which holds ENTRY), its CMD (ARG) and
+// the ENV entries of the program's environment.
 inline const QString generalElement = QStringLiteral("GENERAL");
 inline const QString entryElement = QStringLiteral("ENTRY");
 inline const QString exeElement = QStringLiteral("EXE");
@@ -18,6 +19,7 @@ inline const QString fileCommandsElement = QStringLiteral("FILECMD");
 inline const QString typeElement = QStringLiteral("TYPE");
 inline const QString commandsElement = QStringLiteral("CMD");
 inline const QString argumentElement = QStringLiteral("ARG");
+inline const QString environmentElement = QStringLiteral("ENV");
 
 // Attributes. "extention" is spelt as the format has always spelt it.
 inline const QString nameAttribute = QStringLiteral("name");
@@ -26,6 +28,11 @@ inline const QString interfaceAttribute = QStringLiteral("interface");
 inline const QString fileExtAttribute = QStringLiteral("fileExt");
 inline const QString tagAttribute = QStringLiteral("tag");
 inline const QString lineAttribute = QStringLiteral("line");
+inline const QString workDirAttribute = QStringLiteral("workDir");
+inline const QString valueAttribute = QStringLiteral("value");
+inline const QString unsetAttribute = QStringLiteral("unset");
+// The unset value that removes a variable.
+inline const QString unsetOn = QStringLiteral("1");
 
 // The fileExt that hands the lines over as arguments instead of a session file.
 inline const QString noSessionFile = QStringLiteral("NA");

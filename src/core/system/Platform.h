@@ -2,6 +2,7 @@
 
 #include "intake/DriveMap.h"
 #include "intake/IntakeNames.h"
+#include "system/StartPlace.h"
 
 #include <QDateTime>
 #include <QList>
@@ -96,9 +97,10 @@ bool systemEncoderReportsLosses();
 // Starts a program that runs on after the tool has ended, in a session of its
 // own, with the tool's working folder, environment (but for the variables named
 // in leftOut) and standard streams, and tells whether it started (a program that
-// cannot be run did not). Nothing waits for it to end.
+// cannot be run did not). The place, when it says so, gives another working
+// folder and changes to the environment. Nothing waits for it to end.
 bool startDetached(const QString &program, const QStringList &arguments,
-                   const QStringList &leftOut = {});
+                   const QStringList &leftOut = {}, const StartPlace &place = {});
 
 // Why the window cannot open here, in one line for the user (no display to
 // show it on); empty when it can, or when the platform cannot tell.

@@ -1,4 +1,5 @@
 #include "system/Platform.h"
+#include "system/Process.h"
 
 #include <QDir>
 #include <QHash>
@@ -168,15 +169,15 @@ QList<EntryState> folderEntries(const QString &folder, const QStringList &names)
     return states;
 }
 
-bool startDetached(const QString &program, const QStringList &arguments, const QStringList &leftOut)
+bool startDetached(const QString &program, const QStringList &arguments, const QStringList &leftOut,
+                   const StartPlace &place)
 {
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString &name : leftOut)
-        environment.remove(name);
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(startEnvironment(leftOut, place));
+    if (!place.workingFolder.isEmpty())
+        process.setWorkingDirectory(QDir::toNativeSeparators(place.workingFolder));
     return process.startDetached();
 }
 
