@@ -27,7 +27,8 @@ int main(int argc, char *argv[])
     }
 
     const CommandLine commandLine = parseCommandLine(texts);
-    if (commandLine.action != CommandLineAction::OpenFiles) {
+    if (commandLine.action != CommandLineAction::OpenFiles &&
+        commandLine.action != CommandLineAction::OpenBatch) {
         // Runs without a window under a core application object, which needs no
         // display; it sees the program name alone.
         int coreArgc = 1;

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "batch/SettleRule.h"
 #include "settings/SettingsFormat.h"
 
 #include "system/ExitCodes.h"
@@ -22,6 +23,8 @@ enum class Option {
     Sort,
     Series,
     Folder,
+    Batch,
+    Settle,
 };
 
 struct OptionName
@@ -48,6 +51,8 @@ const OptionName options[] = {
     {"--sort", Option::Sort, true},
     {"--series", Option::Series, false},
     {"--folder", Option::Folder, true},
+    {"--batch", Option::Batch, true},
+    {"--settle", Option::Settle, true},
 };
 
 const OptionName *findOption(const QString &name)
@@ -186,7 +191,9 @@ CommandLine parseCommandLine(const QStringList &arguments)
         // first, which a script may have meant.
         const bool given = (option->option == Option::Profile && !commandLine.profile.isNull()) ||
                            (option->option == Option::Exe && !commandLine.executable.isNull()) ||
-                           (option->option == Option::Categories && categoriesGiven);
+                           (option->option == Option::Categories && categoriesGiven) ||
+                           (option->option == Option::Batch && !commandLine.batchFile.isEmpty()) ||
+                           (option->option == Option::Settle && commandLine.settleSeconds);
         if (given)
             return usageError(QStringLiteral("option '%1' is given twice").arg(name));
 
@@ -250,6 +257,18 @@ CommandLine parseCommandLine(const QStringList &arguments)
                 return usageError(QStringLiteral("option '--folder' needs a folder's path"));
             commandLine.folders.append(value);
             break;
+        case Option::Batch:
+            if (value.isEmpty())
+                return usageError(QStringLiteral("option '--batch' needs a batch file's path"));
+            commandLine.batchFile = value;
+            break;
+        case Option::Settle:
+            commandLine.settleSeconds = parseSettleSeconds(value);
+            if (!commandLine.settleSeconds)
+                return usageError(QStringLiteral("--settle takes a whole number of seconds from 0 "
+                                                 "to 86400, not '%1'")
+                                      .arg(value));
+            break;
         }
         if (action != CommandLineAction::OpenFiles) {
             if (commandLine.action != CommandLineAction::OpenFiles &&
@@ -261,6 +280,36 @@ CommandLine parseCommandLine(const QStringList &arguments)
         }
     }
 
+    // --batch alone opens the window on the batch, with any files after its rows.
+    if (commandLine.action == CommandLineAction::OpenFiles && !commandLine.batchFile.isEmpty()) {
+        const auto onlyForRuns = [](const char *option) {
+            return usageError(
+                QStringLiteral("%1 needs --print, --dry-run or --run (--batch alone opens the "
+                               "window)")
+                    .arg(option));
+        };
+        if (!commandLine.profile.isNull())
+            return onlyForRuns("--profile");
+        if (!commandLine.executable.isNull())
+            return onlyForRuns("--exe");
+        if (categoriesGiven)
+            return onlyForRuns("--categories");
+        if (!commandLine.filesFrom.isEmpty())
+            return onlyForRuns("--files-from");
+        if (commandLine.nullSeparated)
+            return onlyForRuns("--null");
+        if (!commandLine.folders.isEmpty())
+            return onlyForRuns("--folder");
+        if (commandLine.sortByName)
+            return onlyForRuns("--sort");
+        if (commandLine.groupSeries)
+            return onlyForRuns("--series");
+        if (operands.contains(QString()))
+            return usageError(QStringLiteral("an empty argument names no file"));
+        commandLine.action = CommandLineAction::OpenBatch;
+        commandLine.files = operands;
+        return commandLine;
+    }
     const QString action = actionName(commandLine.action);
     if (commandLine.action == CommandLineAction::OpenFiles) {
         return usageError(
@@ -290,6 +339,10 @@ CommandLine parseCommandLine(const QStringList &arguments)
             return notWithCheck("--series");
         if (!commandLine.folders.isEmpty())
             return notWithCheck("--folder");
+        if (!commandLine.batchFile.isEmpty())
+            return notWithCheck("--batch");
+        if (commandLine.settleSeconds)
+            return notWithCheck("--settle");
         if (!checkValue.isEmpty())
             operands.prepend(checkValue);
         if (operands.size() > 1)
@@ -301,12 +354,16 @@ CommandLine parseCommandLine(const QStringList &arguments)
     if (commandLine.action == CommandLineAction::Print && !commandLine.executable.isNull())
         return usageError(
             QStringLiteral("--exe cannot be used with --print, which starts nothing"));
-    if (commandLine.action != CommandLineAction::Print && commandLine.profile.isNull())
+    // A batch names its profile.
+    if (commandLine.action != CommandLineAction::Print && commandLine.profile.isNull() &&
+        commandLine.batchFile.isEmpty())
         return usageError(QStringLiteral("%1 needs --profile").arg(action));
     if (commandLine.nullSeparated && commandLine.filesFrom.isEmpty())
         return usageError(QStringLiteral("--null needs --files-from"));
-    if (operands.isEmpty() && commandLine.filesFrom.isEmpty() && commandLine.folders.isEmpty())
-        return usageError(QStringLiteral("%1 needs files, named or with --files-from").arg(action));
+    if (operands.isEmpty() && commandLine.filesFrom.isEmpty() && commandLine.folders.isEmpty() &&
+        commandLine.batchFile.isEmpty())
+        return usageError(
+            QStringLiteral("%1 needs files, named, with --files-from or with --batch").arg(action));
     if (categoriesGiven) {
         QString error;
         const std::optional<CategorySwitches> switches = parseCategories(categories, &error);
@@ -366,6 +423,7 @@ QString usageText(const QStringList &settingsPlaces)
 
     return QStringLiteral(
                "Usage: dropvane [FILE]...\n"
+               "       dropvane --batch BATCH [--settle SECONDS] [FILE]...\n"
                "       dropvane --print [--profile P] [OPTION]... [--] FILE...\n"
                "       dropvane --dry-run --profile P [--exe PATH] [OPTION]... [--] FILE...\n"
                "       dropvane --run --profile P [--exe PATH] [OPTION]... [--] FILE...\n"
@@ -410,6 +468,14 @@ QString usageText(const QStringList &settingsPlaces)
                "                      row each series: templates with ~first~, ~last~,\n"
                "                      ~start~, ~end~, ~count~ or ~pattern~ give one line for\n"
                "                      it, the others a line per file as without --series\n"
+               "  --batch BATCH       the rows of a batch file saved with Save batch... (its\n"
+               "                      profile and executable too, unless --profile or --exe\n"
+               "                      names others), before any FILE; a series takes the\n"
+               "                      files that match its pattern now. Alone, it opens the\n"
+               "                      window on the batch\n"
+               "  --settle SECONDS    hold back a series' newest file when it changed less\n"
+               "                      than SECONDS ago, as still being written (default 10;\n"
+               "                      0: never)\n"
                "  --                  end of the options: every later argument is a file\n"
                "  -h, --help          show this help and exit\n"
                "  --version           show the version and exit\n"
@@ -424,7 +490,8 @@ QString usageText(const QStringList &settingsPlaces)
                "\n"
                "Keys of the file list: Ctrl+Shift+O adds a folder, Ctrl+Shift+N sorts by\n"
                "name, Alt+Up and Alt+Down move the current row, Ctrl+G groups series and\n"
-               "Ctrl+Shift+G ungroups them (see the manual page for the others).\n"
+               "Ctrl+Shift+G ungroups them, Ctrl+S saves the list as a batch (see the manual\n"
+               "page for the others).\n"
                "\n"
                "Settings: the first of these files that can be read ($DROPVANE_SETTINGS\n"
                "first, when set):\n") +
@@ -437,8 +504,8 @@ QString usageText(const QStringList &settingsPlaces)
                "  1   --check found problems; the window cannot open for want of a display\n"
                "      (neither DISPLAY nor WAYLAND_DISPLAY is set); or this text could not\n"
                "      be written\n"
-               "  2   wrong usage, or a --files-from list or the file to --check cannot\n"
-               "      be read\n"
+               "  2   wrong usage, or a --files-from list, the batch file or the file to\n"
+               "      --check cannot be read\n"
                "  3   no settings file could be used, or it has no such profile\n"
                "  4   the hand-off was refused, for the reasons OK refuses it (nothing to\n"
                "      hand over, no program, a line that cannot be passed on, the session\n"

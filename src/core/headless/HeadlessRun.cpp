@@ -1,5 +1,7 @@
 #include "HeadlessRun.h"
 
+#include "batch/BatchFile.h"
+#include "batch/SettleRule.h"
 #include "handoff/FileListSummary.h"
 #include "handoff/HandOff.h"
 #include "handoff/HandOffPreview.h"
@@ -17,6 +19,7 @@
 #include "system/Platform.h"
 #include "system/StandardStreams.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -318,7 +321,32 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
     if (!loaded)
         return ExitCode::settingsNotFound;
     const Settings &settings = loaded->settings;
-    const int profile = profileIndex(settings.profiles, commandLine.profile);
+
+    // A batch gives the first rows, and the profile and program unless named.
+    std::optional<OpenedBatch> batch;
+    QString batchProfile;
+    if (!commandLine.batchFile.isEmpty()) {
+        QString error;
+        const std::optional<Batch> read =
+            readBatchFile(QDir(context.currentDir).absoluteFilePath(commandLine.batchFile), &error);
+        if (!read) {
+            tell(error);
+            return ExitCode::usage;
+        }
+        batchProfile = read->profile;
+        batch = openBatch(*read, settings, loaded->path);
+        for (const QString &told : std::as_const(batch->told))
+            tell(QStringLiteral("warning: ") + told);
+    }
+    if (batch && commandLine.profile.isNull() && batch->profile < 0) {
+        tell(QStringLiteral("no profile \"%1\" in %2, the batch's profile; %3. Name one with "
+                            "--profile.")
+                 .arg(batchProfile, loaded->path, profileList(settings.profiles)));
+        return ExitCode::settingsNotFound;
+    }
+    const int profile = batch && commandLine.profile.isNull()
+                            ? batch->profile
+                            : profileIndex(settings.profiles, commandLine.profile);
     if (profile < 0) {
         tell(commandLine.profile.isNull()
                  ? QStringLiteral("%1 declares no profile").arg(loaded->path)
@@ -333,10 +361,19 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
     HandOffRequest request;
     files += folderFiles(commandLine.folders, settings, context.currentDir);
     request.rows = headlessRows(files, settings, commandLine.categories, context.currentDir);
+    if (batch)
+        request.rows = batch->rows + request.rows;
     if (commandLine.sortByName)
         request.rows = sortedRows(request.rows);
     if (commandLine.groupSeries)
         request.rows = groupedRows(request.rows);
+    // Wherever series were made: their newest step may still be being written.
+    const SettledRows settled =
+        settledRows(request.rows, commandLine.settleSeconds.value_or(defaultSettleSeconds),
+                    QDateTime::currentDateTime());
+    request.rows = settled.rows;
+    for (const QString &told : settled.told)
+        tell(told);
     // Freed before the lines are made, which then reuse its memory.
     files = QStringList();
     // Not refused (the program may make them), but nobody is surprised.
@@ -356,6 +393,8 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
     if (!print && !commandLine.executable.isNull()) {
         request.executable =
             QFileInfo(QDir(context.currentDir), commandLine.executable).absoluteFilePath();
+    } else if (!print && batch && !batch->executable.isEmpty()) {
+        request.executable = batch->executable;
     } else if (!print) {
         const int found = newestExecutable(context, settings, profile, &request.executable);
         if (found != ExitCode::success)
@@ -409,6 +448,7 @@ int runHeadless(const CommandLine &commandLine, const HeadlessContext &context)
 {
     switch (commandLine.action) {
     case CommandLineAction::OpenFiles:
+    case CommandLineAction::OpenBatch:
         return usageError(QStringLiteral("no action given"));
     case CommandLineAction::UsageError:
         return usageError(commandLine.error);
