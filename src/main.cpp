@@ -11,6 +11,7 @@
 #include "system/StandardStreams.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 int main(int argc, char *argv[])
 {
@@ -46,11 +47,18 @@ int main(int argc, char *argv[])
     }
 
     // Every argument is a file for the window; a first "--" only says that every
-    // later argument is a file.
-    QStringList paths;
+    // later argument is a file. With --batch, the files follow the batch's rows.
+    const bool batch = commandLine.action == CommandLineAction::OpenBatch;
+    if (batch && !refused.isEmpty()) {
+        Seam<StandardError>::current().write(QStringLiteral("dropvane: ") +
+                                             headlessRefusalReport(texts, arguments) +
+                                             QLatin1Char('\n'));
+        return ExitCode::usage;
+    }
+    QStringList paths = batch ? commandLine.files : QStringList();
     refused.clear();
     const bool firstEndsOptions = texts.value(0) == QLatin1String("--");
-    for (qsizetype index = firstEndsOptions ? 1 : 0; index < arguments.size(); ++index) {
+    for (qsizetype index = firstEndsOptions ? 1 : 0; !batch && index < arguments.size(); ++index) {
         const IntakeName file = checkWindowArgument(arguments.at(index));
         if (file.accepted())
             paths.append(file.path);
@@ -78,6 +86,9 @@ int main(int argc, char *argv[])
     Dropvane window;
     endProcessWhenClosed(&window);
 
+    if (batch)
+        window.openBatchFile(QFileInfo(commandLine.batchFile).absoluteFilePath(),
+                             commandLine.settleSeconds.value_or(-1));
     if (!paths.isEmpty()) {
         window.showFileListPage();
         for (const QString &path : std::as_const(paths))

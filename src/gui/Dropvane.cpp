@@ -10,6 +10,7 @@
 #include "SelectorRows.h"
 #include "SettingsStatus.h"
 #include "WindowFit.h"
+#include "batch/SettleRule.h"
 #include "handoff/CommandAssembly.h"
 #include "handoff/FileListSummary.h"
 #include "handoff/HandOff.h"
@@ -40,6 +41,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -960,10 +962,14 @@ void Dropvane::scheduleRegroup()
 void Dropvane::regroupRows()
 {
     const QList<FileSnapshot> rows = fileSnapshots(true);
-    const QList<FileSnapshot> grouped = groupedRows(rows);
+    const SettledRows settled =
+        settledRows(groupedRows(rows), settleSecondsOf(windowSettingsPath(sessionDir)),
+                    QDateTime::currentDateTime(), HeldBack::Excluded);
     // Nothing new to group: the rows, their widgets and the focus stay.
-    if (grouped.size() != rows.size())
-        replaceRows(grouped);
+    if (settled.rows.size() != rows.size())
+        replaceRows(settled.rows);
+    if (!settled.told.isEmpty())
+        statusBar()->showMessage(settled.told.join(QStringLiteral("; ")), passedOverShownMs);
 }
 
 void Dropvane::addFolder()
@@ -1189,6 +1195,7 @@ void Dropvane::setUpKeysAndActions()
     action(tr("Group Series"), QKeySequence(Qt::CTRL | Qt::Key_G), &Dropvane::groupSeries);
     action(tr("Ungroup Series"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G),
            &Dropvane::ungroupSeries);
+    setUpBatchActions();
     ui->MF_QSA_FileList->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     // The header stays in view while the rows scroll under it.

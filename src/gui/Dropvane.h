@@ -16,6 +16,7 @@
 
 #include <memory>
 
+class BatchActions;
 class FileListKeys;
 class QLabel;
 class QTimer;
@@ -54,6 +55,8 @@ public:
     void addFileRow(const QString &path);
     QString detectFileType(QString path) const;
     QString translateDrivePath(const QString &path) const;
+    // settleSeconds: -1 for the window's setting.
+    bool openBatchFile(const QString &path, int settleSeconds = -1);
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -94,6 +97,7 @@ private slots:
 
 private:
     void setUpKeysAndActions();
+    void setUpBatchActions(); // DropvaneBatches.cpp
     void moveCurrentRow(int step);
     void addRow(const QFileInfo &file, const std::shared_ptr<const FileGroup> &series,
                 const QueuedFileRow &row);
@@ -181,6 +185,7 @@ private:
     FileRowBuilder *fileRowBuilder = nullptr; // rows known but not made yet
     int rowsMadeAtOnce = 24;                  // the rest are made from the event loop
 
+    BatchActions *batchActions = nullptr;
     std::unique_ptr<WindowStateStore> windowState; // null without a settings file
     QTimer *geometryTimer = nullptr;
 };

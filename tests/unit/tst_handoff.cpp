@@ -599,7 +599,7 @@ void TestHandOff::startPlace()
     const HandOffPlan plan = planHandOff(ask);
     if (!refusal.isEmpty()) {
         QCOMPARE(plan.outcome, HandOffPlan::Outcome::Refused);
-        QCOMPARE(plan.warning.text, QString(refusal).replace('@', QDir::toNativeSeparators(base)));
+        QCOMPARE(plan.warning.text, QDir::toNativeSeparators(QString(refusal).replace('@', base)));
         return;
     }
     QCOMPARE(plan.outcome, HandOffPlan::Outcome::Ready);

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSettings>
 
 namespace {
 QStringView withoutLeadingZeros(QStringView digits)
@@ -29,7 +30,8 @@ void recountMissing(FileGroup &group)
     }
 }
 
-SettledRows settledRows(const QList<FileSnapshot> &rows, int settleSeconds, const QDateTime &now)
+SettledRows settledRows(const QList<FileSnapshot> &rows, int settleSeconds, const QDateTime &now,
+                        HeldBack heldBack)
 {
     SettledRows settled;
     settled.rows.reserve(rows.size());
@@ -59,6 +61,13 @@ SettledRows settledRows(const QList<FileSnapshot> &rows, int settleSeconds, cons
             kept.series.reset();
         }
         settled.rows.append(std::move(kept));
+        if (heldBack == HeldBack::Excluded) {
+            FileSnapshot step = row;
+            step.series.reset();
+            step.filePath = newest;
+            step.include = false;
+            settled.rows.append(std::move(step));
+        }
     }
     return settled;
 }
@@ -72,4 +81,13 @@ std::optional<int> parseSettleSeconds(const QString &text)
     if (seconds > 24 * 60 * 60)
         return std::nullopt;
     return seconds;
+}
+
+int settleSecondsOf(const QString &stateFile)
+{
+    if (!QFileInfo(stateFile).isFile())
+        return defaultSettleSeconds;
+    const QSettings settings(stateFile, QSettings::IniFormat);
+    return parseSettleSeconds(settings.value(settleSecondsKey).toString())
+        .value_or(defaultSettleSeconds);
 }
