@@ -673,9 +673,18 @@ void TestHeadless::foldersSortAndSeries()
     // The link back up is named, and nothing else is.
     const bool walksRun = arguments.contains("run");
     if (linked && walksRun) {
+        // The series' range hides its gaps, which is told.
+        const QString gaps = arguments.contains("--series")
+                                 ? QString("dropvane: warning: %1/run/res_#.vtu  1-10 (3 files, 7 "
+                                           "missing): the program gets the range 1-10, which "
+                                           "hides the gaps 3-9 (not on disk or excluded); "
+                                           "~frames~ or ~missing~ names them\n")
+                                       .arg(m_workDir)
+                                 : QString();
         QCOMPARE(errorsBesideMissingFiles(),
                  QString("dropvane: %1/run/sub/up: a link back to %1/run, not followed\n")
-                     .arg(m_workDir));
+                         .arg(m_workDir) +
+                     gaps);
     } else if (!walksRun) {
         QCOMPARE(errorsBesideMissingFiles(), QString());
     }

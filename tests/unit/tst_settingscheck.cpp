@@ -125,7 +125,7 @@ void TestSettingsCheck::reportsMistakes_data()
         << lines({"<S>", general, "<EXE name='P'>", "<FILECMD", "  fileExt='NA'", "  filext='x'>",
                   "<TYPE interface='Text'/>", "</FILECMD></EXE>", "</S>"})
         << QStringList{"6: profile \"P\": FILECMD has attribute \"filext\", which is not read "
-                       "(FILECMD takes \"fileExt\")"};
+                       "(FILECMD takes \"fileExt\", \"manifest\" and \"manifestPlace\")"};
     QTest::newRow("elements that look like known ones")
         << lines({"<S>", "<GENERAL>", "<Entry name='Image' extention='*.png'/>",
                   "<ENTRY name='Text' extention='*.txt'/>", "</GENERAL>", "<Exe name='Old'/>",
@@ -146,14 +146,15 @@ void TestSettingsCheck::reportsMistakes_data()
         << QStringList{"3: GENERAL is not read: only the first GENERAL (line 2) is",
                        "6: profile \"P\": INTERFACES is not read: only the first INTERFACES (line "
                        "5) is",
-                       "7: profile \"P\": ENTRY outside GENERAL, INTERFACES and TYPE is not read",
+                       "7: profile \"P\": ENTRY outside GENERAL, INTERFACES, TYPE, HEAD and TAIL "
+                       "is not read",
                        "9: profile \"P\": TYPE outside FILECMD is not read",
                        "10: profile \"P\": CMD is not read: only the first CMD (line 10) is",
                        "12: ARG outside CMD is not read"};
     QTest::newRow("the root is no GENERAL")
         << lines({"<GENERAL>", "<ENTRY name='Text' extention='*.txt'/>", "</GENERAL>"})
         << QStringList{"1: the root element is read as a container only, not as GENERAL",
-                       "2: ENTRY outside GENERAL, INTERFACES and TYPE is not read"};
+                       "2: ENTRY outside GENERAL, INTERFACES, TYPE, HEAD and TAIL is not read"};
 
     // Patterns.
     QTest::newRow("invalid pattern")
@@ -322,8 +323,8 @@ void TestSettingsCheck::reportsMistakes_data()
                "placeholder (did you mean \"~dir~\"?)",
                "6: profile \"P\": the line of tag \"a\" holds \"~folder~\", which is not a "
                "placeholder (they are ~int~, ~file~, ~dir~, ~num~, ~first~, ~last~, ~start~, "
-               "~end~, "
-               "~count~ and ~pattern~)",
+               "~end~, ~count~, ~pattern~, ~frames~, ~missing~, ~printf~, ~glob~, ~parts~ and "
+               "~manifest~)",
                "8: profile \"P\": ARG \"-n ~dir~ ~nun~\" holds \"~nun~\", which is not a "
                "placeholder (did you mean \"~num~\"?)",
                "8: profile \"P\": ARG \"-n ~dir~ ~nun~\" holds ~dir~, which is passed as written: "
@@ -370,6 +371,25 @@ void TestSettingsCheck::reportsMistakes_data()
                "6: profile \"P\": ENV \"C=D\": a variable's name cannot hold \"=\", so OK "
                "refuses the profile",
                "8: ENV outside an EXE is not read"};
+    QTest::newRow("HEAD and TAIL, the series file, lines that repeat for a series")
+        << lines({"<S>", general, "<EXE name='P'><FILECMD fileExt='py' manifest='seires'>",
+                  "<HEAD><ENTRY tag='a' line='~count~ ~file~ ~manifest~'/></HEAD>",
+                  "<HEAD><ENTRY tag='b' line='x'/></HEAD>",
+                  "<TYPE interface='Text'><ENTRY tag='a' line='import x'/>",
+                  "<ENTRY tag='b' line='load ~pattern~'/></TYPE>", "</FILECMD><TAIL/>",
+                  "<CMD><ARG line='~file~'/></CMD></EXE>", "</S>"})
+        << QStringList{
+               "3: profile \"P\": FILECMD \"manifest\" \"seires\" is no series file format, so "
+               "none is written (did you mean \"series\"?)",
+               "4: profile \"P\": the HEAD line of tag \"a\" holds ~manifest~, but its FILECMD "
+               "names no series file to write (give \"manifest\" as \"series\", \"pvd\" or "
+               "\"visit\"), so it stays empty",
+               "4: profile \"P\": the HEAD line of tag \"a\" holds ~file~, which stays as "
+               "written: a HEAD line knows ~count~, ~first~, ~last~, ~dir~ and ~manifest~",
+               "5: profile \"P\": HEAD is not read: only the first HEAD of a FILECMD is",
+               "6: profile \"P\": the line of tag \"a\" holds no placeholder, so it repeats for "
+               "every file of a series row; HEAD or TAIL gives it once",
+               "8: profile \"P\": TAIL outside FILECMD is not read"};
     QTest::newRow("UTF-16 with CRLF line ends")
         << inUtf16("<S>\r\n<GENERAL>\r\n<ENTRY name='Sc\xc3\xa8ne'\r\n extension='*.sc'/>\r\n"
                    "</GENERAL>\r\n</S>\r\n")
@@ -411,6 +431,12 @@ void TestSettingsCheck::acceptsSoundDocuments_data()
         {"<S>", "<EXE name='P'><INTERFACES><ENTRY name='Text' interface='t'/></INTERFACES>",
          "<FILECMD fileExt='NA'><TYPE interface='Text;Image'><ENTRY tag='a' line='~file~'/>",
          "</TYPE></FILECMD></EXE>", "</S>"});
+    QTest::newRow("HEAD, TAIL and a series file") << lines(
+        {"<S>", general, "<EXE name='P'><FILECMD fileExt='py' manifest='pvd' manifestPlace='data'>",
+         "<HEAD><ENTRY tag='a' line='import x # ~count~ ~first~ ~last~ ~dir~'/></HEAD>",
+         "<TYPE interface='Text'><ENTRY tag='b' line='load ~manifest~ ~frames~'/></TYPE>",
+         "<TAIL><ENTRY tag='z' line='Render()'/></TAIL></FILECMD>",
+         "<CMD><ARG line='~file~'/><ARG line='~manifest~'/></CMD></EXE>", "</S>"});
     QTest::newRow("patterns written on purpose")
         << lines({"<S>", "<GENERAL>",
                   "<ENTRY name='C' extention='*.c\\+\\+;*.[ch];*.[+];*.txt$;^draft*;x?.*'/>",

@@ -2,6 +2,7 @@
 
 #include "settings/SettingsFormat.h"
 
+#include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
@@ -10,7 +11,24 @@
 namespace {
 // A template taken apart once: runs of text, and the places where the file's
 // values go. Text that a value brings in is never looked at for placeholders.
-enum class Slot { Text, File, Dir, Number, First, Last, Start, End, Count, Pattern };
+enum class Slot {
+    Text,
+    File,
+    Dir,
+    Number,
+    First,
+    Last,
+    Start,
+    End,
+    Count,
+    Pattern,
+    Frames,
+    Missing,
+    Printf,
+    Glob,
+    Parts,
+    Manifest,
+};
 struct Part
 {
     Slot slot;
@@ -18,6 +36,8 @@ struct Part
     bool quoted = false; // for a value: the template has it between double quotes
 };
 using CompiledTemplate = QList<Part>;
+
+void markQuoted(CompiledTemplate &parts);
 
 void split(CompiledTemplate &parts, const QString &placeholder, Slot slot)
 {
@@ -54,6 +74,32 @@ CompiledTemplate compile(const QString &line, const QString &interfaceText)
     split(parts, SettingsFormat::endPlaceholder, Slot::End);
     split(parts, SettingsFormat::countPlaceholder, Slot::Count);
     split(parts, SettingsFormat::patternPlaceholder, Slot::Pattern);
+    split(parts, SettingsFormat::framesPlaceholder, Slot::Frames);
+    split(parts, SettingsFormat::missingPlaceholder, Slot::Missing);
+    split(parts, SettingsFormat::printfPlaceholder, Slot::Printf);
+    split(parts, SettingsFormat::globPlaceholder, Slot::Glob);
+    split(parts, SettingsFormat::partsPlaceholder, Slot::Parts);
+    split(parts, SettingsFormat::manifestPlaceholder, Slot::Manifest);
+    markQuoted(parts);
+    return parts;
+}
+
+// A HEAD or TAIL line knows the batch alone: its count, first and last file, the
+// first one's folder and the series file.
+CompiledTemplate compileOnce(const QString &line)
+{
+    CompiledTemplate parts{{Slot::Text, line}};
+    split(parts, SettingsFormat::folderPlaceholder, Slot::Dir);
+    split(parts, SettingsFormat::firstPlaceholder, Slot::First);
+    split(parts, SettingsFormat::lastPlaceholder, Slot::Last);
+    split(parts, SettingsFormat::countPlaceholder, Slot::Count);
+    split(parts, SettingsFormat::manifestPlaceholder, Slot::Manifest);
+    markQuoted(parts);
+    return parts;
+}
+
+void markQuoted(CompiledTemplate &parts)
+{
     // A value after an odd number of the template's double quotes is inside one
     // quoted text.
     bool inQuotes = false;
@@ -63,14 +109,13 @@ CompiledTemplate compile(const QString &line, const QString &interfaceText)
         else
             part.quoted = inQuotes;
     }
-    return parts;
 }
 
 bool hasSeriesSlot(const CompiledTemplate &parts)
 {
     return std::any_of(parts.cbegin(), parts.cend(), [](const Part &part) {
         return part.slot != Slot::Text && part.slot != Slot::File && part.slot != Slot::Dir &&
-               part.slot != Slot::Number;
+               part.slot != Slot::Number && part.slot != Slot::Manifest;
     });
 }
 
@@ -81,10 +126,12 @@ struct LineValues
     const QString &folderPath;
     const QString &number;
     const SeriesValues *series; // only for templates with series slots
+    const QString &manifest;
 };
 
 const QString &valueOf(Slot slot, const LineValues &values, const QString &count)
 {
+    static const QString none;
     switch (slot) {
     case Slot::File:
         return values.filePath;
@@ -104,10 +151,22 @@ const QString &valueOf(Slot slot, const LineValues &values, const QString &count
         return count;
     case Slot::Pattern:
         return values.series->pattern;
+    case Slot::Frames:
+        return values.series->frames;
+    case Slot::Missing:
+        return values.series->missing;
+    case Slot::Printf:
+        return values.series->printfPattern;
+    case Slot::Glob:
+        return values.series->globPattern;
+    case Slot::Parts:
+        return values.series->parts;
+    case Slot::Manifest:
+        return values.manifest;
     case Slot::Text:
         break;
     }
-    return values.filePath; // not reached: text parts carry their own
+    return none; // not reached: text parts carry their own
 }
 
 QString render(const CompiledTemplate &parts, const LineValues &values)
@@ -164,7 +223,16 @@ struct TypeTemplate
     Category category;
     CompiledTemplate parts;
     bool wholeSeries; // one line for a series row
+    bool range;       // hands over a range (~start~, ~end~)
+    bool gaps;        // names the gaps or the series file (~frames~, ~missing~, ~manifest~)
 };
+
+bool hasSlot(const CompiledTemplate &parts, std::initializer_list<Slot> wanted)
+{
+    return std::any_of(parts.cbegin(), parts.cend(), [&](const Part &part) {
+        return std::find(wanted.begin(), wanted.end(), part.slot) != wanted.end();
+    });
+}
 
 // Each type's templates, taken apart once, not once per file.
 class CompiledTypes
@@ -181,7 +249,10 @@ public:
             for (auto it = lineOf.cbegin(); it != lineOf.cend(); ++it) {
                 CompiledTemplate parts = compile(it.value(), interfaceText);
                 const bool wholeSeries = hasSeriesSlot(parts);
-                templates.append({categoryOf(it.key()), std::move(parts), wholeSeries});
+                const bool range = hasSlot(parts, {Slot::Start, Slot::End});
+                const bool gaps = hasSlot(parts, {Slot::Frames, Slot::Missing, Slot::Manifest});
+                templates.append(
+                    {categoryOf(it.key()), std::move(parts), wholeSeries, range, gaps});
             }
             type = m_compiled.insert(typeName, templates);
         }
@@ -197,8 +268,45 @@ private:
 QStringList assembleCommandLines(const ExecutableProfile &profile, const QList<FileSnapshot> &files,
                                  QList<int> *sources)
 {
+    AssembledBatch batch = assembleBatch(profile, files);
+    if (sources)
+        *sources = std::move(batch.sources);
+    return batch.lines;
+}
+
+namespace {
+// The files a row hands over, with their step numbers.
+QList<BatchFile> handedFiles(const FileSnapshot &row)
+{
+    QList<BatchFile> handed;
+    if (!row.series) {
+        const FileGroup single = findNumberedSeries({row.filePath}).constFirst();
+        handed.append({row.filePath, stepValue(single.numbers.first()), QString()});
+        return handed;
+    }
+    const FileGroup &group = *row.series;
+    handed.reserve(group.members.size());
+    for (int member = 0; member < group.members.size(); ++member)
+        handed.append({group.path(member), stepValue(group.numbers.at(member)), QString()});
+    return handed;
+}
+
+// The HEAD or TAIL lines, in tag order, whatever the switches.
+void appendOnce(const QMap<QString, QString> &templates, const LineValues &values,
+                QStringList &lines, QList<int> &sources)
+{
+    for (const QString &line : templates)
+        lines.append(render(compileOnce(line), values));
+    sources.append(QList<int>(templates.size(), -1));
+}
+} // namespace
+
+AssembledBatch assembleBatch(const ExecutableProfile &profile, const QList<FileSnapshot> &files,
+                             const QString &manifestPath)
+{
     CompiledTypes compiled(profile);
-    QStringList lines;
+    AssembledBatch batch;
+    QStringList &lines = batch.lines;
     // Rows are numbered by the files before them, excluded ones too.
     int nextNumber = 0;
     for (int i = 0; i < files.size(); ++i) {
@@ -216,6 +324,7 @@ QStringList assembleCommandLines(const ExecutableProfile &profile, const QList<F
                                [](const TypeTemplate &line) { return line.wholeSeries; })) {
             series = seriesValues(findNumberedSeries({file.filePath}).constFirst());
         }
+        const qsizetype linesBefore = lines.size();
         const int members = file.fileCount();
         for (int member = 0; member < members; ++member) {
             const QString number = QString::number(firstNumber + member);
@@ -225,14 +334,52 @@ QStringList assembleCommandLines(const ExecutableProfile &profile, const QList<F
                 if (!allows(line.category, file) || (line.wholeSeries && member > 0))
                     continue;
                 const LineValues values{memberPath, file.folderPath, number,
-                                        series ? &*series : nullptr};
+                                        series ? &*series : nullptr, manifestPath};
                 lines.append(render(line.parts, values));
-                if (sources)
-                    sources->append(i);
+                batch.sources.append(i);
             }
         }
+        if (lines.size() > linesBefore)
+            batch.files.append(handedFiles(file));
+        if (file.series && !file.series->missing.isEmpty()) {
+            bool range = false;
+            bool gaps = false;
+            for (const TypeTemplate &line : type) {
+                if (allows(line.category, file)) {
+                    range = range || line.range;
+                    gaps = gaps || line.gaps;
+                }
+            }
+            if (range && !gaps)
+                batch.hiddenGaps.append(i);
+        }
     }
-    return lines;
+    // A series file named anywhere carries the gaps.
+    const auto namesManifest = [](const auto &texts) {
+        return std::any_of(texts.cbegin(), texts.cend(), [](const QString &text) {
+            return text.contains(SettingsFormat::manifestPlaceholder);
+        });
+    };
+    if (SettingsFormat::manifestFormats.contains(profile.manifest) &&
+        (namesManifest(profile.headCommands) || namesManifest(profile.tailCommands) ||
+         namesManifest(profile.arguments)))
+        batch.hiddenGaps.clear();
+    if (lines.isEmpty() || (profile.headCommands.isEmpty() && profile.tailCommands.isEmpty()))
+        return batch;
+
+    SeriesValues whole;
+    whole.first = batch.files.first().path;
+    whole.last = batch.files.last().path;
+    whole.count = int(batch.files.size());
+    const QString folder = QFileInfo(whole.first).absolutePath();
+    const LineValues values{whole.first, folder, QString(), &whole, manifestPath};
+    QStringList head;
+    QList<int> headSources;
+    appendOnce(profile.headCommands, values, head, headSources);
+    appendOnce(profile.tailCommands, values, lines, batch.sources);
+    batch.lines = head + lines;
+    batch.sources = headSources + batch.sources;
+    return batch;
 }
 
 QuotingProblem quotingProblem(const ExecutableProfile &profile, const QList<FileSnapshot> &files)
@@ -269,4 +416,19 @@ QuotingProblem quotingProblem(const ExecutableProfile &profile, const QList<File
 bool profileHasCommandsFor(const ExecutableProfile &profile, const QString &typeName)
 {
     return !profile.typeCommands.value(typeName).isEmpty();
+}
+
+QString hiddenGapsText(const FileSnapshot &row)
+{
+    if (!row.series)
+        return QString();
+    const FileGroup &group = *row.series;
+    QString gaps = rangesText(group.missing.mid(0, missingRangesShown));
+    if (group.missing.size() > missingRangesShown)
+        gaps += QStringLiteral(" and %1 more gaps").arg(group.missing.size() - missingRangesShown);
+    return QStringLiteral("%1: the program gets the range %2-%3, which hides the gaps %4 (not on "
+                          "disk or excluded); %5 or %6 names them")
+        .arg(group.folder + groupRowText(group), stepValue(group.numbers.first()),
+             stepValue(group.numbers.last()), gaps, SettingsFormat::framesPlaceholder,
+             SettingsFormat::missingPlaceholder);
 }

@@ -48,6 +48,40 @@ struct FileSnapshot
 QStringList assembleCommandLines(const ExecutableProfile &profile, const QList<FileSnapshot> &files,
                                  QList<int> *sources = nullptr);
 
+// A file handed over: its path and step (the number in its name without leading
+// zeros; empty when it has none).
+struct BatchFile
+{
+    QString path;
+    QString step;
+    QString part; // the part number of a file of a time x part series; else empty
+};
+
+// The lines with what they came from, and the files handed over: those of the
+// included rows that gave at least one line, in the order of the lines.
+struct AssembledBatch
+{
+    QStringList lines;
+    QList<int> sources; // the row of each line; -1 for a HEAD or TAIL line
+    QList<BatchFile> files;
+    // The series rows with gaps whose lines hand over a range (~start~, ~end~)
+    // and name neither the gaps (~frames~, ~missing~) nor a series file: the
+    // program is likely to read the gaps as files.
+    QList<int> hiddenGaps;
+};
+
+// What the user is told of such a row: its text and its gaps, in one line.
+QString hiddenGapsText(const FileSnapshot &row);
+
+// The command lines as assembleCommandLines() gives them, and around them, once
+// when there is any line at all, the profile's HEAD lines before and its TAIL
+// lines after, each in tag order whatever the switches. In those "~count~" is the
+// number of files handed over, "~first~" and "~last~" the first and the last of
+// them, "~dir~" the folder of the first; "~manifest~", in any line, is
+// manifestPath.
+AssembledBatch assembleBatch(const ExecutableProfile &profile, const QList<FileSnapshot> &files,
+                             const QString &manifestPath = QString());
+
 // A file whose lines would not read back as written: a template that gives it
 // a line puts "~file~" or "~dir~" between double quotes, and the file's name or
 // folder holds one, which would end the quoted text there and make the rest of

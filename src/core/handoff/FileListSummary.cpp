@@ -1,5 +1,8 @@
 #include "FileListSummary.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 FileListSummary summarizeFileList(const QList<FileSnapshot> &rows, const ExecutableProfile *profile,
                                   const QList<bool> &missing)
 {
@@ -85,4 +88,18 @@ QString passedOverText(int folders, int notLocal)
     if (parts.isEmpty())
         return QString();
     return parts.join(QStringLiteral(" and ")) + QStringLiteral(" passed over");
+}
+
+int missingFilesOf(const FileSnapshot &row, QStringList &named, int atMost)
+{
+    int missing = 0;
+    for (int member = 0; member < row.fileCount(); ++member) {
+        const QString path = row.series ? row.series->path(member) : row.filePath;
+        if (QFileInfo::exists(path))
+            continue;
+        ++missing;
+        if (named.size() < atMost)
+            named.append(QDir::toNativeSeparators(path));
+    }
+    return missing;
 }

@@ -36,6 +36,10 @@ QString missingFilesText(const QStringList &named, int count);
 // How many missingFilesText names.
 constexpr int missingFilesNamed = 3;
 
+// The files of a row that do not exist, every file of a series row looked at:
+// how many, and the paths of the first ones until named holds atMost.
+int missingFilesOf(const FileSnapshot &row, QStringList &named, int atMost = missingFilesNamed);
+
 // The tooltip of a row whose type has no command under the profile.
 QString withoutCommandsToolTip(const QString &profileName, const QString &typeName);
 

@@ -1,5 +1,6 @@
 #include "HandOff.h"
 
+#include "handoff/SeriesManifest.h"
 #include "handoff/SessionFile.h"
 #include "intake/IntakeNames.h"
 #include "settings/SettingsFormat.h"
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 using SettingsFormat::noSessionFile;
@@ -210,8 +213,78 @@ QStringList HandOffPlan::argumentsFor(const QString &sessionFile) const
 {
     QStringList withFile = arguments;
     withFile.replaceInStrings(SettingsFormat::filePlaceholder, sessionFile);
-    return withFile;
+    return withManifest(withFile);
 }
+
+QStringList HandOffPlan::withManifest(const QStringList &profileArguments) const
+{
+    QStringList replaced = profileArguments;
+    if (!manifestFormat.isEmpty())
+        replaced.replaceInStrings(SettingsFormat::manifestPlaceholder, manifestFile);
+    return replaced;
+}
+
+namespace {
+// Where the batch's series file goes and what it says; a refusal when it cannot
+// be written at all. The lines are made again to name it.
+std::optional<HandOffWarning> planManifest(HandOffPlan &plan, const HandOffRequest &request)
+{
+    const ExecutableProfile &profile = *request.profile;
+    plan.manifestFormat = profile.manifest;
+    const QString &format = plan.manifestFormat;
+    QString path;
+    if (profile.manifestPlace == SettingsFormat::manifestBesideData) {
+        const QString beside = SeriesManifest::besideData(format, plan.files);
+        const QFileInfo info(beside);
+        const QFileInfo folder(info.path());
+        QString why;
+        if (!folder.isDir() || !folder.isWritable())
+            why = QStringLiteral("its folder is not writable");
+        else if ((info.exists() || info.isSymLink()) &&
+                 !SeriesManifest::writtenHere(beside, format))
+            why = QStringLiteral("a file of that name is there, which Dropvane did not write");
+        if (why.isEmpty()) {
+            path = beside;
+            plan.manifestBesideData = true;
+        } else {
+            plan.notes.append(QStringLiteral("the series file cannot go beside the data as %1 "
+                                             "(%2); it is written in the per-user folder instead")
+                                  .arg(QDir::toNativeSeparators(beside), why));
+        }
+    }
+    if (path.isEmpty()) {
+        const QString extension = SeriesManifest::extension(format, plan.files);
+        const QString problem = SessionFile::extensionProblem(extension);
+        if (!problem.isEmpty()) {
+            return HandOffWarning{QStringLiteral("Can't Write Series File"),
+                                  QStringLiteral("The series file of extension \"%1\" cannot be "
+                                                 "written: %2.")
+                                      .arg(extension, problem),
+                                  Qt::PlainText, -1};
+        }
+        const int number = SessionFile::firstFreeAfterClearing(request.sessionDir, extension);
+        if (number < 0)
+            return allSessionFilesTaken();
+        path =
+            QFileInfo(SessionFile::path(request.sessionDir, number, extension)).absoluteFilePath();
+    }
+    plan.manifestFile = path;
+    const SeriesManifest::Text text = SeriesManifest::text(
+        format, plan.files, plan.manifestBesideData ? QFileInfo(path).path() : QString());
+    if (text.file >= 0) {
+        return HandOffWarning{QStringLiteral("Can't Write Series File"),
+                              QStringLiteral("The series file can't list ") +
+                                  shownText(plan.files.at(text.file).path) + QStringLiteral(": ") +
+                                  text.problem + QLatin1Char('.'),
+                              Qt::PlainText, -1};
+    }
+    plan.manifestBytes = text.bytes;
+    AssembledBatch batch = assembleBatch(profile, request.rows, path);
+    plan.lines = std::move(batch.lines);
+    plan.lineRows = std::move(batch.sources);
+    return std::nullopt;
+}
+} // namespace
 
 HandOffPlan planHandOff(const HandOffRequest &request)
 {
@@ -221,7 +294,19 @@ HandOffPlan planHandOff(const HandOffRequest &request)
 
     HandOffPlan plan;
     plan.outcome = HandOffPlan::Outcome::Ready;
-    plan.lines = assembleCommandLines(profile, request.rows, &plan.lineRows);
+    AssembledBatch batch = assembleBatch(profile, request.rows);
+    plan.lines = std::move(batch.lines);
+    plan.lineRows = std::move(batch.sources);
+    plan.files = std::move(batch.files);
+    for (int row : std::as_const(batch.hiddenGaps))
+        plan.notes.append(hiddenGapsText(request.rows.at(row)));
+    plan.profile = profile;
+    plan.rows = request.rows;
+    if (SeriesManifest::known(profile.manifest) && !plan.lines.isEmpty()) {
+        plan.sessionDir = request.sessionDir;
+        if (const std::optional<HandOffWarning> refusal = planManifest(plan, request))
+            return refused(plan, *refusal);
+    }
     plan.fileExt = profile.fileExt;
     const bool direct = profile.fileExt == noSessionFile && !request.printOnly;
     const bool printed = request.hostedMode || request.printOnly;
@@ -271,8 +356,10 @@ HandOffPlan planHandOff(const HandOffRequest &request)
     // Where the program runs, and with what: the folder of the first file that
     // gives a line stands for "~dir~".
     if (!printed || direct) {
+        const auto first = std::find_if(plan.lineRows.cbegin(), plan.lineRows.cend(),
+                                        [](int row) { return row >= 0; });
         const QString folder =
-            plan.lineRows.isEmpty() ? QString() : request.rows.at(plan.lineRows.first()).folderPath;
+            first == plan.lineRows.cend() ? QString() : request.rows.at(*first).folderPath;
         plan.place = profileStartPlace(profile, folder);
         const QString placeProblem = startPlaceProblem(profile, plan.place);
         if (!placeProblem.isEmpty())
@@ -280,7 +367,7 @@ HandOffPlan planHandOff(const HandOffRequest &request)
     }
 
     if (direct) {
-        plan.arguments = profile.arguments + plan.lines;
+        plan.arguments = plan.withManifest(profile.arguments) + plan.lines;
         const QString tooLong = Platform::argumentsProblem(plan.program, plan.arguments);
         if (!tooLong.isEmpty()) {
             return refused(plan, QStringLiteral("Too Many Arguments"),
@@ -308,11 +395,16 @@ HandOffPlan planHandOff(const HandOffRequest &request)
     const SessionFile::Content content = SessionFile::content(plan.lines);
     if (content.badLine >= 0) {
         const int row = plan.lineRows.at(content.badLine);
-        return refused(
-            plan, QStringLiteral("Can't Hand Over Files"),
-            QStringLiteral("The command line for ") + shownText(request.rows.at(row).filePath) +
-                QStringLiteral(" can't be passed on: ") + content.problem + QLatin1Char('.'),
-            row);
+        // A HEAD or TAIL line names the batch's first or last file.
+        const QString about =
+            row >= 0 ? shownText(request.rows.at(row).filePath)
+                     : QStringLiteral("the batch (%1 or %2)")
+                           .arg(SettingsFormat::headElement, SettingsFormat::tailElement);
+        return refused(plan, QStringLiteral("Can't Hand Over Files"),
+                       QStringLiteral("The command line for ") + about +
+                           QStringLiteral(" can't be passed on: ") + content.problem +
+                           QLatin1Char('.'),
+                       row);
     }
     plan.bytes = content.bytes;
     plan.sessionDir = request.sessionDir;
@@ -333,14 +425,73 @@ HandOffPlan planHandOff(const HandOffRequest &request)
     return plan;
 }
 
-HandOffResult executeHandOff(const HandOffPlan &plan)
+namespace {
+// Writes the series file; when it took another name than planned, the plan is
+// made again to name it. A failure is told in result.
+bool writeManifest(HandOffPlan &plan, HandOffResult &result)
+{
+    if (plan.manifestFormat.isEmpty())
+        return true;
+    SessionFile::Result written;
+    if (plan.manifestBesideData) {
+        written = SessionFile::writeFile(plan.manifestFile, plan.manifestBytes, true);
+    } else {
+        SessionFile::Folder folder(plan.sessionDir,
+                                   SeriesManifest::extension(plan.manifestFormat, plan.files));
+        const QString notCleared = SessionFile::clearOld(folder);
+        if (!notCleared.isEmpty()) {
+            Seam<StandardError>::current().write(
+                QStringLiteral("dropvane: warning: old series files were not cleared: ") +
+                notCleared + QLatin1Char('\n'));
+        }
+        written = SessionFile::write(folder, plan.manifestBytes);
+    }
+    if (written.status != SessionFile::Result::Written) {
+        result.warning = {QStringLiteral("Can't Write Series File"),
+                          QStringLiteral("Can't write : ") + written.path + QLatin1Char('\n') +
+                              (written.status == SessionFile::Result::AllNamesTaken
+                                   ? QStringLiteral("the name is taken")
+                                   : written.error),
+                          Qt::PlainText, -1};
+        return false;
+    }
+    result.manifestFile = written.path;
+    if (written.path == plan.manifestFile)
+        return true;
+    plan.manifestFile = written.path;
+    AssembledBatch batch = assembleBatch(plan.profile, plan.rows, written.path);
+    plan.lines = std::move(batch.lines);
+    if (plan.way == HandOffWay::Arguments)
+        plan.arguments = plan.withManifest(plan.profile.arguments) + plan.lines;
+    else
+        plan.bytes = SessionFile::content(plan.lines).bytes;
+    return true;
+}
+
+// A series file in the per-user folder that no program will read goes.
+void dropManifest(const HandOffResult &result, const HandOffPlan &plan)
+{
+    if (!result.manifestFile.isEmpty() && !plan.manifestBesideData)
+        QFile::remove(result.manifestFile);
+}
+} // namespace
+
+HandOffResult executeHandOff(const HandOffPlan &planned)
 {
     HandOffResult result;
-    if (plan.outcome != HandOffPlan::Outcome::Ready)
+    if (planned.outcome != HandOffPlan::Outcome::Ready)
         return result;
-    if (plan.way == HandOffWay::Arguments)
-        return start(plan, plan.arguments);
-
+    HandOffPlan plan = planned;
+    if (!writeManifest(plan, result))
+        return result;
+    const QString manifestFile = result.manifestFile;
+    if (plan.way == HandOffWay::Arguments) {
+        result = start(plan, plan.arguments);
+        result.manifestFile = manifestFile;
+        if (result.status != HandOffResult::Status::Started)
+            dropManifest(result, plan);
+        return result;
+    }
     // One listing of the folder serves clearing, the check and the write. A name
     // free when planning may have been taken since, by another instance.
     SessionFile::Folder folder(plan.sessionDir, plan.fileExt);
@@ -371,6 +522,7 @@ HandOffResult executeHandOff(const HandOffPlan &plan)
     const SessionFile::Result written = SessionFile::write(folder, plan.bytes);
     if (written.status == SessionFile::Result::AllNamesTaken) {
         result.warning = allSessionFilesTaken();
+        dropManifest(result, plan);
         return result;
     }
     if (written.status == SessionFile::Result::Failed) {
@@ -378,14 +530,17 @@ HandOffResult executeHandOff(const HandOffPlan &plan)
                           QStringLiteral("Can't write : ") + written.path + QLatin1Char('\n') +
                               written.error,
                           Qt::PlainText, -1};
+        dropManifest(result, plan);
         return result;
     }
     result = start(plan, plan.argumentsFor(written.path));
+    result.manifestFile = manifestFile;
     if (result.status == HandOffResult::Status::Started) {
         result.sessionFile = written.path;
     } else {
         // No program will read it; left, it would hold its name for ten minutes.
         QFile::remove(written.path);
+        dropManifest(result, plan);
     }
     return result;
 }

@@ -65,14 +65,30 @@ struct HandOffPlan
     // is only found by trying). Empty for the other ways.
     QString sessionFile;
     QStringList lines;
-    QList<int> lineRows; // the row each line came from
-    QByteArray bytes;    // the session file's or standard output's bytes
     // The profile's working folder and environment, "~dir~" made the folder of
     // the first file handed over; empty for standard output.
     StartPlace place;
+    QList<int> lineRows;    // the row each line came from; -1 for a HEAD or TAIL line
+    QList<BatchFile> files; // the files handed over
+    // The batch's series file (FILECMD "manifest"): its format (empty: none), the
+    // path the lines name, whether that is beside the data, and its bytes.
+    QString manifestFormat;
+    QString manifestFile;
+    bool manifestBesideData = false;
+    QByteArray manifestBytes;
+    // What the user should know that stops nothing (gaps a range hides, a series
+    // file that could not go beside the data), one a line.
+    QStringList notes;
+    // What the lines were made of, to make them again should the series file
+    // take another name when written (another instance took the planned one).
+    ExecutableProfile profile;
+    QList<FileSnapshot> rows;
+    QByteArray bytes; // the session file's or standard output's bytes
 
     // The arguments the program gets when the session file is at sessionFile.
     QStringList argumentsFor(const QString &sessionFile) const;
+    // The profile's arguments with "~manifest~" replaced by the series file.
+    QStringList withManifest(const QStringList &profileArguments) const;
 };
 
 // The profiles whose session-file extension could name a file outside the
@@ -126,6 +142,7 @@ struct HandOffResult
     Status status = Status::Failed;
     HandOffWarning warning;  // when it failed
     QString sessionFile;     // the file written, when the program started (else removed)
+    QString manifestFile;    // the series file written, when there is one
     bool startTried = false; // the program's start was tried (and, when failed, failed)
     // When it failed past mending (the lines went to standard output only in
     // part): the code the process ends with once the user is told; else -1.

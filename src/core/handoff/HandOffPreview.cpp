@@ -21,10 +21,12 @@ void groupLines(HandOffPreview &preview, const HandOffRequest &request, const QL
     for (int line = 0; line < lineRows.size(); ++line) {
         const int row = lineRows.at(line);
         if (preview.groups.isEmpty() || preview.groups.last().row != row) {
-            preview.groups.append(
-                {row,
-                 row >= 0 && row < request.rows.size() ? rowShown(request.rows.at(row)) : QString(),
-                 line, 0});
+            // Lines of no row are the batch's HEAD (before any row's) or TAIL.
+            const QString shown = row >= 0 && row < request.rows.size()
+                                      ? rowShown(request.rows.at(row))
+                                  : preview.groups.isEmpty() ? SettingsFormat::headElement
+                                                             : SettingsFormat::tailElement;
+            preview.groups.append({row, shown, line, 0});
         }
         ++preview.groups.last().lineCount;
     }
@@ -67,8 +69,15 @@ HandOffPreview previewHandOff(const HandOffRequest &request, const QString &prof
     }
     preview.outcome = plan.outcome;
     preview.warning = plan.warning;
+    preview.notes = plan.notes;
     if (plan.outcome != HandOffPlan::Outcome::Ready)
         return preview;
+    if (!plan.manifestFormat.isEmpty()) {
+        preview.manifestFile = plan.manifestFile;
+        preview.manifestText = plan.manifestFormat == SettingsFormat::visitManifest
+                                   ? QString::fromLocal8Bit(plan.manifestBytes)
+                                   : QString::fromUtf8(plan.manifestBytes);
+    }
 
     preview.way = plan.way;
     preview.sessionFile = plan.sessionFile;
@@ -226,7 +235,16 @@ QStringList previewText(const HandOffPreview &preview)
         text.append(QStringLiteral("working folder: ") + previewWorkingFolderText(preview));
     for (const QString &change : previewEnvironmentText(preview))
         text.append(QStringLiteral("environment: ") + change);
+    if (!preview.manifestFile.isEmpty())
+        text.append(QStringLiteral("series file: ") + preview.manifestFile);
     text.append(QStringLiteral("lines: ") + QString::number(preview.lines.size()));
     text.append(preview.lines);
+    if (!preview.manifestFile.isEmpty()) {
+        QStringList manifest = preview.manifestText.split(QLatin1Char('\n'));
+        if (manifest.last().isEmpty())
+            manifest.removeLast();
+        text.append(QStringLiteral("series file lines: ") + QString::number(manifest.size()));
+        text.append(manifest);
+    }
     return text;
 }

@@ -36,6 +36,9 @@ struct HandOffPreview
     int ownArguments = 0;  // the profile's own arguments, at the front of arguments
     QString sessionFile;   // the file OK would write; empty for the other ways
     StartPlace place;      // the profile's working folder and environment
+    QString manifestFile;  // the series file OK would write; empty: none
+    QString manifestText;  // and what it would hold
+    QStringList notes;     // what the user should know, which stops nothing
 
     int rows = 0;
     int rowsIncluded = 0;
@@ -58,6 +61,9 @@ HandOffPreview previewHandOff(const HandOffRequest &request, const QString &prof
 // session file ("none" for the other ways), the working folder and the
 // environment's changes when the profile sets them, the number of lines, then
 // the lines.
+// session file ("none" for the other ways), the series file when there is one,
+// the number of lines, then the lines; then, with a series file, the number of
+// its lines and its text.
 QStringList previewText(const HandOffPreview &preview);
 
 // The working folder the program would start in, as the preview shows it: the

@@ -344,6 +344,39 @@ Result write(const Folder &folder, const QByteArray &content)
     return {Result::AllNamesTaken, QString(), QString()};
 }
 
+Result writeFile(const QString &path, const QByteArray &content, bool mayReplace)
+{
+    const QFileInfo target(path);
+    const bool there = target.exists() || target.isSymLink();
+    if (there && (!mayReplace || target.isSymLink() || !target.isFile()))
+        return {Result::AllNamesTaken, path, QString()};
+    PartFile part(folderOfPaths(target.path()));
+    QFile &file = part.file();
+    if (!part.open())
+        return {Result::Failed, path, file.errorString()};
+    const Platform::RemovedOnInterrupt removedOnInterrupt(file.fileName());
+    errno = 0;
+    if (file.write(content) != content.size() || !file.flush())
+        return {Result::Failed, path, writeFailure(file, errno)};
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        return {Result::Failed, path, file.errorString()};
+    // The old one goes only once the new one is complete.
+    if (there && !QFile::remove(path))
+        return {Result::Failed, path, QStringLiteral("the old file could not be removed")};
+    QString error;
+    switch (Platform::renameWithoutReplacing(file.fileName(), path, &error)) {
+    case Platform::Renamed::Done:
+        part.keep();
+        return {Result::Written, target.absoluteFilePath(), QString()};
+    case Platform::Renamed::NameTaken:
+        return {Result::AllNamesTaken, path, QString()};
+    case Platform::Renamed::Failed:
+        break;
+    }
+    return {Result::Failed, path, error};
+}
+
 Result write(const QString &sessionDir, const QString &fileExt, const QByteArray &content)
 {
     return write(Folder(sessionDir, fileExt), content);

@@ -126,4 +126,10 @@ Result write(const QString &sessionDir, const QString &fileExt, const QByteArray
 // The same, passing over the names the folder's listing showed taken.
 Result write(const Folder &folder, const QByteArray &content);
 
+// Writes the content as the file at path, complete or not at all, through a
+// temporary file in its folder. An entry already at path is never written
+// through: it is replaced only when mayReplace and it is a regular file, else
+// the write fails (Result::AllNamesTaken when something is there).
+Result writeFile(const QString &path, const QByteArray &content, bool mayReplace);
+
 } // namespace SessionFile

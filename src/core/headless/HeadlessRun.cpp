@@ -303,7 +303,8 @@ int userFolderRefusal(const QString &sessionDir, const QString &problem)
 // Carries out a ready plan as OK does (--run).
 int run(const HandOffPlan &plan)
 {
-    if (plan.way == HandOffWay::SessionFile) {
+    if (plan.way == HandOffWay::SessionFile ||
+        (!plan.manifestFormat.isEmpty() && !plan.manifestBesideData)) {
         const QString problem = ensureFolder(plan.sessionDir);
         if (!problem.isEmpty())
             return userFolderRefusal(plan.sessionDir, problem);
@@ -379,10 +380,8 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
     // Not refused (the program may make them), but nobody is surprised.
     QStringList named;
     int missing = 0;
-    for (const FileSnapshot &row : std::as_const(request.rows)) {
-        if (!QFileInfo::exists(row.filePath) && ++missing <= missingFilesNamed)
-            named.append(QDir::toNativeSeparators(row.filePath));
-    }
+    for (const FileSnapshot &row : std::as_const(request.rows))
+        missing += missingFilesOf(row, named);
     if (missing > 0)
         tell(QStringLiteral("warning: ") + missingFilesText(named, missing));
     request.profile = settings.profiles.at(profile);
@@ -409,6 +408,8 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
             return refuse(preview.warning);
         if (preview.outcome == HandOffPlan::Outcome::Nothing)
             return refuse(nothingToHandOver());
+        for (const QString &note : preview.notes)
+            tell(QStringLiteral("warning: ") + note);
         // What --run would refuse, found without writing.
         if (preview.way == HandOffWay::SessionFile) {
             const QString problem = folderProblemWithoutWriting(request.sessionDir);
@@ -423,6 +424,8 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
         return refuse(plan.warning);
     if (plan.outcome == HandOffPlan::Outcome::Nothing)
         return print ? ExitCode::success : refuse(nothingToHandOver());
+    for (const QString &note : plan.notes)
+        tell(QStringLiteral("warning: ") + note);
     // The bytes that planning encoded and checked, not the lines once more.
     if (print)
         return writeOut(plan.bytes) ? ExitCode::success : ExitCode::outputFailed;

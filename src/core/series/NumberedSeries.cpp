@@ -352,6 +352,57 @@ QString groupToolTip(const FileGroup &group)
     return lines.join(u'\n');
 }
 
+QString stepValue(const QString &number)
+{
+    return withoutLeadingZeros(number).toString();
+}
+
+QString rangesText(const QList<NumberRange> &ranges)
+{
+    QStringList texts;
+    texts.reserve(ranges.size());
+    for (const NumberRange &range : ranges)
+        texts.append(rangeText(range));
+    return texts.join(u',');
+}
+
+QList<NumberRange> consecutiveRanges(const QStringList &numbers)
+{
+    QList<NumberRange> ranges;
+    for (const QString &written : numbers) {
+        const QString number = withoutLeadingZeros(written).toString();
+        if (!ranges.isEmpty() && addNumbers(ranges.last().last, u"1") == number)
+            ranges.last().last = number;
+        else
+            ranges.append({number, number});
+    }
+    return ranges;
+}
+
+namespace {
+QString printfEscaped(const QString &text)
+{
+    QString escaped = text;
+    return escaped.replace(u'%', QLatin1String("%%"));
+}
+
+QString globEscaped(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'?' || c == u'*' || c == u'[') {
+            escaped += u'[';
+            escaped += c;
+            escaped += u']';
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+} // namespace
+
 SeriesValues seriesValues(const FileGroup &group)
 {
     SeriesValues values;
@@ -361,6 +412,27 @@ SeriesValues seriesValues(const FileGroup &group)
     values.end = group.numbers.last();
     values.count = int(group.members.size());
     values.pattern = group.isSeries() ? group.folder + groupPatternName(group) : values.first;
+    if (!group.isSeries()) {
+        values.frames = withoutLeadingZeros(group.numbers.first()).toString();
+        values.printfPattern = printfEscaped(values.first);
+        values.globPattern = globEscaped(values.first);
+        return values;
+    }
+    values.frames = rangesText(consecutiveRanges(group.numbers));
+    values.missing = rangesText(group.missing);
+    const QString start = group.folder + group.prefix;
+    values.printfPattern =
+        printfEscaped(start) +
+        (group.width > 0 ? QStringLiteral("%0") + QString::number(group.width) + u'd'
+                         : QStringLiteral("%d")) +
+        printfEscaped(group.suffix);
+    // A number longer than the padding is written in full, which "?"s do not match.
+    const bool fixedLength =
+        group.width > 0 && std::all_of(group.numbers.cbegin(), group.numbers.cend(),
+                                       [&](const QString &n) { return n.size() == group.width; });
+    values.globPattern = globEscaped(start) +
+                         (fixedLength ? QString(group.width, u'?') : QStringLiteral("*")) +
+                         globEscaped(group.suffix);
     return values;
 }
 

@@ -102,8 +102,30 @@ struct SeriesValues
     QString end;     // number of the last file as written in its name
     int count = 0;   // files in the group
     QString pattern; // path with the digit run as in groupPatternName()
+    // The numbers of the files, ascending, without leading zeros, consecutive
+    // ones as "first-last", runs separated by "," ("1-2,5,100"); a single file:
+    // its number, or empty when its name has none.
+    QString frames;
+    // The numbers between the first and the last that no file has, in the same
+    // form; empty when there are none.
+    QString missing;
+    // The path as a printf format ("res_%04d.vtu", "%d" unpadded, a "%" of the
+    // path written "%%") and as a glob ("res_????.vtu", "*" unpadded, "?", "*"
+    // and "[" of the path bracketed). A single file: its own path so written.
+    QString printfPattern;
+    QString globPattern;
+    QString parts = QStringLiteral("1"); // files of one time step
 };
 SeriesValues seriesValues(const FileGroup &group);
+
+// Numbers as ranges: "first-last" or one number, joined by ","; empty for none.
+QString rangesText(const QList<NumberRange> &ranges);
+// The numbers (digits, ascending and distinct in value) as ranges of consecutive
+// ones, without leading zeros.
+QList<NumberRange> consecutiveRanges(const QStringList &numbers);
+
+// A number as a step value: digits without leading zeros ("0" for zero).
+QString stepValue(const QString &number);
 
 // Decimal helpers on digit strings of any length (exposed for the tests).
 // compareNumbers: by value, leading zeros ignored. The others take and give

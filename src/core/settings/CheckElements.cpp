@@ -32,7 +32,9 @@ const QList<RoleAttributes> &attributesByRole()
         {CheckWalk::InterfaceEntryRole,
          elementPath(interfacesElement, entryElement),
          {nameAttribute, interfaceAttribute}},
-        {CheckWalk::FileCommandsRole, fileCommandsElement, {fileExtAttribute}},
+        {CheckWalk::FileCommandsRole,
+         fileCommandsElement,
+         {fileExtAttribute, manifestAttribute, manifestPlaceAttribute}},
         {CheckWalk::TypeRole, typeElement, {interfaceAttribute}},
         {CheckWalk::CommandEntryRole,
          elementPath(typeElement, entryElement),
@@ -42,6 +44,10 @@ const QList<RoleAttributes> &attributesByRole()
         {CheckWalk::EnvironmentRole,
          environmentElement,
          {nameAttribute, valueAttribute, unsetAttribute}},
+        {CheckWalk::OnceRole, headElement, {}},
+        {CheckWalk::OnceEntryRole,
+         elementPath(headElement, entryElement),
+         {tagAttribute, lineAttribute}},
     };
     return roles;
 }
@@ -50,7 +56,8 @@ const QStringList &elementNames()
 {
     static const QStringList names{generalElement,    entryElement,        exeElement,
                                    interfacesElement, fileCommandsElement, typeElement,
-                                   commandsElement,   argumentElement,     environmentElement};
+                                   commandsElement,   argumentElement,     headElement,
+                                   tailElement,       environmentElement};
     return names;
 }
 } // namespace
@@ -72,6 +79,10 @@ void CheckWalk::checkElement(int element, unsigned roles)
         checkWorkDir(element);
     if (roles & EnvironmentRole)
         checkEnvironment(element);
+    if (roles & FileCommandsRole)
+        checkFileCommands(element);
+    if (roles & OnceEntryRole)
+        checkOnceEntry(element);
 }
 
 namespace {
@@ -115,12 +126,19 @@ void CheckWalk::checkUnread(int element)
                          : QStringLiteral("%1%2 is not read: only the first %2 (line %3) is")
                                .arg(context, name)
                                .arg(m_xml.line(first));
+    } else if (name == headElement || name == tailElement) {
+        text = profile >= 0 && !m_fileCommands.isEmpty()
+                   ? QStringLiteral("%1%2 is not read: only the first %2 of a %3 is")
+                         .arg(context, name, fileCommandsElement)
+                   : context +
+                         QStringLiteral("%1 outside %2 is not read").arg(name, fileCommandsElement);
     } else if (name == typeElement) {
         text = context +
                QStringLiteral("%1 outside %2 is not read").arg(typeElement, fileCommandsElement);
     } else if (name == entryElement) {
-        text = context + QStringLiteral("%1 outside %2, %3 and %4 is not read")
-                             .arg(entryElement, generalElement, interfacesElement, typeElement);
+        text = context + QStringLiteral("%1 outside %2, %3, %4, %5 and %6 is not read")
+                             .arg(entryElement, generalElement, interfacesElement, typeElement,
+                                  headElement, tailElement);
     } else if (name == argumentElement) {
         text = context +
                QStringLiteral("%1 outside %2 is not read").arg(argumentElement, commandsElement);
@@ -365,6 +383,91 @@ void CheckWalk::checkType(int element)
     if (own.isEmpty())
         add(line, QStringLiteral("%1: %2 %3 %4 names no file type, so its templates serve none")
                       .arg(place, typeElement, quoted(interfaceAttribute), quoted(served)));
+    checkLineMixes(element);
+}
+
+// A TYPE whose lines speak of whole series and also hold lines of no placeholder:
+// those repeat for every file of a series row, which is seldom what was meant
+// (an import, a render).
+void CheckWalk::checkLineMixes(int type)
+{
+    QList<int> plain;
+    bool series = false;
+    for (int i = type + 1; i < m_xml.subtreeEnd(type); ++i) {
+        if (m_xml.name(i) != entryElement)
+            continue;
+        const QString line = attribute(i, lineAttribute);
+        if (std::any_of(seriesPlaceholders.cbegin(), seriesPlaceholders.cend(),
+                        [&](const QString &p) { return line.contains(p); }))
+            series = true;
+        else if (std::none_of(placeholders.cbegin(), placeholders.cend(),
+                              [&](const QString &p) { return line.contains(p); }))
+            plain.append(i);
+    }
+    if (!series)
+        return;
+    const QString place = profilePlace(m_fileCommands.last().profile);
+    for (int entry : std::as_const(plain))
+        add(attributeLine(entry, lineAttribute),
+            QStringLiteral("%1: the line of tag %2 holds no placeholder, so it repeats for every "
+                           "file of a series row; %3 or %4 gives it once")
+                .arg(place, quoted(attribute(entry, tagAttribute)), headElement, tailElement));
+}
+
+void CheckWalk::checkFileCommands(int element)
+{
+    const QString place = profilePlace(m_fileCommands.last().profile);
+    const QString manifest = attribute(element, manifestAttribute);
+    if (hasAttribute(element, manifestAttribute) && !manifestFormats.contains(manifest)) {
+        const QString meant = closestOf(manifest, manifestFormats);
+        add(attributeLine(element, manifestAttribute),
+            QStringLiteral("%1: %2 %3 %4 is no series file format, so none is written%5")
+                .arg(place, fileCommandsElement, quoted(manifestAttribute), quoted(manifest),
+                     meant.isEmpty() ? QStringLiteral(" (they are %1)")
+                                           .arg(listed({quoted(seriesManifest), quoted(pvdManifest),
+                                                        quoted(visitManifest)}))
+                                     : didYouMean(meant)));
+    }
+    if (hasAttribute(element, manifestPlaceAttribute) &&
+        attribute(element, manifestPlaceAttribute) != manifestBesideData)
+        add(attributeLine(element, manifestPlaceAttribute),
+            QStringLiteral("%1: %2 %3 is not read: only %4 changes the place of the series file")
+                .arg(place, quoted(manifestPlaceAttribute),
+                     quoted(attribute(element, manifestPlaceAttribute)),
+                     quoted(manifestBesideData)));
+}
+
+void CheckWalk::checkOnceEntry(int element)
+{
+    Region &once = m_onceRegions.last();
+    const QString place = profilePlace(once.profile);
+    const QString tag = attribute(element, tagAttribute);
+    const qint64 tagLine = attributeLine(element, tagAttribute);
+    const auto firstLine = once.firstLine.constFind(tag);
+    if (firstLine == once.firstLine.cend())
+        once.firstLine.insert(tag, tagLine);
+    else
+        add(tagLine, QStringLiteral("%1: tag %2 is given twice in one %3 (first at line %4): only "
+                                    "the later line is used")
+                         .arg(place, quoted(tag), once.name)
+                         .arg(*firstLine));
+    const QString text = attribute(element, lineAttribute);
+    const qint64 line = attributeLine(element, lineAttribute);
+    const auto subject = [&] {
+        return QStringLiteral("%1: the %2 line of tag %3").arg(place, once.name, quoted(tag));
+    };
+    add(line, templateProblems(subject, text, false));
+    checkManifestUse(subject(), text, once.manifest, line);
+    QStringList unknown;
+    for (const QString &placeholder : placeholders) {
+        if (!batchPlaceholders.contains(placeholder) && text.contains(placeholder))
+            unknown.append(placeholder);
+    }
+    if (!unknown.isEmpty())
+        add(line, QStringLiteral("%1 holds %2, which %3 as written: a %4 line knows %5")
+                      .arg(subject(), listed(unknown),
+                           unknown.size() == 1 ? QStringLiteral("stays") : QStringLiteral("stay"),
+                           once.name, listed(batchPlaceholders)));
 }
 
 void CheckWalk::checkCommandEntry(int element)
@@ -388,6 +491,21 @@ void CheckWalk::checkCommandEntry(int element)
         templateProblems(
             [&] { return QStringLiteral("%1: the line of tag %2").arg(place, quoted(tag)); },
             attribute(element, lineAttribute), false));
+    checkManifestUse(QStringLiteral("%1: the line of tag %2").arg(place, quoted(tag)),
+                     attribute(element, lineAttribute), type.manifest,
+                     attributeLine(element, lineAttribute));
+}
+
+void CheckWalk::checkManifestUse(const QString &subject, const QString &text,
+                                 const QString &manifest, qint64 line)
+{
+    if (text.contains(manifestPlaceholder) && !manifestFormats.contains(manifest))
+        add(line,
+            QStringLiteral("%1 holds %2, but its %3 names no series file to write (give "
+                           "%4 as %5), so it stays empty")
+                .arg(subject, manifestPlaceholder, fileCommandsElement, quoted(manifestAttribute),
+                     QStringLiteral("%1, %2 or %3")
+                         .arg(quoted(seriesManifest), quoted(pvdManifest), quoted(visitManifest))));
 }
 
 void CheckWalk::checkArgument(int element)

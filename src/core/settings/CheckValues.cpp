@@ -263,7 +263,8 @@ QStringList templateProblems(const std::function<QString()> &subject, const QStr
         const auto known = std::find_if(placeholders.cbegin(), placeholders.cend(),
                                         [&](const QString &p) { return rest.startsWith(p); });
         if (known != placeholders.cend()) {
-            if (argument && *known != filePlaceholder && !unreplaced.contains(*known))
+            if (argument && *known != filePlaceholder && *known != manifestPlaceholder &&
+                !unreplaced.contains(*known))
                 unreplaced.append(*known);
             i += known->size() - 1;
             continue;

@@ -10,9 +10,9 @@ using namespace SettingsFormat;
 namespace {
 const QStringList &elementNames()
 {
-    static const QStringList names{generalElement,    entryElement,        exeElement,
-                                   interfacesElement, fileCommandsElement, typeElement,
-                                   commandsElement,   argumentElement};
+    static const QStringList names{
+        generalElement, entryElement,    exeElement,      interfacesElement, fileCommandsElement,
+        typeElement,    commandsElement, argumentElement, headElement,       tailElement};
     return names;
 }
 } // namespace
@@ -82,6 +82,8 @@ unsigned CheckWalk::rolesOf(int element) const
             roles |= InterfaceEntryRole;
         if (!m_typeRegions.isEmpty())
             roles |= CommandEntryRole;
+        if (!m_onceRegions.isEmpty())
+            roles |= OnceEntryRole;
     } else if (name == exeElement && element > 0) {
         roles |= ExeRole;
     } else if (name == interfacesElement && !m_needInterfaces.isEmpty()) {
@@ -90,6 +92,10 @@ unsigned CheckWalk::rolesOf(int element) const
         roles |= FileCommandsRole;
     } else if (name == typeElement && !m_fileCommands.isEmpty()) {
         roles |= TypeRole;
+    } else if ((name == headElement || name == tailElement) && !m_fileCommands.isEmpty() &&
+               (name == headElement ? m_fileCommands.last().head : m_fileCommands.last().tail) <
+                   0) {
+        roles |= OnceRole;
     } else if (name == commandsElement && !m_needCommands.isEmpty()) {
         roles |= CommandsRole;
     } else if (name == argumentElement && !m_commands.isEmpty()) {
@@ -118,15 +124,27 @@ void CheckWalk::enter(int element, unsigned roles)
         for (int profile : std::as_const(m_needFileCommands))
             m_profiles[profile].fileExt = fileExt;
         takeContainer(element, m_needFileCommands, &Profile::fileCommands, m_fileCommands);
+        m_fileCommands.last().manifest = attribute(element, manifestAttribute);
     }
     if (roles & TypeRole) {
         Region region;
         region.end = m_xml.subtreeEnd(element);
         region.profile = m_fileCommands.last().profile;
+        region.manifest = m_fileCommands.last().manifest;
         m_typeRegions.append(region);
     }
     if (roles & CommandsRole)
         takeContainer(element, m_needCommands, &Profile::commands, m_commands);
+    if (roles & OnceRole) {
+        Region &commands = m_fileCommands.last();
+        (name == headElement ? commands.head : commands.tail) = element;
+        Region region;
+        region.end = m_xml.subtreeEnd(element);
+        region.profile = commands.profile;
+        region.name = name;
+        region.manifest = commands.manifest;
+        m_onceRegions.append(region);
+    }
 }
 
 void CheckWalk::enterProfile(int element)
@@ -172,6 +190,7 @@ void CheckWalk::closeUntil(int element)
             regions.removeLast();
     };
     closeRegions(m_typeRegions);
+    closeRegions(m_onceRegions);
     closeRegions(m_fileCommands);
     closeRegions(m_interfaces);
     closeRegions(m_commands);
@@ -275,6 +294,11 @@ QString CheckWalk::subject(int element, unsigned roles) const
         return QStringLiteral("%1: %2").arg(
             profilePlace(m_openProfiles.last()),
             named(environmentElement, nameAttribute, environmentElement));
+    if (roles & OnceRole)
+        return inProfile(m_onceRegions, m_xml.name(element));
+    if (roles & OnceEntryRole)
+        return inProfile(m_onceRegions, named(elementPath(m_onceRegions.last().name, entryElement),
+                                              tagAttribute, QStringLiteral("tag")));
     return inProfile(m_commands, argumentElement);
 }
 

@@ -42,7 +42,9 @@ public:
         CommandEntryRole = 1u << 8,
         CommandsRole = 1u << 9,
         ArgumentRole = 1u << 10,
-        EnvironmentRole = 1u << 11,
+        OnceRole = 1u << 11,      // a FILECMD's first HEAD or TAIL
+        OnceEntryRole = 1u << 12, // an ENTRY inside one
+        EnvironmentRole = 1u << 13,
     };
 
 private:
@@ -66,6 +68,10 @@ private:
         int profile = -1;                 // the innermost EXE that reads it
         QList<int> profiles;              // every EXE that reads it
         QHash<QString, qint64> firstLine; // names given in it so far
+        int head = -1;                    // a FILECMD's first HEAD and TAIL
+        int tail = -1;
+        QString name;     // a HEAD or TAIL: which
+        QString manifest; // a FILECMD: its manifest attribute
     };
     struct PatternOwner
     {
@@ -108,6 +114,11 @@ private:
     void checkArgument(int element);
     void checkWorkDir(int element);
     void checkEnvironment(int element);
+    void checkFileCommands(int element);
+    void checkOnceEntry(int element);
+    void checkLineMixes(int type);
+    void checkManifestUse(const QString &subject, const QString &text, const QString &manifest,
+                          qint64 line);
     void checkTypeName(const QString &place, const QString &what, const QString &name, qint64 line);
 
     void add(qint64 line, const QString &text) { m_issues.append({line, text}); }
@@ -136,6 +147,6 @@ private:
     QList<int> m_openProfiles;
     // The open EXEs still without an INTERFACES, FILECMD or CMD, innermost last.
     QList<int> m_needInterfaces, m_needFileCommands, m_needCommands;
-    QList<Region> m_interfaces, m_fileCommands, m_typeRegions, m_commands; // open ones
+    QList<Region> m_interfaces, m_fileCommands, m_typeRegions, m_commands, m_onceRegions; // open
     int m_quietUntil = 0; // elements inside one already reported are not again
 };

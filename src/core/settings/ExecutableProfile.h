@@ -16,6 +16,14 @@ struct ExecutableProfile
     QMap<QString, QString> interfaces;
     // file type name -> (tag -> command template)
     QMap<QString, QMap<QString, QString>> typeCommands;
+    // tag -> template given once per hand-off, before the first line and after
+    // the last (FILECMD's HEAD and TAIL)
+    QMap<QString, QString> headCommands;
+    QMap<QString, QString> tailCommands;
+    // the format of the series file written for the batch ("series", "pvd",
+    // "visit"; empty: none), and "data" to write it beside the data
+    QString manifest;
+    QString manifestPlace;
     // extension of the session file; "NA" hands the lines over as arguments
     QString fileExt;
     // argument templates for starting the program

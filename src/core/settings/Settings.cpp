@@ -43,6 +43,16 @@ static ExecutableProfile readProfile(const XmlTree &xml, int exe)
 
     const int fileCommands = xml.firstBelow(exe, fileCommandsElement);
     profile.fileExt = xml.attribute(fileCommands, fileExtAttribute);
+    profile.manifest = xml.attribute(fileCommands, manifestAttribute);
+    profile.manifestPlace = xml.attribute(fileCommands, manifestPlaceAttribute);
+    const auto readOnce = [&](const QString &element, QMap<QString, QString> &templates) {
+        const int once = xml.firstBelow(fileCommands, element);
+        for (int entry : xml.allBelow(once, entryElement))
+            templates.insert(xml.attribute(entry, tagAttribute),
+                             xml.attribute(entry, lineAttribute));
+    };
+    readOnce(headElement, profile.headCommands);
+    readOnce(tailElement, profile.tailCommands);
     for (int type : xml.allBelow(fileCommands, typeElement)) {
         QMap<QString, QString> templates;
         for (int entry : xml.allBelow(type, entryElement)) {

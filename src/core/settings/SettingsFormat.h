@@ -20,6 +20,10 @@ inline const QString typeElement = QStringLiteral("TYPE");
 inline const QString commandsElement = QStringLiteral("CMD");
 inline const QString argumentElement = QStringLiteral("ARG");
 inline const QString environmentElement = QStringLiteral("ENV");
+// Inside FILECMD: lines given once per hand-off, before the first file's lines
+// and after the last one's (their ENTRY elements as a TYPE's).
+inline const QString headElement = QStringLiteral("HEAD");
+inline const QString tailElement = QStringLiteral("TAIL");
 
 // Attributes. "extention" is spelt as the format has always spelt it.
 inline const QString nameAttribute = QStringLiteral("name");
@@ -33,6 +37,15 @@ inline const QString valueAttribute = QStringLiteral("value");
 inline const QString unsetAttribute = QStringLiteral("unset");
 // The unset value that removes a variable.
 inline const QString unsetOn = QStringLiteral("1");
+// FILECMD: the format of the series file written for the batch, and where.
+inline const QString manifestAttribute = QStringLiteral("manifest");
+inline const QString manifestPlaceAttribute = QStringLiteral("manifestPlace");
+inline const QString seriesManifest = QStringLiteral("series");
+inline const QString pvdManifest = QStringLiteral("pvd");
+inline const QString visitManifest = QStringLiteral("visit");
+inline const QStringList manifestFormats{seriesManifest, pvdManifest, visitManifest};
+// The manifestPlace that puts the series file beside the data.
+inline const QString manifestBesideData = QStringLiteral("data");
 
 // The fileExt that hands the lines over as arguments instead of a session file.
 inline const QString noSessionFile = QStringLiteral("NA");
@@ -49,11 +62,23 @@ inline const QString startPlaceholder = QStringLiteral("~start~");
 inline const QString endPlaceholder = QStringLiteral("~end~");
 inline const QString countPlaceholder = QStringLiteral("~count~");
 inline const QString patternPlaceholder = QStringLiteral("~pattern~");
-inline const QStringList seriesPlaceholders{firstPlaceholder, lastPlaceholder,  startPlaceholder,
-                                            endPlaceholder,   countPlaceholder, patternPlaceholder};
+inline const QString framesPlaceholder = QStringLiteral("~frames~");
+inline const QString missingPlaceholder = QStringLiteral("~missing~");
+inline const QString printfPlaceholder = QStringLiteral("~printf~");
+inline const QString globPlaceholder = QStringLiteral("~glob~");
+inline const QString partsPlaceholder = QStringLiteral("~parts~");
+inline const QStringList seriesPlaceholders{
+    firstPlaceholder,  lastPlaceholder,    startPlaceholder,  endPlaceholder,
+    countPlaceholder,  patternPlaceholder, framesPlaceholder, missingPlaceholder,
+    printfPlaceholder, globPlaceholder,    partsPlaceholder};
+// The path of the batch's series file (FILECMD "manifest"); in any line.
+inline const QString manifestPlaceholder = QStringLiteral("~manifest~");
 inline const QStringList placeholders =
     QStringList{interfacePlaceholder, filePlaceholder, folderPlaceholder, numberPlaceholder} +
-    seriesPlaceholders;
+    seriesPlaceholders + QStringList{manifestPlaceholder};
+// What HEAD and TAIL lines know: the batch, not one file.
+inline const QStringList batchPlaceholders{countPlaceholder, firstPlaceholder, lastPlaceholder,
+                                           folderPlaceholder, manifestPlaceholder};
 
 // The category keywords: a tag that holds one yields its line only when that
 // switch is on for the file; the first found, in this order, decides alone.
