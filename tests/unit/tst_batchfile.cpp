@@ -75,8 +75,8 @@ void TestBatchFile::roundTripAgainstAFolderThatChanged()
         touch(run + "/" + name);
         steps.append(run + "/" + name);
     }
-    touch(dir.path() + "/notes & <remarks>.txt");
-    const QList<FileSnapshot> rows{fileRow(dir.path() + "/notes & <remarks>.txt", "Text", "fun"),
+    touch(dir.path() + "/notes & 'remarks'.txt");
+    const QList<FileSnapshot> rows{fileRow(dir.path() + "/notes & 'remarks'.txt", "Text", "fun"),
                                    seriesRow(steps, "Mesh", "dis,vec"),
                                    fileRow(dir.path() + "/gone.txt", "Old Type", "", false)};
     QCOMPARE(numbersOf(rows.at(1)).size(), 6);
