@@ -966,7 +966,7 @@ void Dropvane::regroupRows()
         settledRows(groupedRows(rows), settleSecondsOf(windowSettingsPath(sessionDir)),
                     QDateTime::currentDateTime(), HeldBack::Excluded);
     // Nothing new to group: the rows, their widgets and the focus stay.
-    if (settled.rows.size() != rows.size())
+    if (settled.rows.size() != rows.size() || !settled.told.isEmpty())
         replaceRows(settled.rows);
     if (!settled.told.isEmpty())
         statusBar()->showMessage(settled.told.join(QStringLiteral("; ")), passedOverShownMs);

@@ -83,6 +83,11 @@ private:
         return nullptr;
     }
     QString status() const { return m_window->statusBar()->currentMessage(); }
+    void press(int key, Qt::KeyboardModifiers modifiers)
+    {
+        QTest::keyClick(m_window.get(), key, modifiers);
+        waitForRows(*m_window);
+    }
     void chooseProfile(int row)
     {
         auto *selector = m_window->findChild<QGridLayout *>("MF_QGL_ExeLists");
@@ -203,9 +208,18 @@ void TestBatches::groupingHoldsBackAStepStillBeingWritten()
     // Once written, it joins at the next grouping.
     step("r_03.vtu");
     QTest::mouseClick(include(2), Qt::LeftButton);
-    QTest::keyClick(m_window.get(), Qt::Key_G, Qt::ControlModifier);
-    waitForRows(*m_window);
+    press(Qt::Key_G, Qt::ControlModifier);
     QCOMPARE(names(), QStringList({"r_##.vtu  1-3 (3 files)", "Browse.."}));
+
+    // A step that comes while grouping is on waits likewise, although the rows
+    // are as many as before: the new step is not the series' own yet.
+    step("r_04.vtu", 1);
+    m_window->addFileRow(file("r_04.vtu"));
+    m_window->addFileRow("Browse..");
+    QTRY_COMPARE(status(), QString("r_04.vtu is still being written: left out"));
+    waitForRows(*m_window);
+    QCOMPARE(names(), QStringList({"r_##.vtu  1-3 (3 files)", "r_04.vtu", "Browse.."}));
+    QVERIFY(!include(2)->isChecked());
 }
 
 QTEST_MAIN(TestBatches)
