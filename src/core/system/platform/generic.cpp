@@ -288,8 +288,8 @@ bool startDetached(const QString &program, const QStringList &arguments, const Q
                                                   POSIX_SPAWN_SETSIGDEF) == 0 &&
         posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
         posix_spawnattr_setsigdefault(&attributes, &all) == 0 &&
-        posix_spawnp(&child, argv.front(), &actions, &attributes, argv.data(),
-                     environment.data()) == 0;
+        posix_spawnp(&child, argv.front(), folder.isEmpty() ? nullptr : &actions, &attributes,
+                     argv.data(), environment.data()) == 0;
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return started;
