@@ -131,11 +131,13 @@ bool BatchActions::openBatchFile(const QString &path, int settleSeconds)
         settledRows(opened.rows, settleSeconds < 0 ? m_settleSeconds : settleSeconds,
                     QDateTime::currentDateTime(), HeldBack::Excluded);
     m_hooks.replaceRows(settled.rows);
-    m_hooks.choose(opened.profile, opened.executable);
+    const QString notChosen = m_hooks.choose(opened.profile, opened.executable);
     rememberRecent(QFileInfo(path).absoluteFilePath());
 
     // What changed since is news, not a fault: the status line tells it.
-    const QStringList told = opened.told + settled.told;
+    QStringList told = opened.told + settled.told;
+    if (!notChosen.isEmpty())
+        told.append(notChosen);
     m_hooks.tell(tr("Batch opened: %1").arg(QDir::toNativeSeparators(path)) +
                  (told.isEmpty() ? QString() : QStringLiteral(". ") + told.join(QLatin1Char(' '))));
     return true;

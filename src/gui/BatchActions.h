@@ -21,8 +21,9 @@ struct BatchWindow
     std::function<Settings()> settings;  // the file types and the profiles in use
     std::function<int()> profile;        // the selected profile's index; -1: none
     std::function<QString()> executable; // the one chosen; empty: none
-    // Selects the profile's row (when profile >= 0) and shows the executable in it.
-    std::function<void(int profile, const QString &executable)> choose;
+    // Selects the profile's row (when profile >= 0) and shows the executable in
+    // it when the user chose it for the profile before; else says why not.
+    std::function<QString(int profile, const QString &executable)> choose;
     std::function<void(const QString &)> tell; // the status line
     std::function<QString()> startFolder;      // where a file dialog opens
 };

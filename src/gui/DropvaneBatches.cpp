@@ -6,6 +6,7 @@
 #include "batch/SettleRule.h"
 #include "handoff/HandOff.h"
 #include "recent/ProfileLabel.h"
+#include "recent/RecentRows.h"
 #include "recent/SelectorBoxes.h"
 #include "ui_Dropvane.h"
 
@@ -37,18 +38,27 @@ void Dropvane::setUpBatchActions()
     hooks.executable = [this] { return hostedMode ? QString() : chosenExecutable(); };
     hooks.choose = [this](int profile, const QString &executable) {
         if (hostedMode || profile < 0)
-            return;
+            return QString();
         if (auto *radio =
                 qobject_cast<QRadioButton *>(selectorWidget(ui->MF_QGL_ExeLists, profile, 0)))
             radio->click();
-        // The batch's program, shown in its row as if browsed for.
-        if (!executable.isEmpty() && QDir::isAbsolutePath(executable) &&
-            chosenExecutable() != executable) {
-            if (const auto change =
-                    rememberExecutable(recentExecutables, currentProfileLabel, executable))
-                saveRecentExecutables(*change);
+        QString note;
+        // The batch's program comes first in its row, but only one the user chose
+        // for the profile before: a batch from elsewhere chooses no program.
+        if (!executable.isEmpty() && chosenExecutable() != executable) {
+            if (recentExecutablesOfRow(recentExecutables, profile, profileNames())
+                    .contains(executable)) {
+                if (const auto change =
+                        rememberExecutable(recentExecutables, currentProfileLabel, executable))
+                    saveRecentExecutables(*change);
+            } else {
+                note = QStringLiteral("The batch names the program %1, which is not remembered "
+                                      "for profile \"%2\": choose it with Browse.. to use it.")
+                           .arg(QDir::toNativeSeparators(executable), profiles.at(profile).name);
+            }
         }
         updateAcceptButton();
+        return note;
     };
     hooks.tell = [this](const QString &text) { statusBar()->showMessage(text, batchNewsShownMs); };
     hooks.startFolder = [this] { return lastDir; };

@@ -75,6 +75,12 @@ cat >"$batch" <<XML
 </DVNBATCH>
 XML
 rm -f "$RECORD_DIR/args"
+# The batch's program is started only when the user chose it for the profile.
+dvn --run --batch "$batch"
+[[ $RC == 4 && ! -e $RECORD_DIR/args ]] || fail "a program not remembered: exit code $RC"
+grep -q "which is not remembered for profile \"Viewer\"" "$APP_ERR" ||
+    fail "standard error: $(cat "$APP_ERR")"
+e2e_remember "01.Viewer" "$recorder"
 dvn --run --batch "$batch"
 [[ $RC == 0 && ! -s $APP_ERR ]] || fail "first hand-off: exit code $RC"
 e2e_wait_for_file "$RECORD_DIR/args"

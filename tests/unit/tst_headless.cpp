@@ -748,6 +748,15 @@ void TestHeadless::batches()
         m_system = std::make_unique<FakeCoreSystem>();
     };
     fresh();
+    // A batch chooses no program of its own: only one remembered for the profile.
+    QCOMPARE(run({"--dry-run", "--batch", file, "--profile", "Files", "--settle", "0"}), 4);
+    QVERIFY2(m_system->standardError.text.contains(
+                 "The batch names the program " + QDir::toNativeSeparators(batch.executable) +
+                 ", which is not remembered for profile \"Files\""),
+             qPrintable(m_system->standardError.text));
+    TestEnvironment::writeFile(m_sessionDir + "Recent.xml",
+                               TestEnvironment::recentXml({{"01.Files", batch.executable}}));
+    fresh();
     QCOMPARE(run({"--dry-run", "--batch", file, "--profile", "Files", "--settle", "0"}), 0);
     QVERIFY2(m_system->output.lines.contains("program: " + Platform::programText(batch.executable)),
              qPrintable(m_system->output.lines.join('\n')));

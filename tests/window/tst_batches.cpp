@@ -159,12 +159,26 @@ void TestBatches::savedBatchOpensWithTheStepsThatCameSince()
     QCOMPARE(lines(), QStringList({"0 r_0001.vtu", "1 r_0002.vtu", "2 r_0003.vtu", "3 r_0004.vtu",
                                    "5 notes.txt"}));
 
+    // A batch chooses no program the user did not choose for the profile.
+    QByteArray foreign = TestEnvironment::readFile(saved);
+    foreign.replace(viewer.toUtf8(), "/opt/other/tool");
+    TestEnvironment::writeFile(file("foreign exe.dvnbatch"), foreign);
+    QVERIFY(m_window->openBatchFile(file("foreign exe.dvnbatch")));
+    QVERIFY2(status().contains("The batch names the program " +
+                               QDir::toNativeSeparators("/opt/other/tool") +
+                               ", which is not remembered for profile \"Viewer\""),
+             qPrintable(status()));
+    QVERIFY(!TestEnvironment::readFile(m_environment->recentFile()).contains("/opt/other/tool"));
+    QVERIFY(m_window->openBatchFile(saved));
+
     // The recent batches open it too.
     QMenu *menu = listAction("Recent Batches")->menu();
     QVERIFY(menu);
     QMetaObject::invokeMethod(menu, "aboutToShow");
-    QCOMPARE(menu->actions().size(), 1);
+    QCOMPARE(menu->actions().size(), 2);
     QCOMPARE(menu->actions().first()->text(), QDir::toNativeSeparators(saved));
+    QCOMPARE(menu->actions().last()->text(),
+             QDir::toNativeSeparators(file("foreign exe.dvnbatch")));
     step("r_0005.vtu");
     menu->actions().first()->trigger();
     waitForRows(*m_window);

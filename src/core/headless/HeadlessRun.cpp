@@ -204,8 +204,11 @@ QStringList folderFiles(const QStringList &folders, const Settings &settings,
 }
 
 // Recent.xml read and closed at once; a run never creates or writes it.
+// wanted: the program a batch names, started only when the user chose it for
+// the profile before (a batch from elsewhere must not start a program of its
+// choosing); empty: the newest one remembered.
 int newestExecutable(const HeadlessContext &context, const Settings &settings, int profile,
-                     QString *executable)
+                     QString *executable, const QString &wanted = QString())
 {
     const QString path = recentExecutablesPath(context.sessionDir);
     RecentExecutableMap recent;
@@ -229,7 +232,20 @@ int newestExecutable(const HeadlessContext &context, const Settings &settings, i
     QStringList names;
     for (const ExecutableProfile &each : settings.profiles)
         names.append(each.name);
-    *executable = recentExecutablesOfRow(recent, profile, names).value(0);
+    const QStringList remembered = recentExecutablesOfRow(recent, profile, names);
+    if (!wanted.isEmpty()) {
+        if (!remembered.contains(wanted)) {
+            return refuse(
+                QStringLiteral("Can't Start Executable"),
+                QStringLiteral("The batch names the program %1, which is not remembered "
+                               "for profile \"%2\": a batch file does not choose a "
+                               "program by itself. Name it with --exe.")
+                    .arg(QDir::toNativeSeparators(wanted), settings.profiles.at(profile).name));
+        }
+        *executable = wanted;
+        return ExitCode::success;
+    }
+    *executable = remembered.value(0);
     if (executable->isEmpty()) {
         return refuse(QStringLiteral("No Executable Chosen"),
                       QStringLiteral("No executable is remembered for profile \"%1\". Name one "
@@ -392,10 +408,9 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
     if (!print && !commandLine.executable.isNull()) {
         request.executable =
             QFileInfo(QDir(context.currentDir), commandLine.executable).absoluteFilePath();
-    } else if (!print && batch && !batch->executable.isEmpty()) {
-        request.executable = batch->executable;
     } else if (!print) {
-        const int found = newestExecutable(context, settings, profile, &request.executable);
+        const QString wanted = batch ? batch->executable : QString();
+        const int found = newestExecutable(context, settings, profile, &request.executable, wanted);
         if (found != ExitCode::success)
             return found;
     }
