@@ -7,9 +7,9 @@
 //
 //   drop_bench [N ...]        (default: 1000 10000), on the offscreen platform
 #include "Dropvane.h"
-#include "FileGrid.h"
-#include "FileRowBuilder.h"
 #include "bench_support.h"
+#include "filelist/FileGrid.h"
+#include "filelist/FileRowBuilder.h"
 
 #include <QApplication>
 #include <QDropEvent>

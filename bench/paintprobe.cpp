@@ -18,8 +18,16 @@
 // made them, and a second line tells when:
 //
 //   paintprobe: built_ms=123.4
+//
+// PAINTPROBE_TRIGGER=<action> then triggers the window's action of that object
+// name (or text) once every row is made, waits until the rows are made again,
+// and tells how long that took before it closes the window:
+//
+//   paintprobe: triggered_ms=123.4
 
+#include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QRegularExpression>
@@ -89,18 +97,57 @@ private:
         if (QObject *builder = rowBuilder(); builder && !builder->property("idle").toBool()) {
             // Looked at between the builder's slices, as often as they come.
             auto *poll = new QTimer(this);
-            QObject::connect(poll, &QTimer::timeout, this, [poll, builder] {
+            QObject::connect(poll, &QTimer::timeout, this, [this, poll, builder] {
                 if (!builder->property("idle").toBool())
                     return;
                 poll->stop();
                 std::fprintf(stderr, "paintprobe: built_ms=%.1f\n", millisecondsSinceStart());
                 std::fflush(stderr);
-                close();
+                triggerThenClose();
             });
             poll->start(1);
             return;
         }
-        close();
+        triggerThenClose();
+    }
+
+    // The action asked for, timed until every row is made again.
+    void triggerThenClose()
+    {
+        const QString wanted = qEnvironmentVariable("PAINTPROBE_TRIGGER");
+        QAction *action = wanted.isEmpty() ? nullptr : findAction(wanted);
+        if (!action) {
+            if (!wanted.isEmpty())
+                std::fprintf(stderr, "paintprobe: no action %s\n", qPrintable(wanted));
+            close();
+            return;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        action->trigger();
+        QObject *builder = rowBuilder();
+        auto *poll = new QTimer(this);
+        QObject::connect(poll, &QTimer::timeout, this, [poll, builder, timer] {
+            if (builder && !builder->property("idle").toBool())
+                return;
+            poll->stop();
+            std::fprintf(stderr, "paintprobe: triggered_ms=%.1f\n",
+                         double(timer.nsecsElapsed()) / 1e6);
+            std::fflush(stderr);
+            close();
+        });
+        poll->start(1);
+    }
+
+    static QAction *findAction(const QString &name)
+    {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            for (QAction *action : window->findChildren<QAction *>()) {
+                if (action->objectName() == name || action->text().remove(QLatin1Char('&')) == name)
+                    return action;
+            }
+        }
+        return nullptr;
     }
 
     static QObject *rowBuilder()

@@ -1,7 +1,6 @@
-#include "Dialogs.h"
 #include "Dropvane.h"
-#include "EndOnClose.h"
-#include "WidgetPainting.h"
+#include "dialogs/Dialogs.h"
+#include "filelist/WidgetPainting.h"
 #include "headless/CommandLine.h"
 #include "headless/HeadlessRun.h"
 #include "intake/IntakeNames.h"
@@ -9,6 +8,7 @@
 #include "system/ExitCodes.h"
 #include "system/Platform.h"
 #include "system/StandardStreams.h"
+#include "window/EndOnClose.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -38,8 +38,7 @@ int main(int argc, char *argv[])
             // A name the system encoding cannot carry would name another file; an
             // option's value, another profile or program.
             const QString report = headlessRefusalReport(texts, arguments);
-            Seam<StandardError>::current().write(QStringLiteral("dropvane: ") + report +
-                                                 QLatin1Char('\n'));
+            Seam<StandardError>::current().write(programMessage(report));
             return ExitCode::usage;
         }
         return runHeadless(commandLine,
@@ -68,8 +67,7 @@ int main(int argc, char *argv[])
 
     const QString noDisplay = Platform::missingDisplay();
     if (!noDisplay.isEmpty()) {
-        Seam<StandardError>::current().write(QStringLiteral("dropvane: ") + noDisplay +
-                                             QLatin1Char('\n'));
+        Seam<StandardError>::current().write(programMessage(noDisplay));
         return ExitCode::noDisplay;
     }
 

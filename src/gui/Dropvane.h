@@ -1,8 +1,5 @@
 #pragma once
 
-#include "FileGrid.h"
-#include "handoff/CommandAssembly.h"
-#include "recent/RecentExecutables.h"
 #include "settings/ExecutableProfile.h"
 #include "settings/FileTypeDetector.h"
 #include "settings/SettingsCheck.h"
@@ -16,31 +13,22 @@
 
 #include <memory>
 
-class BatchActions;
-class FileListKeys;
-class QLabel;
-class QTimer;
-struct FileGroup;
-class FileRowBuilder;
-struct QueuedFileRow;
-class QComboBox;
-class SettingsStatus;
+class ExecutableSelector;
+class FileList;
+class ListEdits;
 class QDragEnterEvent;
 class QDropEvent;
-class QKeyEvent;
-class QMoveEvent;
-class QResizeEvent;
-class QTimer;
-class WindowStateStore;
 class QSignalMapper;
-struct HandOffRequest;
+class WindowPlace;
 
 namespace Ui {
 class Dropvane;
 }
 
-// The one window of the tool. It holds the state and wires widgets to the logic
-// of the core library; the logic itself lives there.
+// The one window of the tool. It holds the state and hands every decision to a
+// unit of its own: the file list (filelist/), the selector (selector/), the
+// actions (actions/), the window's behaviours (window/), the status line
+// (status/); the logic itself lives in the core library.
 class Dropvane : public QMainWindow
 {
     Q_OBJECT
@@ -55,15 +43,13 @@ public:
     void addFileRow(const QString &path);
     QString detectFileType(QString path) const;
     QString translateDrivePath(const QString &path) const;
-    // settleSeconds: -1 for the window's setting.
+    // The list, profile and program of a batch file; settleSeconds: -1 for the
+    // window's setting.
     bool openBatchFile(const QString &path, int settleSeconds = -1);
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private slots:
     int browseFile(int index);
@@ -78,67 +64,15 @@ private slots:
     int RemoveRecent();
     int changeCurrentEXE();
     int skipActivated();
-    int showPreview();
-
-    // Beyond the named slots: adding and editing files without a drag.
-    void addFiles();
-    void includeAllRows();
-    void excludeAllRows();
-    void removeExcludedRows();
-    void clearList();
-
-    // Order and series: the rows as data, rebuilt.
-    void sortByName();
-    void moveCurrentRowUp();
-    void moveCurrentRowDown();
-    void groupSeries();
-    void ungroupSeries();
-    void addFolder();
 
 private:
-    void setUpKeysAndActions();
-    void setUpBatchActions(); // DropvaneBatches.cpp
-    void moveCurrentRow(int step);
-    void addRow(const QFileInfo &file, const std::shared_ptr<const FileGroup> &series,
-                const QueuedFileRow &row);
-    void queueRow(const QueuedFileRow &row);
-    void regroupRows();
-    void replaceRows(const QList<FileSnapshot> &rows);
-    void setGrouping(bool on);
-    void scheduleRegroup();
-    void addFolderFiles(const QStringList &folders);
-    void offerDroppedFolders(const QStringList &folders);
-    void appendFiles(const QStringList &paths);
-    void keepFileRows(const QList<int> &kept, bool keepPlaceholder = true);
-    void makeFileRow(const QueuedFileRow &queued, bool hidden);
-    FileSnapshot fileSnapshot(int i, bool withPaths, bool evenHidden = false) const;
-    void showRowsProgress(int made, int total);
-    void scheduleFileListRefresh();
-    void refreshFileList();
-    const ExecutableProfile *workingProfile() const;
-    void showSettingsStatus();
-    void showSettingsProblems();
-    void showWarning(const QString &title, const QString &text);
     void loadDriveMap();
     void loadSettings();
     void addExecutableRow(int index, const QString &name);
     void loadRecentExecutables();
-    void saveRecentExecutables(const RecentChange &change);
-    void fillExecutableCombos(const QString &currentRowShows, int currentRowPosition);
-    QString recentExecutablesFile() const;
     void buildFileListHeader();
     void setColumnChecks(int column, bool state);
-    QList<FileSnapshot> fileSnapshots(bool evenHidden = false) const;
-    QString chosenExecutable() const;
-    HandOffRequest handOffRequest() const;
-    void setUpPreview();
-    void restoreRememberedState();
-    void rememberPlaceNow();
-
-    QStringList profileNames() const;
-    QComboBox *executableCombo(int row) const;
-    QComboBox *currentExecutableCombo() const;
-    void updateAcceptButton();
+    void showWarning(const QString &title, const QString &text);
 
     QString appDir;
     QString userProfile;
@@ -154,38 +88,22 @@ private:
     QString currentProfileLabel;
     int currentProfile = 0;
     bool fillingCombos = false;
-    RecentExecutablesStore recentStore; // Recent.xml, shared with other instances
     int nextFileRow = 0;
     QList<QFileInfo> files;
-    // Parallel to files: a series row's files (the row's file is its first);
-    // null for a row of one file.
-    QList<std::shared_ptr<const FileGroup>> rowSeries;
-    bool groupingOn = false; // series are grouped as files come in; remembered
-    bool regroupPending = false;
-    QLabel *folderOffer = nullptr; // the status line's offer to add dropped folders
-    QStringList offeredFolders;
-    QTimer *folderOfferTimer = nullptr;
     bool hasPlaceholderRow = false;
     QSignalMapper *browseMapper = nullptr;
     QString lastDir;
     Ui::Dropvane *ui = nullptr;
 
-    // Derived from the settings once they are read.
+    // What the settings file gave beside the members above: the detector of its
+    // patterns, its path and the mistakes its check found.
     FileTypeDetector typeDetector;
-
-    // The settings file read, and what its check found.
     QString settingsPath;
     QList<SettingsIssue> settingsIssues;
-    SettingsStatus *settingsStatus = nullptr;
 
-    FileListKeys *fileListKeys = nullptr;
-    bool fileListRefreshPending = false;
-    bool rowsAddedSinceRefresh = false;
-    FileGridRowSizes rowSizes; // of every file row's widgets; measured with the first row
-    FileRowBuilder *fileRowBuilder = nullptr; // rows known but not made yet
-    int rowsMadeAtOnce = 24;                  // the rest are made from the event loop
-
-    BatchActions *batchActions = nullptr;
-    std::unique_ptr<WindowStateStore> windowState; // null without a settings file
-    QTimer *geometryTimer = nullptr;
+    // The units the members above are lent to, destroyed before them.
+    std::unique_ptr<FileList> fileList;
+    std::unique_ptr<ListEdits> listEdits;
+    std::unique_ptr<ExecutableSelector> selector;
+    WindowPlace *windowPlace = nullptr;
 };

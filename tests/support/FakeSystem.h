@@ -4,7 +4,7 @@
 // dialogs and the preview answer at once, and the core stand-ins record the rest.
 
 #include "CoreFakes.h"
-#include "Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "handoff/HandOffPreview.h"
 
 #include <QQueue>

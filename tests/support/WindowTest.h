@@ -6,8 +6,8 @@
 
 #include "Dropvane.h"
 #include "FakeSystem.h"
-#include "FileRowBuilder.h"
 #include "TestEnvironment.h"
+#include "filelist/FileRowBuilder.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

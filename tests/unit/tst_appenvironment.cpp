@@ -46,7 +46,7 @@ void TestAppEnvironment::titleAndUserFolderReport()
     QCOMPARE(windowTitleText("0.3a", false), QString("Dropvane v0.3a[DM]"));
     QCOMPARE(windowTitleText("0.3a", true), QString("Dropvane v0.3a[AM]"));
     QCOMPARE(userFolderReport("/home/jo/.dvn/", "Permission denied"),
-             QString("Can't Write : /home/jo/.dvn/\nPermission denied\n\nRecent executables and "
+             QString("Can't write : /home/jo/.dvn/\nPermission denied\n\nRecent executables and "
                      "session files cannot be saved."));
 }
 

@@ -2,7 +2,7 @@
 #include "TestEnvironment.h"
 #include "batch/BatchFile.h"
 #include "batch/SettleRule.h"
-#include "series/SeriesRows.h"
+#include "rows/SeriesRows.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "HandOffBuilders.h"
 #include "handoff/CommandAssembly.h"
-#include "series/SeriesRows.h"
+#include "rows/SeriesRows.h"
 
 #include <QTest>
 

@@ -5,7 +5,7 @@
 #include "handoff/HandOff.h"
 #include "handoff/HandOffPreview.h"
 #include "handoff/SeriesManifest.h"
-#include "series/SeriesRows.h"
+#include "rows/SeriesRows.h"
 #include "settings/Settings.h"
 
 #include <QDir>

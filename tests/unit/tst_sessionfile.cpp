@@ -522,6 +522,13 @@ void TestSessionFile::anExistingFileIsNeverOverwritten()
     const SessionFile::Result result = SessionFile::write(dir.path(), "txt", "mine\n");
     QCOMPARE(result.path, dir.filePath("tmpSesFile0001.txt"));
     QCOMPARE(TestEnvironment::readFile(kept.fileName()), QByteArray("another instance\n"));
+#ifndef Q_OS_WIN
+    // The lines may name private files: only the user may read them.
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QCOMPARE(QFileInfo(result.path).permissions() & others, QFileDevice::Permissions());
+#endif
 }
 
 void TestSessionFile::allNamesTaken()

@@ -1,6 +1,6 @@
-#include "FileGrid.h"
 #include "WindowTest.h"
 #include "batch/RecentBatches.h"
+#include "filelist/FileGrid.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -152,9 +152,9 @@ void TestBatches::savedBatchOpensWithTheStepsThatCameSince()
     QCOMPARE(names(),
              QStringList({"r_####.vtu  1-4 (4 files)", "r_0005.vtu", "notes.txt", "Browse.."}));
     QVERIFY(!include(2)->isChecked());
-    QVERIFY2(status().contains("2 steps added since (4-5)") &&
-                 status().contains("r_0005.vtu is still being written: left out"),
-             qPrintable(status()));
+    QTRY_VERIFY2(status().contains("2 steps added since (4-5)") &&
+                     status().contains("r_0005.vtu is still being written: left out"),
+                 qPrintable(status()));
     // The held-back step keeps its number: ~num~ counts every row.
     QCOMPARE(lines(), QStringList({"0 r_0001.vtu", "1 r_0002.vtu", "2 r_0003.vtu", "3 r_0004.vtu",
                                    "5 notes.txt"}));
@@ -164,10 +164,10 @@ void TestBatches::savedBatchOpensWithTheStepsThatCameSince()
     foreign.replace(viewer.toUtf8(), "/opt/other/tool");
     TestEnvironment::writeFile(file("foreign exe.dvnbatch"), foreign);
     QVERIFY(m_window->openBatchFile(file("foreign exe.dvnbatch")));
-    QVERIFY2(status().contains("The batch names the program " +
-                               QDir::toNativeSeparators("/opt/other/tool") +
-                               ", which is not remembered for profile \"Viewer\""),
-             qPrintable(status()));
+    QTRY_VERIFY2(status().contains("The batch names the program " +
+                                   QDir::toNativeSeparators("/opt/other/tool") +
+                                   ", which is not remembered for profile \"Viewer\""),
+                 qPrintable(status()));
     QVERIFY(!TestEnvironment::readFile(m_environment->recentFile()).contains("/opt/other/tool"));
     QVERIFY(m_window->openBatchFile(saved));
 
@@ -217,7 +217,7 @@ void TestBatches::groupingHoldsBackAStepStillBeingWritten()
     waitForRows(*m_window);
     QCOMPARE(names(), QStringList({"r_##.vtu  1-2 (2 files)", "r_03.vtu", "Browse.."}));
     QVERIFY(!include(2)->isChecked());
-    QCOMPARE(status(), QString("r_03.vtu is still being written: left out"));
+    QTRY_COMPARE(status(), QString("r_03.vtu is still being written: left out"));
 
     // Once written, it joins at the next grouping.
     step("r_03.vtu");

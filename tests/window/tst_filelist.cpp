@@ -1,7 +1,7 @@
-#include "FileGrid.h"
-#include "FileNameButton.h"
-#include "FileRowBuilder.h"
 #include "WindowTest.h"
+#include "filelist/FileGrid.h"
+#include "filelist/FileNameButton.h"
+#include "filelist/FileRowBuilder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,9 +34,9 @@ const QStringList filters = {"Image (*.png *.jpg)", "Text (*.txt)", "Scene (*.sc
                              "Other (*.zzz)"};
 
 // The file grid as a user sees it, addressed the way the window numbers it.
-struct FileList
+struct ShownList
 {
-    explicit FileList(Dropvane &window)
+    explicit ShownList(Dropvane &window)
         : grid(window.findChild<QGridLayout *>("MF_QGL_FileList")),
           pages(window.findChild<QStackedWidget *>("DVN_SW_MainPage"))
     {}
@@ -172,7 +172,7 @@ private:
     Dropvane &start(const QStringList &names = {}, bool shown = true);
     QUrl url(const QString &name) const { return QUrl::fromLocalFile(file(name)); }
 
-    std::unique_ptr<FileList> m_list;
+    std::unique_ptr<ShownList> m_list;
 };
 
 void TestFileList::init()
@@ -196,7 +196,7 @@ void TestFileList::cleanup()
 Dropvane &TestFileList::start(const QStringList &names, bool shown)
 {
     Dropvane &window = make();
-    m_list = std::make_unique<FileList>(window);
+    m_list = std::make_unique<ShownList>(window);
     if (shown) {
         window.showFileListPage();
         window.show();
@@ -213,7 +213,7 @@ Dropvane &TestFileList::start(const QStringList &names, bool shown)
 void TestFileList::rowsAreNumberedAndStartFixed()
 {
     Dropvane &window = start({}, false);
-    const FileList &list = *m_list;
+    const ShownList &list = *m_list;
 
     // The header alone: its seven widgets and the header spacer.
     QCOMPARE(list.grid->count(), 8);
@@ -265,7 +265,7 @@ void TestFileList::rowsAreNumberedAndStartFixed()
 void TestFileList::placeholderRowIsReplaced()
 {
     Dropvane &window = start({"a.png"}, false);
-    const FileList &list = *m_list;
+    const ShownList &list = *m_list;
     QCOMPARE(list.rowsWithWidgets(), 3);
     const QPointer<QPushButton> oldPlaceholder = list.button(2);
 
@@ -286,7 +286,7 @@ void TestFileList::placeholderRowIsReplaced()
 void TestFileList::headerSwitchesAndIncludeBoxes()
 {
     start({"a.png", "b.txt", "c.sca"});
-    const FileList &list = *m_list;
+    const ShownList &list = *m_list;
 
     // Clearing a row's include box disables the rest of that row only...
     QTest::mouseClick(list.check(2, IncludeColumn), Qt::LeftButton);
@@ -353,7 +353,7 @@ void TestFileList::dropsAddFilesAndSkipFolders()
 
     Dropvane &window = start({}, false);
     window.show();
-    const FileList &list = *m_list;
+    const ShownList &list = *m_list;
     QCOMPARE(list.pages->currentIndex(), 0);
 
     for (const QStringList &batch : {first, second}) {
@@ -376,7 +376,7 @@ void TestFileList::dropsAddFilesAndSkipFolders()
 void TestFileList::dragsWithoutUrlsAreRefused()
 {
     Dropvane &window = start({}, false);
-    const FileList &list = *m_list;
+    const ShownList &list = *m_list;
 
     QMimeData text;
     text.setText("a.png");
@@ -394,7 +394,7 @@ void TestFileList::mappedDrivesAreTranslatedOnDropOnly()
     // Any prefix stands in for a drive letter here; the mapping is what counts.
     m_system->drives.drives.insert(m_files->path() + "/sub", "\\\\srv\\proj");
     Dropvane &window = start({}, false);
-    const FileList &list = *m_list;
+    const ShownList &list = *m_list;
     AnsweringFileDialogs &dialogs = m_system->fileDialogs;
 
     drop(window, {url("sub/e.scb"), url("a.png")});
@@ -419,7 +419,7 @@ void TestFileList::browsingFromThePlaceholderAddsARow()
     const auto back = qScopeGuard([working] { QDir::setCurrent(working); });
     QVERIFY(QDir::setCurrent(m_files->path()));
     Dropvane &window = start({"Browse.."});
-    const FileList &list = *m_list;
+    const ShownList &list = *m_list;
     AnsweringFileDialogs &dialogs = m_system->fileDialogs;
 
     dialogs.answers.enqueue(file("sub/e.scb"));
@@ -453,7 +453,7 @@ void TestFileList::browsingFromThePlaceholderAddsARow()
 void TestFileList::browsingFromAFileRowReplacesItsFile()
 {
     start({"sub/e.scb", "a.png"});
-    const FileList &list = *m_list;
+    const ShownList &list = *m_list;
     AnsweringFileDialogs &dialogs = m_system->fileDialogs;
     list.type(1)->setCurrentIndex(1); // the user says it is text
     QTest::mouseClick(list.check(1, VecColumn), Qt::LeftButton);
@@ -486,7 +486,7 @@ void TestFileList::browsingFromAFileRowReplacesItsFile()
 void TestFileList::cancelledBrowsingChangesNothing()
 {
     start({"a.png"});
-    const FileList &list = *m_list;
+    const ShownList &list = *m_list;
 
     QTest::mouseClick(list.button(1), Qt::LeftButton);
     QTest::mouseClick(list.button(2), Qt::LeftButton);
@@ -500,7 +500,7 @@ void TestFileList::noFileTypes()
 {
     m_environment->useSettings("<R><EXE name=\"Keldra\"/></R>");
     start({"a.png"});
-    const FileList &list = *m_list;
+    const ShownList &list = *m_list;
     AnsweringFileDialogs &dialogs = m_system->fileDialogs;
 
     QCOMPARE(list.type(1)->count(), 0);
@@ -518,7 +518,7 @@ void TestFileList::longListsScroll()
     for (int i = 0; i < 500; ++i)
         names.append(QString("f%1.txt").arg(i));
     Dropvane &window = start({}, false);
-    const FileList &list = *m_list;
+    const ShownList &list = *m_list;
     window.showFileListPage();
     for (const QString &name : std::as_const(names))
         window.addFileRow(file(name));
@@ -602,7 +602,7 @@ void TestFileList::removingAndClearingRows()
 {
     Dropvane &window = start({"a.png", "b.txt", "sub/e.scb", "d.unknown"});
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    const FileList &list = *m_list;
+    const ShownList &list = *m_list;
     auto *group = window.findChild<QGroupBox *>("MF_QGB_MainList");
     QTest::mouseClick(list.check(2, IncludeColumn), Qt::LeftButton);
     QTest::mouseClick(list.check(4, IncludeColumn), Qt::LeftButton);

@@ -1,5 +1,5 @@
-#include "FileGrid.h"
 #include "WindowTest.h"
+#include "filelist/FileGrid.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -106,6 +106,9 @@ void TestKeyboard::enterAndEscape_data()
         << two << true << 1 << int(DisColumn) << int(Qt::Key_Return) << QList<int>{0} << 1;
     QTest::newRow("Enter while OK is disabled does nothing")
         << two << false << 1 << int(TypeColumn) << int(Qt::Key_Return) << QList<int>() << 0;
+    QTest::newRow("keypad Enter from a switch")
+        << two << true << 1 << int(DisColumn) << (int(Qt::Key_Enter) | int(Qt::KeypadModifier))
+        << QList<int>{0} << 1;
     QTest::newRow("Escape from a row: Cancel")
         << two << true << 1 << int(TypeColumn) << int(Qt::Key_Escape) << QList<int>{10} << 0;
     QTest::newRow("Escape on the drop page: Cancel")
@@ -127,7 +130,7 @@ void TestKeyboard::enterAndEscape()
         cell(focusRow, focusColumn)->setFocus();
     else if (!files.isEmpty())
         button("BF_QPB_AcceptButton")->setFocus();
-    type(key);
+    type(key & ~Qt::KeyboardModifierMask, Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
     QCOMPARE(m_system->exits.codes, exits);
     QCOMPARE(m_system->starter.starts.size(), starts);
     // The keys are on the buttons' tooltips.

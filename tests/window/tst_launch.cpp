@@ -1,5 +1,5 @@
-#include "FileGrid.h"
 #include "WindowTest.h"
+#include "filelist/FileGrid.h"
 #include "intake/IntakeNames.h"
 #include "system/Platform.h"
 

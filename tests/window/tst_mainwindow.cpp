@@ -240,7 +240,7 @@ void TestMainWindow::unusableUserFolderIsReported()
     QVERIFY(!m_system->messageBoxes.shown.isEmpty());
     const ShownMessage &message = m_system->messageBoxes.shown.first();
     QCOMPARE(message.title, QString("Can't Write User Folder"));
-    QVERIFY2(message.text.startsWith("Can't Write : " + m_environment->sessionDir() + "\n"),
+    QVERIFY2(message.text.startsWith("Can't write : " + m_environment->sessionDir() + "\n"),
              qPrintable(message.text));
     QVERIFY2(message.text.contains(QDir::toNativeSeparators(m_environment->profileDir() + "/.dvn") +
                                    " is a file, not a folder."),

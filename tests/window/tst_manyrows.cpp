@@ -1,6 +1,6 @@
-#include "FileGrid.h"
-#include "FileRowBuilder.h"
 #include "WindowTest.h"
+#include "filelist/FileGrid.h"
+#include "filelist/FileRowBuilder.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -20,6 +20,7 @@ namespace {
 const QByteArray settings = R"(<R><GENERAL><ENTRY name="Text" extention="*.txt"/></GENERAL>
   <EXE name="Keldra"><FILECMD fileExt="txt"><TYPE interface="Text">
     <ENTRY tag="a" line="~num~ ~file~"/><ENTRY tag="b_vec" line="vec ~num~"/>
+    <ENTRY tag="c_ten" line="ten ~num~"/>
   </TYPE></FILECMD></EXE></R>)";
 
 // More than the first slices can make while the window comes up.
@@ -47,6 +48,8 @@ private slots:
     void switchesReachWaitingRows_data();
     void switchesReachWaitingRows();
     void removingRowsWhileRowsWait();
+    void clearingWhileRowsWait();
+    void focusSurvivesRowsAppearing();
     void theEndKeyMakesTheRest();
 
 private:
@@ -77,7 +80,7 @@ private:
         return window;
     }
     void waitForRows() { WindowTest::waitForRows(window()); }
-    Dropvane &window() const { return *qobject_cast<Dropvane *>(builder->parent()); }
+    Dropvane &window() const { return *m_window; }
     int madeRows() const { return (grid->count() - 1) / FileColumnCount - 1; }
     QCheckBox *check(int row, int column) const
     {
@@ -87,7 +90,7 @@ private:
     {
         QStringList files;
         for (const QString &line : m_system->output.lines) {
-            if (!line.startsWith("vec"))
+            if (!line.startsWith("vec") && !line.startsWith("ten"))
                 files.append(QFileInfo(line.section(' ', 1)).fileName());
         }
         return files.join(',');
@@ -126,6 +129,8 @@ void TestManyRows::switchesReachWaitingRows_data()
         << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A) << -1 << QString();
     QTest::newRow("the header's Vec switch")
         << QKeySequence() << int(VecColumn) << QString("0 f0000.txt,vec 0,2999 f2999.txt,vec 2999");
+    QTest::newRow("the header's Ten switch")
+        << QKeySequence() << int(TenColumn) << QString("0 f0000.txt,ten 0,2999 f2999.txt,ten 2999");
 }
 
 void TestManyRows::switchesReachWaitingRows()
@@ -145,10 +150,10 @@ void TestManyRows::switchesReachWaitingRows()
     // The lines of the first and the last file, with the files' names alone.
     QStringList shown;
     for (QString line : std::as_const(m_system->output.lines)) {
-        if (!line.startsWith("vec"))
+        const bool category = line.startsWith("vec") || line.startsWith("ten");
+        if (!category)
             line = line.section(' ', 0, 0) + ' ' + QFileInfo(line.section(' ', 1)).fileName();
-        const QString number =
-            line.startsWith("vec") ? line.section(' ', 1) : line.section(' ', 0, 0);
+        const QString number = category ? line.section(' ', 1) : line.section(' ', 0, 0);
         if (number == "0" || number == QString::number(fileCount - 1))
             shown.append(line);
     }
@@ -188,6 +193,31 @@ void TestManyRows::removingRowsWhileRowsWait()
     expected.removeAt(2);
     expected.removeAt(1);
     QCOMPARE(lineFiles(), expected.join(','));
+}
+
+// Nothing of the list is left behind: no placeholder row, no progress text, no
+// row made later.
+void TestManyRows::clearingWhileRowsWait()
+{
+    Dropvane &window = startWaiting();
+    // The progress text shows while rows are made.
+    QTRY_VERIFY(window.statusBar()->currentMessage().startsWith("Adding files: "));
+    QVERIFY(!builder->isEmpty());
+    QTest::keySequence(&window, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete));
+    waitForRows();
+    QCOMPARE(grid->count(), FileColumnCount + 1); // the header and the spacer
+    QVERIFY(window.statusBar()->currentMessage().isEmpty());
+    QCOMPARE(window.findChild<QGroupBox *>("MF_QGB_MainList")->title(),
+             QString("Selected Files :"));
+}
+
+// The focus stays where the user put it while the rows that wait are made.
+void TestManyRows::focusSurvivesRowsAppearing()
+{
+    startWaiting();
+    check(1, DisColumn)->setFocus();
+    waitForRows();
+    QCOMPARE(QApplication::focusWidget(), check(1, DisColumn));
 }
 
 void TestManyRows::theEndKeyMakesTheRest()

@@ -1,8 +1,8 @@
-#include "FileGrid.h"
 #include "FileSizeLimit.h"
 #include "HandOffBuilders.h"
-#include "PreviewDialog.h"
 #include "WindowTest.h"
+#include "dialogs/PreviewDialog.h"
+#include "filelist/FileGrid.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,5 +1,5 @@
-#include "FileGrid.h"
 #include "WindowTest.h"
+#include "filelist/FileGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +21,7 @@ const QByteArray seriesXml = R"(<R><GENERAL>
   </GENERAL>
   <EXE name="Keldra"><FILECMD fileExt="txt"><TYPE interface="Result;Text">
     <ENTRY tag="a" line="~num~ ~file~"/><ENTRY tag="b_vec" line="vec ~num~"/>
+    <ENTRY tag="c_ten" line="ten ~num~"/>
   </TYPE></FILECMD></EXE></R>)";
 
 } // namespace
@@ -33,6 +34,9 @@ private slots:
     void init();
     void cleanup();
     void groupingKeepsTheSwitches();
+    void groupingKeepsTen();
+    void groupedThenSortedHandsOverEveryFile();
+    void browsingOnASeriesRowReplacesTheSeries();
     void groupingIsRemembered();
     void altUpAndDownMoveTheRowAndItsNumber();
     void sortByName();
@@ -126,6 +130,38 @@ void TestSeries::groupingKeepsTheSwitches()
                                    "r_0007.vtu", "Browse.."}));
     QCOMPARE(checks(VecColumn), QString("000010"));
     QCOMPARE(checks(DisColumn), QString("111111"));
+}
+
+// Files that differ only in Ten are two rows, each with its own lines.
+void TestSeries::groupingKeepsTen()
+{
+    start({"t_1.vtu", "t_2.vtu", "t_3.vtu"});
+    QTest::mouseClick(check(3, TenColumn), Qt::LeftButton);
+    press(Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(names(), QStringList({"t_#.vtu  1-2 (2 files)", "t_3.vtu", "Browse.."}));
+    QCOMPARE(checks(TenColumn), QString("010"));
+    QCOMPARE(lines(), QStringList({"0 t_1.vtu", "1 t_2.vtu", "2 t_3.vtu", "ten 2"}));
+}
+
+void TestSeries::groupedThenSortedHandsOverEveryFile()
+{
+    start({"z.txt", "s_2.vtu", "s_1.vtu", "s_3.vtu", "a.txt"});
+    press(Qt::Key_G, Qt::ControlModifier);
+    press(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(names(), QStringList({"a.txt", "s_#.vtu  1-3 (3 files)", "z.txt", "Browse.."}));
+    QCOMPARE(lines(), QStringList({"0 a.txt", "1 s_1.vtu", "2 s_2.vtu", "3 s_3.vtu", "4 z.txt"}));
+}
+
+// The file chosen takes the series' place: its lines alone are handed over.
+void TestSeries::browsingOnASeriesRowReplacesTheSeries()
+{
+    start({"s_1.vtu", "s_2.vtu", "s_3.vtu"});
+    press(Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(names(), QStringList({"s_#.vtu  1-3 (3 files)", "Browse.."}));
+    m_system->fileDialogs.answers.enqueue(file("other.vtu"));
+    QTest::mouseClick(button(1), Qt::LeftButton);
+    QCOMPARE(names(), QStringList({"other.vtu", "Browse.."}));
+    QCOMPARE(lines(), QStringList({"0 other.vtu"}));
 }
 
 // Grouping on is remembered: the next window groups the files it is given.

@@ -1,32 +1,11 @@
 #pragma once
 
-#include "series/NumberedSeries.h"
+#include "rows/FileSnapshot.h"
 #include "settings/ExecutableProfile.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <memory>
-
-// What one row of the file list says about its file when OK is pressed.
-struct FileSnapshot
-{
-    bool include = true;
-    QString typeName;
-    bool dis = false;
-    bool fun = false;
-    bool vec = false;
-    bool ten = false;
-    QString filePath;   // absolute, "/" separators
-    QString folderPath; // absolute, "/" separators
-    // A series row: its files (absolute, "/" separators), of which filePath is the
-    // first; null for a row of one file.
-    std::shared_ptr<const FileGroup> series;
-
-    // The files the row stands for.
-    int fileCount() const { return series ? int(series->members.size()) : 1; }
-};
 
 // The command lines for a batch of files under a profile: files in order, each
 // included file's templates in ascending tag order, numbered by the file's

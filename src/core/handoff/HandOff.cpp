@@ -5,6 +5,7 @@
 #include "intake/IntakeNames.h"
 #include "settings/SettingsFormat.h"
 #include "system/ExitCodes.h"
+#include "system/FileError.h"
 #include "system/Platform.h"
 #include "system/Process.h"
 #include "system/StandardStreams.h"
@@ -440,19 +441,18 @@ bool writeManifest(HandOffPlan &plan, HandOffResult &result)
                                    SeriesManifest::extension(plan.manifestFormat, plan.files));
         const QString notCleared = SessionFile::clearOld(folder);
         if (!notCleared.isEmpty()) {
-            Seam<StandardError>::current().write(
-                QStringLiteral("dropvane: warning: old series files were not cleared: ") +
-                notCleared + QLatin1Char('\n'));
+            Seam<StandardError>::current().write(programMessage(
+                QStringLiteral("warning: old series files were not cleared: ") + notCleared));
         }
         written = SessionFile::write(folder, plan.manifestBytes);
     }
     if (written.status != SessionFile::Result::Written) {
-        result.warning = {QStringLiteral("Can't Write Series File"),
-                          QStringLiteral("Can't write : ") + written.path + QLatin1Char('\n') +
-                              (written.status == SessionFile::Result::AllNamesTaken
-                                   ? QStringLiteral("the name is taken")
-                                   : written.error),
-                          Qt::PlainText, -1};
+        result.warning = {
+            QStringLiteral("Can't Write Series File"),
+            cantWriteText(written.path, written.status == SessionFile::Result::AllNamesTaken
+                                            ? QStringLiteral("the name is taken")
+                                            : written.error),
+            Qt::PlainText, -1};
         return false;
     }
     result.manifestFile = written.path;
@@ -498,9 +498,8 @@ HandOffResult executeHandOff(const HandOffPlan &planned)
     const QString notCleared = SessionFile::clearOld(folder);
     // The hand-off goes on with the next free name; the user may mend the cause.
     if (!notCleared.isEmpty()) {
-        Seam<StandardError>::current().write(
-            QStringLiteral("dropvane: warning: old session files were not cleared: ") + notCleared +
-            QLatin1Char('\n'));
+        Seam<StandardError>::current().write(programMessage(
+            QStringLiteral("warning: old session files were not cleared: ") + notCleared));
     }
     if (plan.way == HandOffWay::StandardOutput) {
         StandardOutput &output = Seam<StandardOutput>::current();
@@ -527,9 +526,7 @@ HandOffResult executeHandOff(const HandOffPlan &planned)
     }
     if (written.status == SessionFile::Result::Failed) {
         result.warning = {QStringLiteral("Can't Write Session File"),
-                          QStringLiteral("Can't write : ") + written.path + QLatin1Char('\n') +
-                              written.error,
-                          Qt::PlainText, -1};
+                          cantWriteText(written.path, written.error), Qt::PlainText, -1};
         dropManifest(result, plan);
         return result;
     }

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "actions/ActionTable.h"
 #include "batch/SettleRule.h"
 #include "settings/SettingsFormat.h"
 
@@ -488,13 +489,12 @@ QString usageText(const QStringList &settingsPlaces)
                "value follows its option as the next argument or after \"=\"\n"
                "(--profile=2). File types are guessed from the names as in the window.\n"
                "\n"
-               "Keys of the file list: Ctrl+Shift+O adds a folder, Ctrl+Shift+N sorts by\n"
-               "name, Alt+Up and Alt+Down move the current row, Ctrl+G groups series and\n"
-               "Ctrl+Shift+G ungroups them, Ctrl+S saves the list as a batch (see the manual\n"
-               "page for the others).\n"
-               "\n"
-               "Settings: the first of these files that can be read ($DROPVANE_SETTINGS\n"
-               "first, when set):\n") +
+               "Keys of the window:\n") +
+           windowKeysText() +
+           QStringLiteral("\n"
+                          "Settings: the first of these files that can be read "
+                          "($DROPVANE_SETTINGS\n"
+                          "first, when set):\n") +
            places +
            QStringLiteral(
                "\n"

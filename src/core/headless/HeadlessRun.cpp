@@ -9,13 +9,14 @@
 #include "recent/ProfileLabel.h"
 #include "recent/RecentExecutables.h"
 #include "recent/RecentRows.h"
-#include "series/SeriesRows.h"
+#include "rows/SeriesRows.h"
 #include "settings/FileTypeDetector.h"
 #include "settings/SettingsFormat.h"
 #include "settings/SettingsLoad.h"
 #include "system/AppEnvironment.h"
 #include "system/BoundedRead.h"
 #include "system/ExitCodes.h"
+#include "system/FileError.h"
 #include "system/Platform.h"
 #include "system/StandardStreams.h"
 
@@ -34,13 +35,13 @@ namespace {
 // A message on standard error, after the program's name.
 void tell(const QString &text)
 {
-    Seam<StandardError>::current().write(QStringLiteral("dropvane: ") + text + QLatin1Char('\n'));
+    Seam<StandardError>::current().write(programMessage(text));
 }
 
 int usageError(const QString &error)
 {
     Seam<StandardError>::current().write(
-        QStringLiteral("dropvane: %1\nTry 'dropvane --help' for more information.\n").arg(error));
+        programMessage(error) + QStringLiteral("Try 'dropvane --help' for more information.\n"));
     return ExitCode::usage;
 }
 
@@ -190,17 +191,13 @@ QStringList folderFiles(const QStringList &folders, const Settings &settings,
     if (folders.isEmpty())
         return {};
     const FileTypeDetector detector(settings.patternToType);
-    const auto claims = [&](const QString &name) {
-        return settings.fileTypeNames.contains(detector.detect(name));
-    };
-    QStringList files;
-    for (const QString &folder : folders) {
-        const FolderWalk walk = walkFolder(QDir(currentDir).absoluteFilePath(folder), claims);
-        for (const PassedOver &item : walk.passedOver)
-            tell(passedOverText(item));
-        files += walk.claimed;
-    }
-    return files;
+    const FolderFiles found = walkFolders(
+        folders,
+        [&](const QString &name) { return typeClaims(detector, settings.fileTypeNames, name); },
+        currentDir);
+    for (const QString &passedOver : found.passedOver)
+        tell(passedOver);
+    return found.claimed;
 }
 
 // Recent.xml read and closed at once; a run never creates or writes it.
@@ -312,8 +309,7 @@ HandOffWarning nothingToHandOver()
 
 int userFolderRefusal(const QString &sessionDir, const QString &problem)
 {
-    return refuse(QStringLiteral("Can't Write User Folder"),
-                  QStringLiteral("Can't write : %1\n%2").arg(sessionDir, problem));
+    return refuse(QStringLiteral("Can't Write User Folder"), cantWriteText(sessionDir, problem));
 }
 
 // Carries out a ready plan as OK does (--run).

@@ -176,3 +176,34 @@ FolderWalk walkFolder(const QString &folder, const std::function<bool(const QStr
         walk.passedOver.append({PassedOver::Limit, start, QString::number(entryLimit)});
     return walk;
 }
+
+FolderFiles walkFolders(const QStringList &folders,
+                        const std::function<bool(const QString &)> &claims, const QString &baseDir)
+{
+    FolderFiles files;
+    const QDir base(baseDir);
+    for (const QString &folder : folders) {
+        const FolderWalk walk = walkFolder(base.absoluteFilePath(folder), claims);
+        files.claimed += walk.claimed;
+        files.unclaimed += walk.unclaimed;
+        for (const PassedOver &item : walk.passedOver)
+            files.passedOver.append(passedOverText(item));
+    }
+    return files;
+}
+
+QString folderFilesReport(const FolderFiles &files)
+{
+    const auto count = [](qsizetype n) {
+        return n == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(n);
+    };
+    QString text = count(files.claimed.size()) + QStringLiteral(" added");
+    if (files.unclaimed > 0)
+        text += QStringLiteral("; %1 of no declared type left out").arg(count(files.unclaimed));
+    if (!files.passedOver.isEmpty()) {
+        text += QStringLiteral("; ") + files.passedOver.mid(0, 3).join(QStringLiteral("; "));
+        if (files.passedOver.size() > 3)
+            text += QStringLiteral(" and %1 more passed over").arg(files.passedOver.size() - 3);
+    }
+    return text;
+}

@@ -64,3 +64,19 @@ struct FolderWalk
 // claims gets each file's name (without its folder).
 FolderWalk walkFolder(const QString &folder, const std::function<bool(const QString &)> &claims,
                       int entryLimit = folderWalkEntryLimit);
+
+// What the walks of several folders gave, in the order of the folders: the
+// files claimed, how many were not, and what was passed over (one line each).
+struct FolderFiles
+{
+    QStringList claimed;
+    int unclaimed = 0;
+    QStringList passedOver;
+};
+// Folders relative to baseDir are taken below it.
+FolderFiles walkFolders(const QStringList &folders,
+                        const std::function<bool(const QString &)> &claims, const QString &baseDir);
+
+// The one line the status line says after folders were added: how many files
+// came in, how many no type claimed, and the first few passed over.
+QString folderFilesReport(const FolderFiles &files);

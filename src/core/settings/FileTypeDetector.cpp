@@ -298,6 +298,11 @@ bool FileTypeDetector::overBoundNews() const
     return true;
 }
 
+bool typeClaims(const FileTypeDetector &detector, const QStringList &typeNames, const QString &name)
+{
+    return typeNames.contains(detector.detect(name));
+}
+
 int newRowTypeIndex(const QStringList &typeNames, const QString &detected)
 {
     return qMax(0, int(typeNames.indexOf(detected)));

@@ -122,6 +122,11 @@ int newRowTypeIndex(const QStringList &typeNames, const QString &detected);
 // or the last one.
 int replacedRowTypeIndex(const QStringList &typeNames, const QString &detected);
 
+// Whether a file found in a folder comes in: a declared type claims its name
+// (the window's Add folder and the scripts' --folder alike).
+bool typeClaims(const FileTypeDetector &detector, const QStringList &typeNames,
+                const QString &name);
+
 // What the user is told about patterns whose search was cut short: which, and
 // that the files they were meant for got another type.
 QString slowPatternsReport(const QStringList &expressions);

@@ -1,5 +1,7 @@
 #include "AppEnvironment.h"
 
+#include "system/FileError.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -114,7 +116,6 @@ QString folderProblemWithoutWriting(const QString &path)
 
 QString userFolderReport(const QString &sessionDir, const QString &problem)
 {
-    return QStringLiteral("Can't Write : %1\n%2\n\n"
-                          "Recent executables and session files cannot be saved.")
-        .arg(sessionDir, problem);
+    return cantWriteText(sessionDir, problem) +
+           QStringLiteral("\n\nRecent executables and session files cannot be saved.");
 }

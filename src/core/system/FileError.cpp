@@ -73,3 +73,8 @@ QString lockFailure(const QString &path, bool held, int waitedMs)
         probe.remove();
     return QStringLiteral("cannot create the lock file %1: %2").arg(shown, reason);
 }
+
+QString cantWriteText(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Can't write : %1\n%2").arg(path, reason);
+}

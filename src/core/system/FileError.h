@@ -9,6 +9,10 @@ class QFileDevice;
 // still in errno then; pass errno as it was right after the failed call.
 QString writeFailure(const QFileDevice &file, int systemError);
 
+// What the user is told of a file or folder that could not be written: its path
+// on one line, the reason on the next.
+QString cantWriteText(const QString &path, const QString &reason);
+
 // How saving a whole file went.
 struct WholeFileSave
 {

@@ -96,3 +96,8 @@ StandardError &StandardError::system()
     static SystemStandardError standardError;
     return standardError;
 }
+
+QString programMessage(const QString &text)
+{
+    return QStringLiteral("dropvane: ") + text + QLatin1Char('\n');
+}

@@ -38,6 +38,10 @@ public:
     static std::unique_ptr<StandardOutput> onStream(std::FILE *stream);
 };
 
+// What the program tells on standard error, as one line: "dropvane: " and the
+// text, then a line feed.
+QString programMessage(const QString &text);
+
 // The process's standard error, for what a run without a window has to tell.
 class StandardError
 {

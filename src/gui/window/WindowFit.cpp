@@ -1,4 +1,4 @@
-#include "WindowFit.h"
+#include "window/WindowFit.h"
 
 #include "system/ScreenPlace.h"
 

@@ -1,4 +1,4 @@
-#include "PathComboBox.h"
+#include "selector/PathComboBox.h"
 
 #include <QAbstractItemView>
 #include <QEvent>

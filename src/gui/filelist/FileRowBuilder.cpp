@@ -1,6 +1,6 @@
-#include "FileRowBuilder.h"
+#include "filelist/FileRowBuilder.h"
 
-#include "FileGrid.h"
+#include "filelist/FileGrid.h"
 
 #include <QApplication>
 #include <QFileInfo>

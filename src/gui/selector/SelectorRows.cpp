@@ -1,7 +1,7 @@
-#include "SelectorRows.h"
+#include "selector/SelectorRows.h"
 
 #include "Images.h"
-#include "PathComboBox.h"
+#include "selector/PathComboBox.h"
 
 #include <QGridLayout>
 #include <QPushButton>

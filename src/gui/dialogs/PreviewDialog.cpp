@@ -1,7 +1,7 @@
-#include "PreviewDialog.h"
+#include "dialogs/PreviewDialog.h"
 #include "ui_PreviewDialog.h"
 
-#include "Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "system/FileError.h"
 
 #include <QAbstractListModel>
@@ -212,7 +212,6 @@ void PreviewDialog::saveLines()
     const WholeFileSave saved = saveWholeFile(path, linesFileContent(m_preview.lines));
     if (!saved.saved) {
         ::showWarning(this, QStringLiteral("Can't Save Lines"),
-                      QStringLiteral("Can't write : %1\n%2")
-                          .arg(QDir::toNativeSeparators(path), saved.error));
+                      cantWriteText(QDir::toNativeSeparators(path), saved.error));
     }
 }

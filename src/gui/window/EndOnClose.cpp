@@ -1,4 +1,4 @@
-#include "EndOnClose.h"
+#include "window/EndOnClose.h"
 
 #include "system/Process.h"
 

@@ -1,4 +1,4 @@
-#include "SettingsStatus.h"
+#include "status/SettingsStatus.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

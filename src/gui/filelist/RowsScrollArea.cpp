@@ -1,4 +1,4 @@
-#include "RowsScrollArea.h"
+#include "filelist/RowsScrollArea.h"
 
 #include <QEvent>
 #include <QGridLayout>

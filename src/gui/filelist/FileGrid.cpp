@@ -1,8 +1,8 @@
-#include "FileGrid.h"
+#include "filelist/FileGrid.h"
 
-#include "FileNameButton.h"
-#include "RowCheckBox.h"
-#include "TypeComboBox.h"
+#include "filelist/FileNameButton.h"
+#include "filelist/RowCheckBox.h"
+#include "filelist/TypeComboBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

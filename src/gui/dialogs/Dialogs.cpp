@@ -1,6 +1,6 @@
-#include "Dialogs.h"
+#include "dialogs/Dialogs.h"
 
-#include "PreviewDialog.h"
+#include "dialogs/PreviewDialog.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "handoff/CommandAssembly.h"
+#include "rows/FileSnapshot.h"
 
 #include <QList>
 
@@ -8,8 +8,11 @@
 // and the runs without one. A row's type, include box and switches go with it,
 // and with every file of a series.
 
-// The rows in natural order of their paths (a series row by its first file).
+// The rows in natural order of their paths, by name first (a series row by its
+// first file): the window's Sort by Name and the scripts' --sort name.
 QList<FileSnapshot> sortedRows(const QList<FileSnapshot> &rows);
+// The same as positions: entry i is the row that comes i-th.
+QList<int> sortedRowOrder(const QList<FileSnapshot> &rows);
 
 // Every series row turned back into rows of its files, in number order, in its
 // place.

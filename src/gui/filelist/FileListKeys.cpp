@@ -1,6 +1,6 @@
-#include "FileListKeys.h"
+#include "filelist/FileListKeys.h"
 
-#include "FileGrid.h"
+#include "filelist/FileGrid.h"
 
 #include <QCoreApplication>
 #include <QEvent>

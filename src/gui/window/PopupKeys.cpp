@@ -1,4 +1,4 @@
-#include "PopupKeys.h"
+#include "window/PopupKeys.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

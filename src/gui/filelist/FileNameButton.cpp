@@ -1,4 +1,4 @@
-#include "FileNameButton.h"
+#include "filelist/FileNameButton.h"
 
 #include "handoff/FileListSummary.h"
 

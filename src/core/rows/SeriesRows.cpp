@@ -2,15 +2,20 @@
 
 #include "series/NaturalOrder.h"
 
-QList<FileSnapshot> sortedRows(const QList<FileSnapshot> &rows)
+QList<int> sortedRowOrder(const QList<FileSnapshot> &rows)
 {
     QStringList paths;
     paths.reserve(rows.size());
     for (const FileSnapshot &row : rows)
         paths.append(row.filePath);
+    return naturalOrder(paths);
+}
+
+QList<FileSnapshot> sortedRows(const QList<FileSnapshot> &rows)
+{
     QList<FileSnapshot> sorted;
     sorted.reserve(rows.size());
-    for (int index : naturalOrder(paths))
+    for (int index : sortedRowOrder(rows))
         sorted.append(rows.at(index));
     return sorted;
 }

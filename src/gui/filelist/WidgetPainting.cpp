@@ -1,4 +1,4 @@
-#include "WidgetPainting.h"
+#include "filelist/WidgetPainting.h"
 
 #include "system/AppEnvironment.h"
 

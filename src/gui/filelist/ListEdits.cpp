@@ -1,0 +1,196 @@
+#include "filelist/ListEdits.h"
+
+#include "batch/SettleRule.h"
+#include "dialogs/Dialogs.h"
+#include "filelist/BatchActions.h"
+#include "filelist/FileGrid.h"
+#include "filelist/FileList.h"
+#include "filelist/FileListKeys.h"
+#include "intake/FileIntake.h"
+#include "intake/FolderWalk.h"
+#include "rows/SeriesRows.h"
+#include "settings/FileTypeDetector.h"
+#include "window/WindowPlace.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QMainWindow>
+#include <QSettings>
+
+#include <numeric>
+
+namespace {
+// How long the status line says what a folder gave.
+constexpr int folderReportShownMs = 15000;
+
+const QString groupingKey = QStringLiteral("series/group");
+} // namespace
+
+ListEdits::ListEdits(FileList *list, const Context &context, QMainWindow *window)
+    : QObject(window), m_list(list), m_context(context), m_window(window)
+{
+    setObjectName(QStringLiteral("listEdits"));
+    m_list->setMoveRow([this](int step) { moveCurrentRow(step); });
+    m_list->setGrouping(QSettings(windowStateFile(m_context.sessionDir), QSettings::IniFormat)
+                            .value(groupingKey)
+                            .toBool());
+    m_list->setSettleSeconds(settleSecondsOf(windowStateFile(m_context.sessionDir)));
+}
+
+void ListEdits::saveBatch()
+{
+    if (m_batches)
+        m_batches->saveBatch();
+}
+
+void ListEdits::openBatch()
+{
+    if (m_batches)
+        m_batches->openBatch();
+}
+
+void ListEdits::setShowDropPage(std::function<void()> showDropPage)
+{
+    m_showDropPage = std::move(showDropPage);
+}
+
+void ListEdits::browse(int index)
+{
+    if (index < 1 || index > m_list->fileCount() + 1)
+        return;
+    const bool placeholder = index > m_list->fileCount();
+    const FileDialogStart start = fileDialogStart(
+        placeholder ? m_context.lastDir : m_list->folderOf(index - 1), m_context.fileDialogFilters,
+        placeholder ? -1 : m_list->typeIndexOf(index - 1));
+    const OpenFileRequest request{m_window, QStringLiteral("Select File to Open.."),
+                                  start.directory, start.filter, start.selectedFilter};
+    if (placeholder) {
+        // Several files at once, added in the dialog's order as a drop adds them.
+        m_list->appendFiles(Seam<FileDialogs>::current().getOpenFileNames(request));
+        return;
+    }
+    const QString chosen = Seam<FileDialogs>::current().getOpenFileName(request);
+    if (!chosen.isEmpty())
+        m_list->replaceFile(index, chosen);
+}
+
+void ListEdits::addFiles()
+{
+    const FileDialogStart start =
+        fileDialogStart(m_context.lastDir, m_context.fileDialogFilters, -1);
+    const QStringList chosen = Seam<FileDialogs>::current().getOpenFileNames(
+        {m_window, QStringLiteral("Select Files to Add.."), start.directory, start.filter,
+         start.selectedFilter});
+    if (!chosen.isEmpty())
+        m_list->appendFiles(chosen);
+}
+
+void ListEdits::addFolder()
+{
+    const QString folder = Seam<FileDialogs>::current().getExistingDirectory(
+        {m_window, QStringLiteral("Select Folder to Add.."), m_context.lastDir, QString(),
+         QString()});
+    if (!folder.isEmpty())
+        addFolderFiles({folder});
+}
+
+// The files of the folders that a declared type claims come in; the status line
+// says how many, how many no type claimed, and what was passed over.
+void ListEdits::addFolderFiles(const QStringList &folders)
+{
+    const FolderFiles found = walkFolders(
+        folders,
+        [this](const QString &name) {
+            return typeClaims(m_context.detector, m_context.fileTypeNames, name);
+        },
+        QDir::currentPath());
+    if (!found.claimed.isEmpty())
+        m_list->appendFiles(found.claimed);
+    // A pattern too slow for a name is told after the walk too.
+    m_list->scheduleRefresh();
+    m_list->showWhenMade(folderFilesReport(found), folderReportShownMs);
+}
+
+// Through the header's switch, which chkCol00 follows; once more when it
+// shows so already, as rows may differ from it.
+void ListEdits::includeAllRows()
+{
+    if (QCheckBox *header = m_list->headerInclude(); header && !header->isChecked())
+        header->setChecked(true);
+    else if (header)
+        emit header->toggled(true);
+}
+
+void ListEdits::excludeAllRows()
+{
+    if (QCheckBox *header = m_list->headerInclude(); header && header->isChecked())
+        header->setChecked(false);
+    else if (header)
+        emit header->toggled(false);
+}
+
+void ListEdits::removeExcludedRows()
+{
+    QList<int> kept;
+    for (int i = 0; i < m_list->fileCount(); ++i) {
+        if (m_list->isIncluded(i))
+            kept.append(i);
+    }
+    if (kept.size() != m_list->fileCount())
+        m_list->keepRows(kept);
+}
+
+void ListEdits::clearList()
+{
+    m_list->keepRows({}, false);
+    // Back to where a list starts: nothing in it, the drop page showing.
+    if (m_showDropPage)
+        m_showDropPage();
+}
+
+// Natural order of the rows' paths, by name first; the placeholder row stays last.
+void ListEdits::sortByName()
+{
+    const QList<int> order = sortedRowOrder(m_list->rows(true));
+    bool unchanged = true;
+    for (int i = 0; i < order.size() && unchanged; ++i)
+        unchanged = order.at(i) == i;
+    if (!unchanged)
+        m_list->keepRows(order);
+}
+
+// The row the keyboard is on trades places with its neighbour, and keeps the
+// focus; the placeholder row stays last.
+void ListEdits::moveCurrentRow(int step)
+{
+    const int from = m_list->currentFile();
+    const int to = from + step;
+    if (from < 0 || to < 0 || to >= m_list->fileCount())
+        return;
+    QList<int> order(m_list->fileCount());
+    std::iota(order.begin(), order.end(), 0);
+    std::swap(order[from], order[to]);
+    const int column = m_list->focusedColumn(from, NameColumn);
+    m_list->keepRows(order);
+    m_list->focusFile(to, column);
+}
+
+void ListEdits::setGrouping(bool on)
+{
+    m_list->setGrouping(on);
+    QSettings settings(windowStateFile(m_context.sessionDir), QSettings::IniFormat);
+    settings.setValue(groupingKey, on);
+}
+
+void ListEdits::groupSeries()
+{
+    setGrouping(true);
+    m_list->regroup();
+}
+
+void ListEdits::ungroupSeries()
+{
+    setGrouping(false);
+    if (m_list->hasSeries())
+        m_list->replaceRows(ungroupedRows(m_list->rows(true)));
+}

@@ -1,0 +1,68 @@
+#include "window/WindowPlace.h"
+
+#include "system/ScreenPlace.h"
+#include "system/Seam.h"
+#include "system/StandardStreams.h"
+#include "window/WindowFit.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+QString windowStateFile(const QString &sessionDir)
+{
+    return sessionDir + QStringLiteral("Dropvane.ini");
+}
+
+WindowPlace::WindowPlace(QWidget *window, const QString &sessionDir, const QString &settingsPath)
+    : QObject(window), m_window(window)
+{
+    setObjectName(QStringLiteral("windowPlace"));
+    if (settingsPath.isEmpty())
+        return;
+    m_store = std::make_unique<WindowStateStore>(windowStateFile(sessionDir), settingsPath);
+    QString problem;
+    m_remembered = m_store->read(&problem);
+    if (!problem.isEmpty())
+        Seam<StandardError>::current().write(programMessage(problem));
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(400);
+    connect(&m_timer, &QTimer::timeout, this,
+            [this] { m_store->rememberGeometry(m_window->geometry()); });
+    window->installEventFilter(this);
+}
+
+WindowPlace::~WindowPlace() = default;
+
+void WindowPlace::rememberProfile(const QString &label)
+{
+    if (m_store)
+        m_store->rememberProfile(label);
+}
+
+void WindowPlace::restore()
+{
+    QList<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens.append(screen->availableGeometry());
+    if (!m_remembered.geometry.isNull() &&
+        fitsOnAScreen(m_remembered.geometry, windowFrame(m_window), screens))
+        m_window->setGeometry(m_remembered.geometry);
+}
+
+void WindowPlace::rememberNow()
+{
+    if (m_timer.isActive()) {
+        m_timer.stop();
+        m_store->rememberGeometry(m_window->geometry());
+    }
+}
+
+bool WindowPlace::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && m_window->isVisible() &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        m_timer.start();
+    return false;
+}
