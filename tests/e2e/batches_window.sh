@@ -54,7 +54,6 @@ app_expect_exit 10
 e2e_log "ok: saved"
 
 e2e_case "--batch opens it with the steps that came since"
-cp "$E2E_TMP/kept.dvnbatch" kept.dvnbatch
 : >"$steps/res_0004.vtu"
 touch -d '-1 minute' "$steps/res_0004.vtu"
 : >"$steps/res_0005.vtu"
