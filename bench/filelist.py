@@ -65,6 +65,8 @@ def main():
 
     extensions = ["png", "txt", "sca", "exr", "bin"]
     with tempfile.TemporaryDirectory() as scratch:
+        # The home is there; the tool makes only its own folder in it.
+        os.mkdir(os.path.join(scratch, "user"))
         runtime = os.path.join(scratch, "runtime")
         os.mkdir(runtime, 0o700)
         env = {k: v for k, v in os.environ.items()

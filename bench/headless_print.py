@@ -50,6 +50,8 @@ def main():
 
     extensions = ["png", "txt", "sca", "exr", "bin"]
     with tempfile.TemporaryDirectory() as scratch:
+        # The home is there; the tool makes only its own folder in it.
+        os.mkdir(os.path.join(scratch, "user"))
         names = os.path.join(scratch, "names")
         with open(names, "w") as out:
             for i in range(args.count):

@@ -71,6 +71,8 @@ def main():
                      f"paintprobe targets first")
 
     with tempfile.TemporaryDirectory() as scratch:
+        # The home is there; the tool makes only its own folder in it.
+        os.mkdir(os.path.join(scratch, "user"))
         runtime = os.path.join(scratch, "runtime")
         os.mkdir(runtime, 0o700)
         base = {k: v for k, v in os.environ.items()

@@ -3,7 +3,9 @@
 # library instrumented the same way, runs each for a bounded time, and reports
 # per target the inputs run, the edges covered and the crash inputs found.
 #   tests/fuzz/run-fuzzers.sh [seconds-per-target]   (default 60)
-# ./dev fuzz installs clang and its runtime first, then runs this. Crash inputs
+# Builds with $DROPVANE_JOBS jobs (default: every core); the targets run one
+# after another, one process each. ./dev fuzz installs clang and its runtime
+# first, then runs this. Crash inputs
 # land in build-fuzz/crashes/; copy them into corpus/ once fixed.
 set -euo pipefail
 seconds=${1:-60}
@@ -16,7 +18,7 @@ command -v clang++ >/dev/null ||
     { echo "run-fuzzers.sh: clang++ is not installed (./dev fuzz installs it)" >&2; exit 1; }
 cmake -S "$top" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DDROPVANE_FUZZ=ON -DDROPVANE_BUILD_TESTS=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/fuzz_}" >/dev/null
+cmake --build "$build" -j"${DROPVANE_JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}" >/dev/null
 
 status=0
 summary=()

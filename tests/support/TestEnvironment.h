@@ -53,6 +53,8 @@ class TestEnvironment
 public:
     TestEnvironment()
     {
+        // The home folder is there; the tool makes only its own folder in it.
+        QDir().mkpath(profileDir());
         env.set("USERPROFILE", QFile::encodeName(profileDir()));
         env.unset("KRT_APPLICATION");
         env.unset("DROPVANE_SETTINGS");

@@ -16,7 +16,7 @@ private slots:
     void titleAndUserFolderReport();
     void userProfileFolder_data();
     void userProfileFolder();
-    void ensureFolderCreatesParentsAndKeepsExisting();
+    void ensureFolderMakesOnlyItsOwnFolder();
     void ensureFolderTellsWhyItCannot_data();
     void ensureFolderTellsWhyItCannot();
     void aFolderJudgedWithoutWriting();
@@ -83,9 +83,15 @@ void TestAppEnvironment::userProfileFolder()
     QCOMPARE(sessionFolderOf(folder), expected + "/.dvn/");
 }
 
-void TestAppEnvironment::ensureFolderCreatesParentsAndKeepsExisting()
+void TestAppEnvironment::ensureFolderMakesOnlyItsOwnFolder()
 {
     QTemporaryDir dir;
+    // A home that does not exist is named, and nothing is made.
+    QCOMPARE(ensureFolder(dir.filePath("a/b/c/.dvn/")),
+             QDir::toNativeSeparators(dir.filePath("a/b/c")) +
+                 " does not exist; Dropvane makes its own folder only in a folder that exists.");
+    QVERIFY(QDir(dir.path()).isEmpty());
+    QVERIFY(QDir().mkpath(dir.filePath("a/b/c")));
     const QString nested = dir.filePath("a/b/c/.dvn/");
     QCOMPARE(ensureFolder(nested), QString());
     QVERIFY(QFileInfo(nested).isDir());
@@ -145,7 +151,9 @@ void TestAppEnvironment::aFolderJudgedWithoutWriting()
     QTemporaryDir dir;
     const QString file = dir.filePath("file");
     QVERIFY(QFile(file).open(QIODevice::WriteOnly));
-    QCOMPARE(folderProblemWithoutWriting(dir.filePath("a/b/.dvn/")), QString());
+    QCOMPARE(folderProblemWithoutWriting(dir.filePath(".dvn/")), QString());
+    QCOMPARE(folderProblemWithoutWriting(dir.filePath("a/b/.dvn/")),
+             ensureFolder(dir.filePath("a/b/.dvn/")));
     QCOMPARE(folderProblemWithoutWriting(file + "/.dvn/"), ensureFolder(file + "/.dvn/"));
     // Nothing was made.
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),

@@ -60,6 +60,8 @@ QString describe(const CommandLine &commandLine)
         text += " batch=" + commandLine.batchFile;
     if (commandLine.settleSeconds)
         text += QString(" settle=%1").arg(*commandLine.settleSeconds);
+    if (commandLine.skipRefused)
+        text += " skip-refused";
     return text;
 }
 
@@ -224,6 +226,15 @@ void TestCommandLine::parse_data()
         << QStringList{"--print", "--series=1", "a"} << "error: option '--series' takes no value";
     QTest::newRow("--check with --series")
         << QStringList{"--check", "--series"} << "error: --series cannot be used with --check";
+    QTest::newRow("--skip-refused, anywhere among the options")
+        << QStringList{"--run", "a", "--skip-refused", "--profile", "P"}
+        << "run files=a profile=P skip-refused";
+    QTest::newRow("--skip-refused takes no value")
+        << QStringList{"--print", "--skip-refused=yes", "a"}
+        << "error: option '--skip-refused' takes no value";
+    QTest::newRow("--check with --skip-refused")
+        << QStringList{"--check", "--skip-refused"}
+        << "error: --skip-refused cannot be used with --check";
     QTest::newRow("--dry-run without --profile")
         << QStringList{"--dry-run", "a"} << "error: --dry-run needs --profile";
     QTest::newRow("--run without --profile")
@@ -279,9 +290,10 @@ void TestCommandLine::parse()
 void TestCommandLine::helpListsEveryOptionAndThePlacesLookedIn()
 {
     const QString text = usageText({"/opt/dv/bin/xml/Setting.xml", "/home/u/.config/x.xml"});
-    for (const char *option : {"--print", "--dry-run", "--run", "--check", "--profile", "--exe",
-                               "--categories", "--files-from", "-0, --null", "--folder", "--sort",
-                               "--series", "--batch", "--settle", "-h, --help", "--version"}) {
+    for (const char *option :
+         {"--print", "--dry-run", "--run", "--check", "--profile", "--exe", "--categories",
+          "--files-from", "-0, --null", "--folder", "--sort", "--series", "--batch", "--settle",
+          "--skip-refused", "-h, --help", "--version"}) {
         QVERIFY2(text.contains(QString("\n  %1 ").arg(option)), option);
     }
     QVERIFY(text.contains("\n  /opt/dv/bin/xml/Setting.xml\n  /home/u/.config/x.xml\n"));
@@ -304,6 +316,12 @@ void TestCommandLine::whichOptionTakesAnArgument()
     QCOMPARE(roles({"--check=S"}), QStringList{"--check"});
     QCOMPARE(roles({"--files-from", "L", "--categories", "x"}),
              QStringList({"", "--files-from", "", "--categories"}));
+    // Short options read as the parse reads them: -0 is --null, before a value too.
+    QCOMPARE(roles({"--print", "-0", "--files-from", "L"}),
+             QStringList({"", "", "", "--files-from"}));
+    QCOMPARE(roles({"-0", "--print", "--files-from=L", "a"}),
+             QStringList({"", "", "--files-from", ""}));
+    QCOMPARE(roles({"-h", "--exe", "E"}), QStringList({"", "", "--exe"}));
     // The window's arguments are all files.
     QCOMPARE(roles({"a", "--profile", "P"}), QStringList({"", "", ""}));
 }

@@ -175,6 +175,8 @@ void TestCommands::quoteCharacterInAName_data()
                          "around it";
     const QString folder = "its folder's path holds \", the quote character its command "
                            "template puts around it";
+    const QString nameSingle = QString(name).replace('"', '\'');
+    const QString folderSingle = QString(folder).replace("holds \"", "holds '");
     QTest::newRow("a quoted name with a quote") << "open \"~file~\""
                                                 << "/w/shot\" \"evil.txt" << name;
     QTest::newRow("a quoted name without one") << "open \"~file~\""
@@ -189,6 +191,22 @@ void TestCommands::quoteCharacterInAName_data()
                                                   << "/w/a\"b/c.txt" << folder;
     QTest::newRow("quotes from the interface text count") << "open ~int~"
                                                           << "/w/a\"b.txt" << name;
+    // A concat list's file '~file~': a ' would end the name there.
+    QTest::newRow("a single-quoted name with a single quote") << "file '~file~'"
+                                                              << "/w/it's frame.png" << nameSingle;
+    QTest::newRow("a single-quoted name with a double quote: as written")
+        << "file '~file~'"
+        << "/w/say \"hi\".png" << QString();
+    QTest::newRow("after a closed single-quoted text: not quoted") << "run 'x' ~file~"
+                                                                   << "/w/it's.txt" << QString();
+    QTest::newRow("a single-quoted folder with a single quote") << "cd '~dir~'"
+                                                                << "/w/it's/c.txt" << folderSingle;
+    QTest::newRow("a single quote inside double quotes is a plain character")
+        << "echo \"it's ~file~\""
+        << "/w/a\"b.txt" << name;
+    QTest::newRow("a double quote inside single quotes is a plain character")
+        << "echo 'say \" ~file~'"
+        << "/w/it's.txt" << nameSingle;
 }
 
 void TestCommands::quoteCharacterInAName()

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -88,6 +89,8 @@ QString reasonName(PassedOver::Reason reason)
         return "not a file";
     case PassedOver::Limit:
         return "limit";
+    case PassedOver::Undecodable:
+        return "undecodable";
     }
     return QString();
 }
@@ -104,6 +107,7 @@ private slots:
     void limitStopsTheWalk_data();
     void limitStopsTheWalk();
     void textsNameWhatWasPassedOver();
+    void namesThatAreNoTextAreNamed();
 };
 
 void TestFolderWalk::walk_data()
@@ -242,6 +246,44 @@ void TestFolderWalk::textsNameWhatWasPassedOver()
              "/d/r/up: a link back to /d/r, not followed");
     QCOMPARE(passedOverText({PassedOver::Limit, "/d", "1000000"}),
              "/d: stopped after 1000000 files and folders; the rest was not read");
+}
+
+// Names whose bytes the file-name encoding cannot carry, which Qt's listing
+// leaves out: a file and a folder (with what is in it) are named, with their
+// bytes shown as \xFF, instead of missing without a word.
+void TestFolderWalk::namesThatAreNoTextAreNamed()
+{
+#ifdef Q_OS_WIN
+    QSKIP("names are UTF-16 here, and always text");
+#else
+    QTemporaryDir temporary;
+    const QByteArray root = QFile::encodeName(temporary.path());
+    QVERIFY(makeTree(temporary.path(), {"d r", "f r/a.dat"}));
+    const QList<QByteArray> files{"/r/bad\xFF.dat", "/r/.hidden\xFF.dat", "/r/sub\xFE/x.dat"};
+    // Qt cannot remove what it cannot name.
+    const auto remove = qScopeGuard([&] {
+        for (const QByteArray &name : files)
+            ::unlink((root + name).constData());
+        ::rmdir((root + "/r/sub\xFE").constData());
+    });
+    QCOMPARE(::mkdir((root + "/r/sub\xFE").constData(), 0700), 0);
+    for (const QByteArray &name : files)
+        QCOMPARE(::close(::open((root + name).constData(), O_CREAT | O_WRONLY, 0600)), 0);
+    if (QFile::encodeName(QFile::decodeName("bad\xFF")) == "bad\xFF")
+        QSKIP("every byte is text in this system's encoding of file names");
+
+    const FolderWalk walk = walkFolder(temporary.path() + "/r", claimsData);
+    const QString r = temporary.path() + "/r/";
+    QCOMPARE(walk.claimed, QStringList{r + "a.dat"});
+    QStringList texts;
+    for (const PassedOver &item : walk.passedOver)
+        texts.append(passedOverText(item));
+    QCOMPARE(texts, (QStringList{r + "bad\\xFF.dat: the name is not valid in the system's "
+                                     "encoding of file names, so the program would get another "
+                                     "name",
+                                 r + "sub\\xFE: a folder whose name is not valid in the system's "
+                                     "encoding of file names; nothing in it was added"}));
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestFolderWalk)

@@ -210,6 +210,14 @@ void TestHandOff::refusals_data()
         << "The command line for /w/shot\" \"evil.sca can't be passed on: its name holds \", the "
            "quote character its command template puts around it."
         << 1;
+    ExecutableProfile concat = profile("txt");
+    concat.typeCommands["Scene"] = {{"a_frame", "file '~file~'"}};
+    QTest::newRow("a single quote in a name the template puts in single quotes")
+        << request(concat, {fileRow("/d/a.sca", "Scene"), fileRow("/w/it's frame.sca", "Scene")})
+        << "Can't Hand Over Files"
+        << "The command line for /w/it's frame.sca can't be passed on: its name holds ', the "
+           "quote character its command template puts around it."
+        << 1;
     QTest::newRow("the host is not handed it either")
         << request(quoting, {fileRow("/w/shot\" \"evil.sca", "Scene")}, true)
         << "Can't Hand Over Files"

@@ -144,6 +144,8 @@ private slots:
     void foldersSortAndSeries_data();
     void foldersSortAndSeries();
     void batches();
+    void skipRefusedHandsOverTheRest_data();
+    void skipRefusedHandsOverTheRest();
     void helpAndVersion();
 
 private:
@@ -245,6 +247,8 @@ void TestHeadless::print()
     QCOMPARE(errorsBesideMissingFiles(), QString());
     QVERIFY(m_system->starter.starts.isEmpty());
     QCOMPARE(folderContent(m_sessionDir), before);
+    if (QString(QTest::currentDataTag()).startsWith("the home does not exist"))
+        QVERIFY(!QFileInfo::exists(m_root->filePath("profile")));
 }
 
 void TestHeadless::printWritesWhatTheLinesWouldBe()
@@ -452,6 +456,20 @@ void TestHeadless::refusals_data()
         << 4 << notAFolder;
     QTest::newRow("the per-user folder is a file: --run")
         << run + QStringList{"a.txt"} << QByteArray() << QByteArray() << 4 << notAFolder;
+    // A folder that is none is a mistake in the command, told before anything.
+    QTest::newRow("--folder that does not exist: --print")
+        << QStringList{"--print", "--folder", "resluts"} << QByteArray() << QByteArray() << 2
+        << "dropvane: --folder resluts: no such folder";
+    QTest::newRow("--folder that does not exist: --run")
+        << run + QStringList{"a.txt", "--folder", "resluts"} << QByteArray() << QByteArray() << 2
+        << "dropvane: --folder resluts: no such folder";
+    QTest::newRow("--folder that is a file: --run")
+        << run + QStringList{"a.txt", "--folder", "a.txt"} << QByteArray() << QByteArray() << 2
+        << "dropvane: --folder a.txt: it is a file, not a folder";
+    // Only the per-user folder is made, never the home above it.
+    QTest::newRow("the home does not exist: --run")
+        << run + QStringList{"a.txt"} << QByteArray() << QByteArray() << 4
+        << "profile does not exist; Dropvane makes its own folder only";
     QTest::newRow("a line break in a name")
         << run + QStringList{"a\nb.txt"} << QByteArray() << QByteArray() << 4
         << "dropvane: The command line for ";
@@ -462,6 +480,12 @@ void TestHeadless::refusals_data()
         << QStringList{"--run", "--profile", "Session", "--exe", "/nowhere/viewer", "a.txt"}
         << QByteArray() << QByteArray() << 5
         << "dropvane: Can't start /nowhere/viewer: there is no such file.";
+#ifndef Q_OS_WIN
+    QTest::newRow("the program does not start: a script without #!")
+        << QStringList{"--run", "--profile", "Session", "--exe", "script.sh", "a.txt"}
+        << QByteArray() << QByteArray() << 5
+        << "script.sh: it is not a program the system can run (a script needs a #! line).";
+#endif
     QTest::newRow("standard output fails: --print")
         << QStringList{"--print", "a.txt"} << QByteArray() << QByteArray() << 6
         << "can't write to standard output: No space left on device";
@@ -507,6 +531,17 @@ void TestHeadless::refusals()
         m_sessionDir.chop(1);
         TestEnvironment::writeFile(m_sessionDir, "");
     }
+    if (QString(QTest::currentDataTag()).endsWith("a script without #!")) {
+        TestEnvironment::writeFile(m_workDir + "/script.sh", "echo started\n");
+        QVERIFY(QFile::setPermissions(m_workDir + "/script.sh",
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    if (QString(QTest::currentDataTag()).startsWith("--folder that is a file"))
+        TestEnvironment::writeFile(m_workDir + "/a.txt", "text\n");
+    if (QString(QTest::currentDataTag()).startsWith("the home does not exist")) {
+        QVERIFY(QDir(m_root->filePath("profile")).removeRecursively());
+        m_sessionDir = m_root->filePath("profile/.dvn/");
+    }
     if (QString(QTest::currentDataTag()).startsWith("every session name taken")) {
         for (int number = 0; number < SessionFile::maxFiles; ++number)
             QVERIFY(QDir().mkpath(SessionFile::path(m_sessionDir, number, "txt") + "/held"));
@@ -530,6 +565,72 @@ void TestHeadless::refusals()
         QVERIFY(m_system->starter.starts.isEmpty());
     }
     QCOMPARE(folderContent(m_sessionDir), before);
+}
+
+void TestHeadless::skipRefusedHandsOverTheRest_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // the files follow
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("lines");   // handed over; "W" stands for the work folder
+    QTest::addColumn<QStringList>("leftOut"); // said on standard error, in row order
+
+    const QStringList print{"--print", "--skip-refused"};
+    const QStringList run{"--run", "--skip-refused", "--profile", "Concat", "--exe", "/bin/player"};
+    const QString quote = "its name holds ', the quote character its command template puts "
+                          "around it.";
+    const QStringList awkward{"a.png", "it's.png", "two\nlines.png", "b c.png"};
+    const QStringList rest{"file 'W/a.png' # 0", "file 'W/b c.png' # 3"};
+    const QStringList told{"left out: The command line for W/it's.png can't be passed on: " + quote,
+                           "left out: The command line for W/two\\x0Alines.png can't be passed "
+                           "on: it holds a line break."};
+    QTest::newRow("--print: the rest printed, numbered as they stand")
+        << print << awkward << 0 << rest << told;
+    QTest::newRow("--run: the rest in the session file") << run << awkward << 0 << rest << told;
+    QTest::newRow("--run: every file left out")
+        << run << QStringList{"it's.png"} << 4 << QStringList()
+        << QStringList{told.first(), "Every file was left out: none "
+                                     "is left to hand over."};
+    QTest::newRow("nothing refused: nothing said")
+        << run << QStringList{"a.png"} << 0 << QStringList{"file 'W/a.png' # 0"} << QStringList();
+}
+
+void TestHeadless::skipRefusedHandsOverTheRest()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, files);
+    QFETCH(int, code);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, leftOut);
+
+    TestEnvironment::writeFile(m_settings, R"(<R>
+  <GENERAL><ENTRY name="Image" extention="*.png"/></GENERAL>
+  <EXE name="Concat">
+    <FILECMD fileExt="txt"><TYPE interface="Image">
+      <ENTRY tag="a" line="file '~file~' # ~num~"/>
+    </TYPE></FILECMD>
+    <CMD><ARG line="~file~"/></CMD>
+  </EXE>
+</R>)");
+    // Files that exist, so that no warning of missing ones comes between.
+    for (const QString &file : files)
+        TestEnvironment::writeFile(QDir(m_workDir).filePath(file), "");
+    QCOMPARE(run(arguments + files), code);
+    const QStringList expected = onThisSystem(m_workDir, lines);
+    if (arguments.first() == "--print") {
+        QCOMPARE(m_system->output.lines, expected);
+    } else if (code == 0) {
+        QCOMPARE(m_system->starter.starts.size(), 1);
+        const QString sessionFile = m_system->starter.starts.first().second.value(0);
+        QCOMPARE(QString::fromUtf8(TestEnvironment::readFile(sessionFile)),
+                 expected.join('\n') + '\n');
+    } else {
+        QVERIFY(m_system->starter.starts.isEmpty());
+    }
+    QStringList told;
+    for (const QString &line : onThisSystem(m_workDir, leftOut))
+        told.append("dropvane: " + line);
+    QCOMPARE(errorsBesideMissingFiles(), told.isEmpty() ? QString() : told.join('\n') + '\n');
 }
 
 void TestHeadless::check_data()
@@ -975,6 +1076,24 @@ void TestHeadless::listsAreReadAsUtf8WhenTheyAreUtf8_data()
         << QByteArray("a\n\xEF\xBB\xBF"
                       "b\n")
         << false << QStringList{"a", QString(QChar(0xFEFF)) + "b"};
+    // What PowerShell's ">" writes, in either byte order, with or without --null.
+    const QString utf16Names = QString::fromUtf8("caf\xC3\xA9.txt\r\nb\n");
+    QByteArray littleEndian("\xFF\xFE");
+    QByteArray bigEndian("\xFE\xFF");
+    for (const QChar c : utf16Names) {
+        littleEndian += char(c.unicode() & 0xFF);
+        littleEndian += char(c.unicode() >> 8);
+        bigEndian += char(c.unicode() >> 8);
+        bigEndian += char(c.unicode() & 0xFF);
+    }
+    QTest::newRow("UTF-16, little-endian")
+        << littleEndian << false << QStringList{QString::fromUtf8("caf\xC3\xA9.txt"), "b"};
+    QTest::newRow("UTF-16, big-endian")
+        << bigEndian << false << QStringList{QString::fromUtf8("caf\xC3\xA9.txt"), "b"};
+    QTest::newRow("UTF-16, NUL-separated") << QByteArray("\xFF\xFE"
+                                                         "a\0\0\0b\0\0\0",
+                                                         10)
+                                           << true << QStringList{"a", "b"};
     // Not UTF-8: every name in the code page, the UTF-8 one too. Where the code
     // page is UTF-8 as well, the list cannot be read.
     const QByteArray older = "caf\xE9.txt\nd\xC3\xA9j\xC3\xA0\n";

@@ -587,6 +587,10 @@ void TestSessionFile::aWriteEndedPartWayLeavesNoSessionFile_data()
 #ifdef DROPVANE_HAS_FILE_SIZE_LIMIT
     QTest::newRow("interrupt") << int(SIGINT) << 130 << false;
     QTest::newRow("termination") << int(SIGTERM) << 143 << false;
+    // A closed ssh session while a script runs the tool, a quit key, a reader gone.
+    QTest::newRow("hang-up") << int(SIGHUP) << 129 << false;
+    QTest::newRow("quit") << int(SIGQUIT) << 131 << false;
+    QTest::newRow("broken pipe") << int(SIGPIPE) << 141 << false;
     // Not handled (as SIGKILL): only the temporary name is left.
     QTest::newRow("file size exceeded") << int(SIGXFSZ) << -1 << true;
 #endif
@@ -628,6 +632,18 @@ void TestSessionFile::aWriteEndedPartWayLeavesNoSessionFile()
     // What is left is no session file: clearing and the next write pass it by.
     QCOMPARE(SessionFile::firstFree(dir.path(), "txt"), 0);
     QCOMPARE(SessionFile::write(dir.path(), "txt", "x\n").path, dir.filePath("tmpSesFile0000.txt"));
+    if (temporaryFileLeft) {
+        // Once old, it goes with the old session files; a young one (another
+        // instance's write under way) stays.
+        const QString part = dir.filePath(left.first());
+        const QString young = dir.filePath("tmpSesFile-young.part");
+        TestEnvironment::writeFile(young, "being written\n");
+        QVERIFY(setEntryTime(part, minutesAgo(11)));
+        QVERIFY(SessionFile::clearOld(dir.path(), "txt").isEmpty());
+        QVERIFY(!hasEntry(part));
+        QVERIFY(hasEntry(young));
+        QVERIFY(hasEntry(dir.filePath("tmpSesFile0000.txt")));
+    }
 #else
     QSKIP("needs a file-size limit to end a write part-way");
 #endif

@@ -20,7 +20,7 @@ private slots:
 void TestWindowState::rememberedPerSettingsFile()
 {
     QTemporaryDir folder;
-    const QString state = folder.filePath("dropvane/state.ini");
+    const QString state = folder.filePath("state.ini");
     QString problem;
     // Nothing yet, and no complaint.
     QCOMPARE(WindowStateStore(state, "/a/Setting.xml").read(&problem).profileLabel, QString());

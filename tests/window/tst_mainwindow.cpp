@@ -33,7 +33,7 @@ private slots:
     void startsOnTheDropPageInItsMode_data();
     void startsOnTheDropPageInItsMode();
     void imagesLoad();
-    void createsTheUserFolderWithItsParents();
+    void createsTheUserFolderInItsHomeOnly();
     void leavesAnExistingUserFolderAlone();
     void cancelExitsWithTen_data();
     void cancelExitsWithTen();
@@ -50,6 +50,7 @@ private slots:
     void theFrameFitsTheScreen();
     void remembersTheProfileAndThePlace();
     void aDamagedStateIsIgnored();
+    void aLinkAtTheStateFileIsLeftAsItIs();
 };
 
 void TestMainWindow::startsOnTheDropPageInItsMode_data()
@@ -112,13 +113,25 @@ void TestMainWindow::imagesLoad()
     QVERIFY(!window.findChild<QLabel *>("MP01_QL_Crest")->pixmap().isNull());
 }
 
-void TestMainWindow::createsTheUserFolderWithItsParents()
+void TestMainWindow::createsTheUserFolderInItsHomeOnly()
 {
     m_environment->useProfiles({"Keldra"});
-    const QString profile = m_environment->profileDir() + "/deeper/still";
+    // A home that is not there (a mistyped USERPROFILE) is named, and not made.
+    const QString missing = m_environment->profileDir() + "/deeper/still";
+    m_environment->env.set("USERPROFILE", QFile::encodeName(missing));
+    make();
+    QCOMPARE(m_system->messageBoxes.shown.size(), 1);
+    QCOMPARE(m_system->messageBoxes.shown.first().title, QString("Can't Write User Folder"));
+    QVERIFY2(m_system->messageBoxes.shown.first().text.contains(QDir::toNativeSeparators(missing) +
+                                                                " does not exist"),
+             qPrintable(m_system->messageBoxes.shown.first().text));
+    QVERIFY(!QFileInfo::exists(m_environment->profileDir() + "/deeper"));
+
+    const QString profile = m_environment->profileDir() + "/home";
+    QVERIFY(QDir().mkpath(profile));
     m_environment->env.set("USERPROFILE", QFile::encodeName(profile));
     make();
-
+    QCOMPARE(m_system->messageBoxes.shown.size(), 1);
     QVERIFY(QFileInfo(profile + "/.dvn").isDir());
     // A first start leaves the empty store behind.
     QFile recent(profile + "/.dvn/Recent.xml");
@@ -396,6 +409,43 @@ void TestMainWindow::aDamagedStateIsIgnored()
     QVERIFY2(m_system->standardError.text.startsWith("dropvane: the remembered window state in "),
              qPrintable(m_system->standardError.text));
     QVERIFY(m_system->messageBoxes.shown.isEmpty());
+}
+
+// A link where the state file goes: its target is never written, and the window
+// says once that its place is not remembered.
+void TestMainWindow::aLinkAtTheStateFileIsLeftAsItIs()
+{
+    const QString target = m_environment->profileDir() + "/elsewhere.txt";
+    QVERIFY(QDir().mkpath(m_environment->sessionDir()));
+    {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not the tool's\n");
+    }
+    const QString state = m_environment->sessionDir() + "Dropvane.ini";
+    if (!QFile::link(target, state))
+        QSKIP("no symbolic link can be made here");
+    m_environment->useProfiles({"Keldra", "Viewer"});
+    Dropvane &window = make();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.setGeometry(QRect(60, 70, 520, 420));
+    QTRY_VERIFY(m_system->standardError.text.contains("not remembered this time"));
+    window.setGeometry(QRect(80, 90, 520, 420));
+    QTest::qWait(600);
+    QCOMPARE(m_system->standardError.text.count("not remembered this time"), 1);
+    QVERIFY2(m_system->standardError.text.contains(QDir::toNativeSeparators(state) +
+                                                   ": It is a symbolic link (to "),
+             qPrintable(m_system->standardError.text));
+    QVERIFY(QFileInfo(state).isSymLink());
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("not the tool's\n"));
+    QCOMPARE(QDir(m_environment->profileDir())
+                 .entryList(QDir::Files | QDir::Hidden)
+                 .filter("elsewhere")
+                 .size(),
+             1);
 }
 
 void TestMainWindow::longTextsAreCutShortOnScreenOnly()

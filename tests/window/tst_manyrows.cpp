@@ -200,9 +200,17 @@ void TestManyRows::removingRowsWhileRowsWait()
 void TestManyRows::clearingWhileRowsWait()
 {
     Dropvane &window = startWaiting();
-    // The progress text shows while rows are made.
-    QTRY_VERIFY(window.statusBar()->currentMessage().startsWith("Adding files: "));
-    QVERIFY(!builder->isEmpty());
+    // The progress text shows while rows are made. The slices stop after the
+    // first, so that a fast system cannot make every row before Clear.
+    auto *slices = window.findChild<QTimer *>("rowSlices");
+    QObject::connect(builder, &FileRowBuilder::progressed, slices,
+                     [slices] { slices->blockSignals(true); });
+    QTRY_VERIFY(window.statusBar()->currentMessage().startsWith("Adding files: ") ||
+                builder->isEmpty());
+    // A slow start (Wine) sizes the first slice to all the rows, as it should.
+    if (builder->isEmpty())
+        QSKIP("the first slice made every row: nothing waits to be cleared");
+    slices->blockSignals(false);
     QTest::keySequence(&window, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete));
     waitForRows();
     QCOMPARE(grid->count(), FileColumnCount + 1); // the header and the spacer

@@ -20,17 +20,13 @@ wine_prefix "$wine" "$prefix" || fail "no Wine prefix"
 # a copy of the prefix (hard links: instant, and Wine replaces files it saves).
 own_prefix=$prefix-package
 # Tests running beside this one make and remove folders in the prefix's
-# temporary folder while it is copied: a copy that lost one is made again.
-copied=
-for attempt in 1 2 3 4 5; do
-    rm -rf "$own_prefix"
-    if cp -al "$prefix" "$own_prefix" 2>/dev/null; then
-        copied=1
-        break
-    fi
-    sleep 1
+# temporary folder while it is copied; cp goes on past what vanished, and the
+# copy needs only the registry and the system folder.
+rm -rf "$own_prefix"
+cp -al "$prefix" "$own_prefix" 2>/dev/null
+for needed in system.reg user.reg drive_c/windows/system32; do
+    [ -e "$own_prefix/$needed" ] || fail "cannot copy the Wine prefix: $needed is missing"
 done
-[ -n "$copied" ] || fail "cannot copy the Wine prefix"
 export WINEPREFIX=$own_prefix
 
 # Runs a Windows program and prints its standard output. Wine's own processes

@@ -1,33 +1,24 @@
 #include "RecentBatches.h"
 
-#include <QCryptographicHash>
+#include "recent/WindowState.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
+
+namespace {
+const QString recentBatchesKey = QStringLiteral("recentBatches");
+} // namespace
 
 RecentBatches::RecentBatches(const QString &stateFile, const QString &settingsPath)
     : m_stateFile(stateFile), m_settingsPath(QDir::cleanPath(settingsPath))
 {}
 
-// The group the window's state keeps for the settings file: a hash of its path.
-QString RecentBatches::key() const
-{
-    return QStringLiteral("settings-") +
-           QString::fromLatin1(
-               QCryptographicHash::hash(m_settingsPath.toUtf8(), QCryptographicHash::Sha1)
-                   .toHex()
-                   .left(16)) +
-           QStringLiteral("/recentBatches");
-}
-
 QStringList RecentBatches::read() const
 {
-    if (!QFileInfo(m_stateFile).isFile())
-        return {};
-    const QSettings settings(m_stateFile, QSettings::IniFormat);
-    const QVariant value = settings.value(key());
+    const QVariant value =
+        WindowStateStore(m_stateFile, m_settingsPath).value(recentBatchesKey, true);
     // A hand-edited value of another kind remembers nothing.
-    if (settings.status() != QSettings::NoError || !value.canConvert<QStringList>())
+    if (!value.canConvert<QStringList>())
         return {};
     QStringList paths;
     for (const QString &path : value.toStringList()) {
@@ -57,8 +48,10 @@ QStringList RecentBatches::forget(const QString &path) const
     return paths;
 }
 
-void RecentBatches::write(const QStringList &paths) const
+QString RecentBatches::write(const QStringList &paths) const
 {
-    QSettings settings(m_stateFile, QSettings::IniFormat);
-    settings.setValue(key(), paths);
+    // As every choice the window keeps: one regular file in the per-user folder,
+    // never written through a link.
+    return WindowStateStore(m_stateFile, m_settingsPath)
+        .rememberValue(recentBatchesKey, paths, true);
 }

@@ -20,8 +20,8 @@ public:
     QStringList forget(const QString &path) const;
 
 private:
-    QString key() const;
-    void write(const QStringList &paths) const;
+    // Why the list could not be kept this time, once a run; else empty.
+    QString write(const QStringList &paths) const;
 
     QString m_stateFile;
     QString m_settingsPath;

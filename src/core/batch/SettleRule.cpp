@@ -1,8 +1,9 @@
 #include "SettleRule.h"
 
+#include "recent/WindowState.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSettings>
 
 namespace {
 QStringView withoutLeadingZeros(QStringView digits)
@@ -85,9 +86,6 @@ std::optional<int> parseSettleSeconds(const QString &text)
 
 int settleSecondsOf(const QString &stateFile)
 {
-    if (!QFileInfo(stateFile).isFile())
-        return defaultSettleSeconds;
-    const QSettings settings(stateFile, QSettings::IniFormat);
-    return parseSettleSeconds(settings.value(settleSecondsKey).toString())
-        .value_or(defaultSettleSeconds);
+    const QVariant value = WindowStateStore(stateFile, QString()).value(settleSecondsKey, false);
+    return parseSettleSeconds(value.toString()).value_or(defaultSettleSeconds);
 }

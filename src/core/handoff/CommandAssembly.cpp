@@ -32,8 +32,10 @@ enum class Slot {
 struct Part
 {
     Slot slot;
-    QString text;        // for Slot::Text
-    bool quoted = false; // for a value: the template has it between double quotes
+    QString text; // for Slot::Text
+    // For a value: the quote character the template puts it between, '"' or '\'';
+    // null when none.
+    QChar quote = {};
 };
 using CompiledTemplate = QList<Part>;
 
@@ -100,14 +102,21 @@ CompiledTemplate compileOnce(const QString &line)
 
 void markQuoted(CompiledTemplate &parts)
 {
-    // A value after an odd number of the template's double quotes is inside one
-    // quoted text.
-    bool inQuotes = false;
+    // Quotes read as a shell, a concat list or a script reads them: one kind opens
+    // a quoted text that only the same kind closes, the other kind standing in it
+    // as a plain character.
+    QChar open;
     for (Part &part : parts) {
-        if (part.slot == Slot::Text)
-            inQuotes ^= part.text.count(QLatin1Char('"')) % 2 == 1;
-        else
-            part.quoted = inQuotes;
+        if (part.slot != Slot::Text) {
+            part.quote = open;
+            continue;
+        }
+        for (const QChar c : std::as_const(part.text)) {
+            if (open.isNull() && (c == QLatin1Char('"') || c == QLatin1Char('\'')))
+                open = c;
+            else if (c == open)
+                open = QChar();
+        }
     }
 }
 
@@ -371,7 +380,9 @@ AssembledBatch assembleBatch(const ExecutableProfile &profile, const QList<FileS
     whole.first = batch.files.first().path;
     whole.last = batch.files.last().path;
     whole.count = int(batch.files.size());
-    const QString folder = QFileInfo(whole.first).absolutePath();
+    // The handed-over paths are absolute already: the folder is taken as written, as a
+    // row's own ~dir~ is.
+    const QString folder = QFileInfo(whole.first).path();
     const LineValues values{whole.first, folder, QString(), &whole, manifestPath};
     QStringList head;
     QList<int> headSources;
@@ -384,33 +395,52 @@ AssembledBatch assembleBatch(const ExecutableProfile &profile, const QList<FileS
 
 QuotingProblem quotingProblem(const ExecutableProfile &profile, const QList<FileSnapshot> &files)
 {
+    const QList<QuotingProblem> problems = quotingProblems(profile, files, 1);
+    return problems.isEmpty() ? QuotingProblem() : problems.first();
+}
+
+QList<QuotingProblem> quotingProblems(const ExecutableProfile &profile,
+                                      const QList<FileSnapshot> &files, int most)
+{
     CompiledTypes compiled(profile);
-    const QChar quote = QLatin1Char('"');
-    for (int i = 0; i < files.size(); ++i) {
+    const auto holdsQuote = [](const QString &path) {
+        return path.contains(QLatin1Char('"')) || path.contains(QLatin1Char('\''));
+    };
+    QList<QuotingProblem> problems;
+    for (int i = 0; i < files.size() && problems.size() != most; ++i) {
         const FileSnapshot &file = files.at(i);
-        // Only the names hold the quote character, in the few files that do.
-        if (!file.include || (!file.filePath.contains(quote) && !file.folderPath.contains(quote)))
+        // Only the names hold a quote character, in the few files that do.
+        if (!file.include || (!holdsQuote(file.filePath) && !holdsQuote(file.folderPath)))
             continue;
-        for (const TypeTemplate &line : compiled.of(file.typeName)) {
-            if (!allows(line.category, file))
-                continue;
-            for (const Part &part : line.parts) {
-                if (!part.quoted)
+        const auto problemOf = [&]() -> QString {
+            for (const TypeTemplate &line : compiled.of(file.typeName)) {
+                if (!allows(line.category, file))
                     continue;
-                // A series' first and last names and its pattern are the file's
-                // name but for the number.
-                const bool name = part.slot == Slot::File || part.slot == Slot::First ||
-                                  part.slot == Slot::Last || part.slot == Slot::Pattern;
-                if (name && file.filePath.contains(quote))
-                    return {i, QStringLiteral("its name holds \", the quote character its command "
-                                              "template puts around it")};
-                if (part.slot == Slot::Dir && file.folderPath.contains(quote))
-                    return {i, QStringLiteral("its folder's path holds \", the quote character "
-                                              "its command template puts around it")};
+                for (const Part &part : line.parts) {
+                    if (part.quote.isNull())
+                        continue;
+                    // A series' first and last names and its pattern are the
+                    // file's name but for the number.
+                    const bool name = part.slot == Slot::File || part.slot == Slot::First ||
+                                      part.slot == Slot::Last || part.slot == Slot::Pattern ||
+                                      part.slot == Slot::Printf || part.slot == Slot::Glob;
+                    if (name && file.filePath.contains(part.quote))
+                        return QStringLiteral("its name holds %1, the quote character its "
+                                              "command template puts around it")
+                            .arg(part.quote);
+                    if (part.slot == Slot::Dir && file.folderPath.contains(part.quote))
+                        return QStringLiteral("its folder's path holds %1, the quote character "
+                                              "its command template puts around it")
+                            .arg(part.quote);
+                }
             }
-        }
+            return QString();
+        };
+        const QString problem = problemOf();
+        if (!problem.isEmpty())
+            problems.append({i, problem});
     }
-    return {};
+    return problems;
 }
 
 bool profileHasCommandsFor(const ExecutableProfile &profile, const QString &typeName)

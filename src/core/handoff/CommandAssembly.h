@@ -62,15 +62,20 @@ AssembledBatch assembleBatch(const ExecutableProfile &profile, const QList<FileS
                              const QString &manifestPath = QString());
 
 // A file whose lines would not read back as written: a template that gives it
-// a line puts "~file~" or "~dir~" between double quotes, and the file's name or
-// folder holds one, which would end the quoted text there and make the rest of
-// the name other words (another file).
+// a line puts "~file~" or "~dir~" between double quotes or between single
+// quotes, and the file's name or folder holds that quote character, which would
+// end the quoted text there and make the rest of the name other words (another
+// file), or drop the file. The other kind of quote inside a quoted text is a
+// plain character.
 struct QuotingProblem
 {
     int file = -1; // the index of the first such file; -1: none
     QString problem;
 };
 QuotingProblem quotingProblem(const ExecutableProfile &profile, const QList<FileSnapshot> &files);
+// Every such file, in order, up to most of them (-1: all).
+QList<QuotingProblem> quotingProblems(const ExecutableProfile &profile,
+                                      const QList<FileSnapshot> &files, int most = -1);
 
 // Whether files of a type give any line under the profile: it has templates for
 // the type. (The switches of a file may still leave all of them out.)

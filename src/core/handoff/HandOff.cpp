@@ -33,6 +33,20 @@ HandOffPlan refused(HandOffPlan plan, const QString &title, const QString &text,
     return refused(std::move(plan), HandOffWarning{title, text, Qt::PlainText, row});
 }
 
+// A row whose lines cannot be passed on, and why; row -1: a HEAD or TAIL line,
+// which names the batch's first or last file.
+HandOffWarning rowRefusal(const QList<FileSnapshot> &rows, int row, const QString &problem)
+{
+    const QString about = row >= 0
+                              ? shownText(rows.at(row).filePath)
+                              : QStringLiteral("the batch (%1 or %2)")
+                                    .arg(SettingsFormat::headElement, SettingsFormat::tailElement);
+    return {QStringLiteral("Can't Hand Over Files"),
+            QStringLiteral("The command line for ") + about +
+                QStringLiteral(" can't be passed on: ") + problem + QLatin1Char('.'),
+            Qt::PlainText, row};
+}
+
 // Why the included rows gave no line at all, for the user.
 QString whyNoLines(const ExecutableProfile &profile, const QList<FileSnapshot> &rows)
 {
@@ -68,7 +82,8 @@ QString startFailureReason(const QString &path)
         return QStringLiteral("it is a folder");
     if (!file.isExecutable())
         return QStringLiteral("the file is not executable");
-    return QStringLiteral("the system did not start it");
+    const QString content = Platform::unrunnableContent(path);
+    return content.isEmpty() ? QStringLiteral("the system did not start it") : content;
 }
 
 HandOffResult start(const HandOffPlan &plan, const QStringList &arguments)
@@ -345,14 +360,8 @@ HandOffPlan planHandOff(const HandOffRequest &request)
                        whyNoLines(profile, request.rows));
 
     const QuotingProblem quoting = quotingProblem(profile, request.rows);
-    if (quoting.file >= 0) {
-        return refused(plan, QStringLiteral("Can't Hand Over Files"),
-                       QStringLiteral("The command line for ") +
-                           shownText(request.rows.at(quoting.file).filePath) +
-                           QStringLiteral(" can't be passed on: ") + quoting.problem +
-                           QLatin1Char('.'),
-                       quoting.file);
-    }
+    if (quoting.file >= 0)
+        return refused(plan, rowRefusal(request.rows, quoting.file, quoting.problem));
 
     // Where the program runs, and with what: the folder of the first file that
     // gives a line stands for "~dir~".
@@ -395,17 +404,8 @@ HandOffPlan planHandOff(const HandOffRequest &request)
     // the file it came from, before anything is written or started.
     const SessionFile::Content content = SessionFile::content(plan.lines);
     if (content.badLine >= 0) {
-        const int row = plan.lineRows.at(content.badLine);
-        // A HEAD or TAIL line names the batch's first or last file.
-        const QString about =
-            row >= 0 ? shownText(request.rows.at(row).filePath)
-                     : QStringLiteral("the batch (%1 or %2)")
-                           .arg(SettingsFormat::headElement, SettingsFormat::tailElement);
-        return refused(plan, QStringLiteral("Can't Hand Over Files"),
-                       QStringLiteral("The command line for ") + about +
-                           QStringLiteral(" can't be passed on: ") + content.problem +
-                           QLatin1Char('.'),
-                       row);
+        return refused(
+            plan, rowRefusal(request.rows, plan.lineRows.at(content.badLine), content.problem));
     }
     plan.bytes = content.bytes;
     plan.sessionDir = request.sessionDir;
@@ -424,6 +424,47 @@ HandOffPlan planHandOff(const HandOffRequest &request)
     plan.sessionFile =
         QFileInfo(SessionFile::path(plan.sessionDir, number, plan.fileExt)).absoluteFilePath();
     return plan;
+}
+
+QList<HandOffWarning> leaveOutRefusedRows(HandOffRequest &request)
+{
+    QList<HandOffWarning> leftOut;
+    if (!request.profile)
+        return leftOut;
+    QList<FileSnapshot> &rows = request.rows;
+    const auto leaveOut = [&](const HandOffWarning &warning) {
+        leftOut.append(warning);
+        rows[warning.row].include = false;
+    };
+    for (const QuotingProblem &quoting : quotingProblems(*request.profile, rows))
+        leaveOut(rowRefusal(rows, quoting.file, quoting.problem));
+    // Lines that cannot be carried as one line: all of one plan's found in one
+    // pass, each search going on after the line found before.
+    for (;;) {
+        const HandOffPlan plan = planHandOff(request);
+        const int refusedRow = plan.warning.row;
+        if (plan.outcome != HandOffPlan::Outcome::Refused || refusedRow < 0 ||
+            !rows.at(refusedRow).include)
+            break;
+        const qsizetype before = leftOut.size();
+        for (qsizetype offset = 0; offset < plan.lines.size();) {
+            const SessionFile::Content content = SessionFile::content(plan.lines.mid(offset));
+            if (content.badLine < 0)
+                break;
+            const int row = plan.lineRows.at(offset + content.badLine);
+            // A HEAD or TAIL line is the batch's: nothing to leave out for it.
+            if (row >= 0 && rows.at(row).include)
+                leaveOut(rowRefusal(rows, row, content.problem));
+            offset += content.badLine + 1;
+        }
+        // Any other refusal of a row, found one plan at a time.
+        if (leftOut.size() == before)
+            leaveOut(plan.warning);
+    }
+    std::stable_sort(
+        leftOut.begin(), leftOut.end(),
+        [](const HandOffWarning &a, const HandOffWarning &b) { return a.row < b.row; });
+    return leftOut;
 }
 
 namespace {

@@ -104,6 +104,13 @@ QString unusableExtensionsReport(const QString &settingsPath,
 // the per-user folder, but writes, deletes and starts nothing.
 HandOffPlan planHandOff(const HandOffRequest &request);
 
+// For scripts that skip rather than stop: leaves out of the request, as a
+// cleared include box does, every row the plan refuses for what its lines would
+// carry (a quote character that its template puts around the name, a line break,
+// a character the system's encoding lacks), and says why for each, in row order.
+// The other rows keep their numbers; refusals of the whole batch stay the plan's.
+QList<HandOffWarning> leaveOutRefusedRows(HandOffRequest &request);
+
 // The profile OK works with, as an index into profiles: the host always works
 // with the first, the user with the one selected. -1 when there is none.
 int workingProfileIndex(const QList<ExecutableProfile> &profiles, int selected, bool hostedMode);

@@ -2,6 +2,7 @@
 
 #include "system/FileError.h"
 #include "system/Platform.h"
+#include "system/UserFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,6 +80,25 @@ private:
     QFile m_file;
     bool m_remove = false;
 };
+
+// The temporaries that writes left when their process was killed (SIGKILL, the
+// out-of-memory killer, a power cut), older than clearedAfter by now: a younger
+// one may be another instance's write under way. Folders are left alone.
+QStringList oldPartFiles(const QString &sessionDir, const QDateTime &now)
+{
+    const QDir folder(sessionDir);
+    QStringList old;
+    const QStringList names =
+        folder.entryList({QStringLiteral("tmpSesFile-*.part")},
+                         QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        const QString path = folder.filePath(name);
+        const QDateTime modified = Platform::entryModified(path);
+        if (modified.isValid() && modified.secsTo(now) > std::chrono::seconds(clearedAfter).count())
+            old.append(path);
+    }
+    return old;
+}
 
 // The name of a session file, without its folder.
 QString sessionFileName(int number, const QString &fileExt)
@@ -158,13 +178,15 @@ QString clearOld(Folder &folder, const QDateTime &now)
     bool anyOld = false;
     for (int number = 0; number < maxFiles && !anyOld; ++number)
         anyOld = folder.clearable(number, now);
+    if (!anyOld)
+        anyOld = !oldPartFiles(folder.sessionDir(), now).isEmpty();
     // Nothing to clear: no lock, and no write to the disk that taking it costs.
     if (!anyOld)
         return QString();
     // Without the lock nothing is cleared: the names stay taken and the new file
     // takes the next free one. An entry no instance can hold is not waited for.
     const QString lockPath = clearingLockPath(folder.sessionDir());
-    QString problem = lockFileInTheWay(lockPath);
+    QString problem = UserFile::lockInTheWay(lockPath);
     if (!problem.isEmpty())
         return problem;
     QLockFile lock(lockPath);
@@ -188,6 +210,8 @@ QString clearOld(Folder &folder, const QDateTime &now)
             QFile::remove(path(folder.sessionDir(), number, folder.fileExt())))
             folder.removed(number);
     }
+    for (const QString &part : oldPartFiles(folder.sessionDir(), folderNow))
+        QFile::remove(part);
     return QString();
 }
 

@@ -70,7 +70,9 @@ private:
 // tells whether anything may be old enough to take the lock for. Any directory
 // entry counts, a symbolic link too: an old link is removed, its target never.
 // Folders and what cannot be removed (still open elsewhere) stay and keep their
-// names taken. Does nothing for an extension that extensionProblem() refuses.
+// names taken. The temporaries of writes whose process was killed part-way
+// ("tmpSesFile-*.part", of any extension) go by the same rule and under the same
+// lock. Does nothing for an extension that extensionProblem() refuses.
 // Returns why nothing was cleared when the lock could not be taken (held by
 // another instance, or something in its place that none can hold, which is not
 // waited for); empty text otherwise.

@@ -26,6 +26,7 @@ enum class Option {
     Folder,
     Batch,
     Settle,
+    SkipRefused,
 };
 
 struct OptionName
@@ -54,6 +55,7 @@ const OptionName options[] = {
     {"--folder", Option::Folder, true},
     {"--batch", Option::Batch, true},
     {"--settle", Option::Settle, true},
+    {"--skip-refused", Option::SkipRefused, false},
 };
 
 const OptionName *findOption(const QString &name)
@@ -100,6 +102,72 @@ QString actionName(CommandLineAction action)
     default:
         return QString();
     }
+}
+
+// One argument of the options part, as both the parse and the look-up of an
+// argument's role read it.
+struct Token
+{
+    qsizetype index = 0;                // the argument it starts at
+    const OptionName *option = nullptr; // null: an operand, or an unknown option
+    QString name;                       // an option as written, without "=value"
+    bool valueInline = false;           // "--name=value"
+    bool valueMissing = false;          // a value was due but no argument was left
+    QString value;
+    qsizetype valueIndex = -1; // the argument that held the value, when apart
+    bool isOperand() const { return name.isEmpty(); }
+};
+
+// Every argument up to "--" that starts with "-" (but is not "-" itself) is an
+// option; a value is the rest after "=" or else the next argument, whatever it
+// is. Tokens stop after an unknown option, which ends the parse.
+QList<Token> tokenise(const QStringList &arguments)
+{
+    QList<Token> tokens;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        Token token;
+        token.index = i;
+        if (optionsEnded || !argument.startsWith(QLatin1Char('-')) ||
+            argument == QLatin1String("-")) {
+            token.value = argument;
+            tokens.append(token);
+            continue;
+        }
+        if (argument == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        token.name = optionName(argument);
+        token.option = findOption(token.name);
+        if (!token.option) {
+            tokens.append(token);
+            break;
+        }
+        token.valueInline = token.name.size() < argument.size();
+        if (token.valueInline) {
+            token.value = argument.mid(token.name.size() + 1);
+        } else if (token.option->takesValue) {
+            if (i + 1 < arguments.size()) {
+                token.valueIndex = ++i;
+                token.value = arguments.at(i);
+            } else {
+                token.valueMissing = true;
+            }
+        }
+        tokens.append(token);
+    }
+    return tokens;
+}
+
+// Whether the arguments are options (and files) for a run without a window:
+// the first is one of the options.
+bool startsWithOption(const QStringList &arguments)
+{
+    const QString first = arguments.value(0);
+    return first.size() > 1 && first != QLatin1String("--") && first.startsWith(QLatin1Char('-')) &&
+           findOption(optionName(first));
 }
 
 } // namespace
@@ -158,35 +226,23 @@ CommandLine parseCommandLine(const QStringList &arguments)
     QString checkValue;
     QString categories;
     bool categoriesGiven = false;
-    bool optionsEnded = false;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments.at(i);
-        if (optionsEnded || !argument.startsWith(QLatin1Char('-')) ||
-            argument == QLatin1String("-")) {
-            operands.append(argument);
+    for (const Token &token : tokenise(arguments)) {
+        if (token.isOperand()) {
+            operands.append(token.value);
             continue;
         }
-        if (argument == QLatin1String("--")) {
-            optionsEnded = true;
-            continue;
-        }
-        const QString name = optionName(argument);
-        const OptionName *option = findOption(name);
+        const QString &name = token.name;
+        const OptionName *option = token.option;
         if (!option)
             return usageError(QStringLiteral("unknown option '%1'").arg(name));
 
-        const bool valueInline = name.size() < argument.size();
-        QString value;
-        if (valueInline) {
-            value = argument.mid(name.size() + 1);
-            // --check=SETTINGS names the file; the other flags take nothing.
-            if (!option->takesValue && option->option != Option::Check)
-                return usageError(QStringLiteral("option '%1' takes no value").arg(name));
-        } else if (option->takesValue) {
-            if (i + 1 >= arguments.size())
-                return usageError(QStringLiteral("option '%1' needs a value").arg(name));
-            value = arguments.at(++i);
-        }
+        const bool valueInline = token.valueInline;
+        const QString &value = token.value;
+        // --check=SETTINGS names the file; the other flags take nothing.
+        if (valueInline && !option->takesValue && option->option != Option::Check)
+            return usageError(QStringLiteral("option '%1' takes no value").arg(name));
+        if (token.valueMissing)
+            return usageError(QStringLiteral("option '%1' needs a value").arg(name));
 
         // A second value of a single-valued option would silently win over the
         // first, which a script may have meant.
@@ -270,6 +326,9 @@ CommandLine parseCommandLine(const QStringList &arguments)
                                                  "to 86400, not '%1'")
                                       .arg(value));
             break;
+        case Option::SkipRefused:
+            commandLine.skipRefused = true;
+            break;
         }
         if (action != CommandLineAction::OpenFiles) {
             if (commandLine.action != CommandLineAction::OpenFiles &&
@@ -344,6 +403,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
             return notWithCheck("--batch");
         if (commandLine.settleSeconds)
             return notWithCheck("--settle");
+        if (commandLine.skipRefused)
+            return notWithCheck("--skip-refused");
         if (!checkValue.isEmpty())
             operands.prepend(checkValue);
         if (operands.size() > 1)
@@ -378,40 +439,23 @@ CommandLine parseCommandLine(const QStringList &arguments)
 
 QString optionTakingArgument(const QStringList &arguments, qsizetype index)
 {
-    if (arguments.isEmpty() || !arguments.first().startsWith(QLatin1String("--")) ||
-        !findOption(optionName(arguments.first())))
+    if (!startsWithOption(arguments))
         return QString();
     bool check = false;
-    QString role;
-    bool optionsEnded = false;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments.at(i);
-        if (optionsEnded || !argument.startsWith(QLatin1Char('-')) ||
-            argument == QLatin1String("-")) {
-            if (i == index)
-                role = QStringLiteral("operand");
+    bool operand = false;
+    for (const Token &token : tokenise(arguments)) {
+        if (token.isOperand()) {
+            operand = operand || token.index == index;
             continue;
         }
-        if (argument == QLatin1String("--")) {
-            optionsEnded = true;
-            continue;
-        }
-        const QString name = optionName(argument);
-        const OptionName *option =
-            argument.startsWith(QLatin1String("--")) ? findOption(name) : nullptr;
-        if (!option)
+        if (!token.option)
             break;
-        check = check || option->option == Option::Check;
-        if (name.size() < argument.size()) {
-            if (i == index)
-                return name;
-        } else if (option->takesValue) {
-            if (++i == index)
-                return name;
-        }
+        check = check || token.option->option == Option::Check;
+        if ((token.valueInline && token.index == index) || token.valueIndex == index)
+            return token.name;
     }
     // The operands of --check name the settings file; anywhere else, files.
-    return role.isEmpty() || !check ? QString() : QStringLiteral("--check");
+    return operand && check ? QStringLiteral("--check") : QString();
 }
 
 QString usageText(const QStringList &settingsPlaces)
@@ -477,6 +521,11 @@ QString usageText(const QStringList &settingsPlaces)
                "  --settle SECONDS    hold back a series' newest file when it changed less\n"
                "                      than SECONDS ago, as still being written (default 10;\n"
                "                      0: never)\n"
+               "  --skip-refused      leave out the files whose lines cannot be passed on (a\n"
+               "                      line break, or a quote character that the template\n"
+               "                      puts around the name), each named on standard error,\n"
+               "                      and hand over the rest; without it one such file\n"
+               "                      refuses the batch\n"
                "  --                  end of the options: every later argument is a file\n"
                "  -h, --help          show this help and exit\n"
                "  --version           show the version and exit\n"
@@ -499,8 +548,8 @@ QString usageText(const QStringList &settingsPlaces)
            QStringLiteral(
                "\n"
                "Exit status:\n"
-               "  0   the window was closed, the files were handed over or printed, or\n"
-               "      --check found nothing\n"
+               "  0   the window was closed, the files were handed over or printed (with\n"
+               "      --skip-refused, the rest of them), or --check found nothing\n"
                "  1   --check found problems; the window cannot open for want of a display\n"
                "      (neither DISPLAY nor WAYLAND_DISPLAY is set); or this text could not\n"
                "      be written\n"
@@ -509,7 +558,7 @@ QString usageText(const QStringList &settingsPlaces)
                "  3   no settings file could be used, or it has no such profile\n"
                "  4   the hand-off was refused, for the reasons OK refuses it (nothing to\n"
                "      hand over, no program, a line that cannot be passed on, the session\n"
-               "      file cannot be written)\n"
+               "      file cannot be written); with --skip-refused, every file was left out\n"
                "  5   the program could not be started\n"
                "  6   the lines could not be written to standard output\n"
                "  10  Cancel was pressed\n");

@@ -57,7 +57,8 @@ struct CommandLine
     // --settle: a series' newest step changed less than this many seconds ago
     // is held back; null when not given (the default then holds).
     std::optional<int> settleSeconds;
-    QString error; // UsageError: one line, without the program's name
+    bool skipRefused = false; // --skip-refused
+    QString error;            // UsageError: one line, without the program's name
 };
 
 // `arguments` excludes the program name. When the first argument is one of the

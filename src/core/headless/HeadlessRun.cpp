@@ -27,6 +27,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -151,7 +152,8 @@ QString profileList(const QList<ExecutableProfile> &profiles)
                : QStringLiteral("its profiles are ") + labels.join(QStringLiteral(", "));
 }
 
-// The files of a run: the arguments, then each --files-from list in order.
+// The files of a run: the arguments, then each --files-from list in order;
+// false, said why, when a list cannot be read or a --folder is no folder.
 bool filesOfRun(const CommandLine &commandLine, const HeadlessContext &context, QStringList *files)
 {
     *files = commandLine.files;
@@ -178,6 +180,19 @@ bool filesOfRun(const CommandLine &commandLine, const HeadlessContext &context, 
             }
         }
         tell(QStringLiteral("can't read the file list %1: %2").arg(shown, error));
+        return false;
+    }
+    // A mistyped folder would otherwise give fewer files, or none, and no word.
+    for (const QString &folder : commandLine.folders) {
+        const QFileInfo info(QDir(context.currentDir).absoluteFilePath(folder));
+        if (info.isDir())
+            continue;
+        tell(QStringLiteral("--folder %1: %2")
+                 .arg(folder, !info.exists() && !info.isSymLink() ? QStringLiteral("no such folder")
+                              : info.isSymLink() && !info.exists()
+                                  ? QStringLiteral("it is a link to nothing")
+                              : info.isFile() ? QStringLiteral("it is a file, not a folder")
+                                              : QStringLiteral("it is not a folder")));
         return false;
     }
     return true;
@@ -411,6 +426,19 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
             return found;
     }
 
+    // The rows the plan refuses go, each told; the others keep their numbers.
+    if (commandLine.skipRefused) {
+        const QList<HandOffWarning> leftOut = leaveOutRefusedRows(request);
+        for (const HandOffWarning &warning : leftOut)
+            tell(QStringLiteral("left out: ") + warningText(warning));
+        const bool anyLeft = std::any_of(request.rows.cbegin(), request.rows.cend(),
+                                         [](const FileSnapshot &row) { return row.include; });
+        if (!leftOut.isEmpty() && !anyLeft) {
+            return refuse(QStringLiteral("Nothing to Hand Over"),
+                          QStringLiteral("Every file was left out: none is left to hand over."));
+        }
+    }
+
     // What OK would do, as the preview shows it.
     if (commandLine.action == CommandLineAction::DryRun) {
         const HandOffPreview preview =
@@ -576,6 +604,21 @@ QStringList namesIn(QByteArrayView list, bool nullSeparated, QStringConverter::E
 QStringList namesOfList(const QByteArray &list, bool nullSeparated, QString *error,
                         qsizetype maxNames)
 {
+    // What PowerShell's ">" writes: UTF-16, in either byte order, after its mark.
+    // Read as the same names in UTF-8, where a separator is the same byte.
+    const bool littleEndian = list.startsWith("\xFF\xFE");
+    if (littleEndian || list.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                               QStringConverter::Flag::Stateless);
+        const QString text = decoder.decode(QByteArrayView(list).sliced(2));
+        if (decoder.hasError()) {
+            *error = QStringLiteral("the list is UTF-16 but not valid as such: save it as UTF-8");
+            return {};
+        }
+        bool badEncoding = false;
+        return namesIn(text.toUtf8(), nullSeparated, QStringConverter::Utf8, maxNames, error,
+                       &badEncoding);
+    }
     // What editors and shells write today, whatever the system's code page; a
     // byte order mark in front is no part of the first name.
     const QByteArrayView utf8 =

@@ -1,6 +1,8 @@
 #include "FolderWalk.h"
 
+#include "intake/IntakeNames.h"
 #include "series/NaturalOrder.h"
+#include "system/Platform.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -72,6 +74,14 @@ QString passedOverText(const PassedOver &item)
         return QStringLiteral("%1: a link to nothing").arg(item.path);
     case PassedOver::NotAFile:
         return QStringLiteral("%1: not a regular file").arg(item.path);
+    case PassedOver::Undecodable:
+        return item.other.isEmpty()
+                   ? QStringLiteral("%1: the name is not valid in the system's encoding of file "
+                                    "names, so the program would get another name")
+                         .arg(item.path)
+                   : QStringLiteral("%1: a folder whose name is not valid in the system's "
+                                    "encoding of file names; nothing in it was added")
+                         .arg(item.path);
     case PassedOver::Limit:
         return QStringLiteral("%1: stopped after %2 files and folders; the rest was not read")
             .arg(item.path, item.other);
@@ -156,6 +166,19 @@ FolderWalk walkFolder(const QString &folder, const std::function<bool(const QStr
                     ++walk.unclaimed;
             } else {
                 walk.passedOver.append({PassedOver::NotAFile, entryPath, QString()});
+            }
+        }
+        // Qt's listing leaves these out: each is named, none is silently missing.
+        if (!walk.stopped) {
+            for (const Platform::UndecodableEntry &odd : Platform::undecodableEntries(path)) {
+                if (entries == entryLimit) {
+                    walk.stopped = true;
+                    break;
+                }
+                ++entries;
+                walk.passedOver.append({PassedOver::Undecodable,
+                                        childPath(path, shownBytes(odd.name)),
+                                        odd.isFolder ? QStringLiteral("folder") : QString()});
             }
         }
         const QStringList sortedSubfolders = sortedByName(subfolders);

@@ -36,6 +36,9 @@ struct PassedOver
         BrokenLink,   // a link to nothing
         NotAFile,     // a pipe, socket or device
         Limit,        // the walk stopped here, at the entry limit (other: the limit)
+        Undecodable,  // a name the file-name encoding cannot carry (path shows its
+                      // bytes as \xFF); other: "folder" for a folder, not walked
+
     };
     Reason reason;
     QString path;

@@ -4,6 +4,7 @@
 #include "recent/RecentRows.h"
 #include "system/BoundedRead.h"
 #include "system/FileError.h"
+#include "system/UserFiles.h"
 #include "xml/XmlText.h"
 #include "xml/XmlTree.h"
 
@@ -107,7 +108,7 @@ bool hasEntry(const QString &path)
 // instance on Windows from putting its new file in place.
 bool readWhole(const QString &path, QByteArray *bytes, QString *error)
 {
-    return readRegularFile(path, ReadLimit::documentBytes, bytes, error);
+    return UserFile::read(path, ReadLimit::documentBytes, bytes, error);
 }
 
 QString backupPath(const QString &path, int number)
@@ -193,7 +194,7 @@ RecentExecutablesWrite writeRecentExecutables(const QString &path,
         return result;
     }
 
-    const WholeFileSave saved = saveWholeFile(path, document);
+    const WholeFileSave saved = UserFile::save(path, document);
     result.saved = saved.saved;
     result.error = saved.error;
     result.mayPass = saved.mayPass;
@@ -273,7 +274,8 @@ RecentExecutablesFile RecentExecutablesStore::load()
         // Made under the lock: another instance may be making it, and saving its
         // first entry into it, at the same time.
         QLockFile lock(lockPath());
-        if (lock.tryLock(m_lockTimeoutMs) && !hasEntry(m_path))
+        if (UserFile::lockInTheWay(lockPath()).isEmpty() && lock.tryLock(m_lockTimeoutMs) &&
+            !hasEntry(m_path))
             writeRecentExecutables(m_path, store.recent);
         if (!hasEntry(m_path))
             return store;
@@ -306,8 +308,11 @@ QString RecentExecutablesStore::nextBackupPath() const
 RecentExecutablesUpdate RecentExecutablesStore::apply(const RecentChange &change)
 {
     RecentExecutablesUpdate update;
-    // An entry that no instance can hold is told at once, not after a wait.
-    update.error = lockFileInTheWay(lockPath());
+    // Neither the file nor its lock is written where something else holds the
+    // name; that is told at once, not after a wait.
+    update.error = UserFile::writeRefusal(m_path);
+    if (update.error.isEmpty())
+        update.error = UserFile::lockInTheWay(lockPath());
     if (!update.error.isEmpty())
         return update;
     QLockFile lock(lockPath());

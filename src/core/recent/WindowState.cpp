@@ -1,19 +1,78 @@
 #include "WindowState.h"
 
+#include "system/BoundedRead.h"
+#include "system/Platform.h"
+#include "system/UserFiles.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QSet>
 #include <QSettings>
+#include <QTemporaryFile>
 
 namespace {
 const QString profileKey = QStringLiteral("profile");
 const QString geometryKey = QStringLiteral("geometry");
 const QString pathKey = QStringLiteral("settingsFile");
+const QString groupingKey = QStringLiteral("series/group");
+
+// Far above what a few remembered choices take.
+constexpr qint64 stateBytes = 1024 * 1024;
+constexpr int lockTimeoutMs = 2000;
+
+// The state files whose trouble the user has been told of: once a run is enough.
+QSet<QString> &toldOf()
+{
+    static QSet<QString> paths;
+    return paths;
+}
+
+// The INI text as QSettings reads and writes it, on a private copy: QSettings
+// itself never opens the state file, which it would read however it blocks and
+// write through a link. The copy is made in the state file's folder, or where
+// that cannot be written (a read-only folder: state is still read), in the
+// system's temporary folder.
+class IniCopy
+{
+public:
+    explicit IniCopy(const QString &stateFile)
+        : m_file(QFileInfo(stateFile).absolutePath() + QStringLiteral("/.Dropvane.ini-XXXXXX"))
+    {}
+
+    bool make(const QByteArray &bytes, bool inFolderOnly)
+    {
+        if (!m_file.open()) {
+            if (inFolderOnly)
+                return false;
+            m_file.setFileTemplate(QDir::tempPath() + QStringLiteral("/Dropvane.ini-XXXXXX"));
+            if (!m_file.open())
+                return false;
+        }
+        const bool written = m_file.write(bytes) == bytes.size() && m_file.flush();
+        // Closed, so that QSettings may put its own file in its place (Windows
+        // renames no file that is open).
+        m_file.close();
+        return written;
+    }
+    QString path() const { return m_file.fileName(); }
+    QString errorString() const { return m_file.errorString(); }
+
+private:
+    QTemporaryFile m_file;
+};
+
 } // namespace
 
 WindowStateStore::WindowStateStore(const QString &stateFile, const QString &settingsPath)
     : m_stateFile(stateFile), m_settingsPath(QDir::cleanPath(settingsPath))
 {}
+
+QString WindowStateStore::pathIn(const QString &sessionDir)
+{
+    return QDir(sessionDir).filePath(QStringLiteral("Dropvane.ini"));
+}
 
 // One group per settings file: a hash of its path, which holds the path too
 // for a reader of the file.
@@ -26,25 +85,50 @@ QString WindowStateStore::group() const
                    .left(16));
 }
 
+bool WindowStateStore::readBytes(QByteArray *bytes, QString *why) const
+{
+    const Platform::Entry entry = Platform::entryAt(m_stateFile);
+    if (entry.kind == Platform::EntryKind::None)
+        return true;
+    QString error;
+    if (!UserFile::read(m_stateFile, stateBytes, bytes, &error)) {
+        // A FIFO or device in its place is refused without waiting on it.
+        if (!QFileInfo(m_stateFile).isFile()) {
+            *why = QStringLiteral("it is not a file");
+            return false;
+        }
+        // The reason as part of a sentence: "permission denied".
+        if (error.endsWith(QLatin1Char('.')))
+            error.chop(1);
+        *why = QStringLiteral("it cannot be read: ") + error.left(1).toLower() + error.mid(1);
+        return false;
+    }
+    return true;
+}
+
 RememberedWindow WindowStateStore::read(QString *problem) const
 {
     RememberedWindow remembered;
-    const QFileInfo file(m_stateFile);
-    if (!file.exists())
-        return remembered;
     const auto damaged = [&](const QString &why) {
         if (problem)
             *problem = QStringLiteral("the remembered window state in %1 is ignored: %2")
                            .arg(QDir::toNativeSeparators(m_stateFile), why);
         return RememberedWindow();
     };
-    if (!file.isFile())
-        return damaged(QStringLiteral("it is not a file"));
-    if (!file.isReadable())
-        return damaged(QStringLiteral("it cannot be read"));
-    const QSettings settings(m_stateFile, QSettings::IniFormat);
+    QByteArray bytes;
+    QString why;
+    if (!readBytes(&bytes, &why))
+        return damaged(why);
+    if (bytes.isEmpty())
+        return remembered;
+    IniCopy copy(m_stateFile);
+    if (!copy.make(bytes, false))
+        return damaged(QStringLiteral("no copy of it could be made to read: ") +
+                       copy.errorString());
+    const QSettings settings(copy.path(), QSettings::IniFormat);
     const QVariant profile = settings.value(group() + QLatin1Char('/') + profileKey);
     const QVariant geometry = settings.value(group() + QLatin1Char('/') + geometryKey);
+    remembered.grouping = settings.value(groupingKey).toBool();
     if (settings.status() != QSettings::NoError)
         return damaged(settings.status() == QSettings::AccessError
                            ? QStringLiteral("it cannot be read")
@@ -57,18 +141,113 @@ RememberedWindow WindowStateStore::read(QString *problem) const
     return remembered;
 }
 
-void WindowStateStore::rememberProfile(const QString &label)
+bool WindowStateStore::grouping() const
 {
-    QSettings settings(m_stateFile, QSettings::IniFormat);
-    settings.setValue(group() + QLatin1Char('/') + pathKey, m_settingsPath);
-    settings.setValue(group() + QLatin1Char('/') + profileKey, label);
+    QByteArray bytes;
+    QString why;
+    if (!readBytes(&bytes, &why) || bytes.isEmpty())
+        return false;
+    IniCopy copy(m_stateFile);
+    if (!copy.make(bytes, false))
+        return false;
+    return QSettings(copy.path(), QSettings::IniFormat).value(groupingKey).toBool();
 }
 
-void WindowStateStore::rememberGeometry(const QRect &geometry)
+QVariant WindowStateStore::value(const QString &key, bool perSettingsFile) const
 {
-    QSettings settings(m_stateFile, QSettings::IniFormat);
-    settings.setValue(group() + QLatin1Char('/') + pathKey, m_settingsPath);
-    settings.setValue(group() + QLatin1Char('/') + geometryKey, geometry);
+    QByteArray bytes;
+    QString why;
+    if (!readBytes(&bytes, &why) || bytes.isEmpty())
+        return QVariant();
+    IniCopy copy(m_stateFile);
+    if (!copy.make(bytes, false))
+        return QVariant();
+    return QSettings(copy.path(), QSettings::IniFormat)
+        .value(perSettingsFile ? group() + QLatin1Char('/') + key : key);
+}
+
+QString WindowStateStore::rememberValue(const QString &key, const QVariant &value,
+                                        bool perSettingsFile)
+{
+    return change([&](QSettings &settings) {
+        if (perSettingsFile) {
+            settings.setValue(group() + QLatin1Char('/') + pathKey, m_settingsPath);
+            settings.setValue(group() + QLatin1Char('/') + key, value);
+        } else {
+            settings.setValue(key, value);
+        }
+    });
+}
+
+QString WindowStateStore::change(const std::function<void(QSettings &)> &edit)
+{
+    const QString problem = changed(edit);
+    if (problem.isEmpty() || toldOf().contains(m_stateFile))
+        return QString();
+    toldOf().insert(m_stateFile);
+    return QStringLiteral("the window's state is not remembered this time: ") + problem;
+}
+
+QString WindowStateStore::changed(const std::function<void(QSettings &)> &edit)
+{
+    const QString shown = QDir::toNativeSeparators(m_stateFile);
+    QString problem = UserFile::writeRefusal(m_stateFile);
+    if (!problem.isEmpty())
+        return shown + QStringLiteral(": ") + problem;
+    // Two windows that store their state at once: each change is made to the
+    // file as it is, one after the other.
+    const QString lockPath = m_stateFile + QStringLiteral(".lock");
+    problem = UserFile::lockInTheWay(lockPath);
+    if (!problem.isEmpty())
+        return problem;
+    QLockFile lock(lockPath);
+    if (!lock.tryLock(lockTimeoutMs))
+        return lockFailure(lockPath, lock.error() == QLockFile::LockFailedError, lockTimeoutMs);
+    QByteArray bytes;
+    QString why;
+    // A file that cannot be read is written anew: it remembered nothing anyway.
+    readBytes(&bytes, &why);
+    IniCopy copy(m_stateFile);
+    if (!copy.make(bytes, true))
+        return QStringLiteral("cannot write in %1: %2")
+            .arg(QDir::toNativeSeparators(QFileInfo(m_stateFile).absolutePath()),
+                 copy.errorString());
+    {
+        QSettings settings(copy.path(), QSettings::IniFormat);
+        edit(settings);
+        settings.sync();
+        // A damaged file is written anew with what it could be read to hold.
+        if (settings.status() == QSettings::AccessError)
+            return QStringLiteral("cannot write %1").arg(QDir::toNativeSeparators(copy.path()));
+    }
+    QByteArray updated;
+    if (!readRegularFile(copy.path(), stateBytes, &updated, &why, false))
+        return why;
+    const WholeFileSave saved = UserFile::save(m_stateFile, updated);
+    if (!saved.saved)
+        return shown + QStringLiteral(": ") + saved.error;
+    return QString();
+}
+
+QString WindowStateStore::rememberProfile(const QString &label)
+{
+    return change([&](QSettings &settings) {
+        settings.setValue(group() + QLatin1Char('/') + pathKey, m_settingsPath);
+        settings.setValue(group() + QLatin1Char('/') + profileKey, label);
+    });
+}
+
+QString WindowStateStore::rememberGeometry(const QRect &geometry)
+{
+    return change([&](QSettings &settings) {
+        settings.setValue(group() + QLatin1Char('/') + pathKey, m_settingsPath);
+        settings.setValue(group() + QLatin1Char('/') + geometryKey, geometry);
+    });
+}
+
+QString WindowStateStore::rememberGrouping(bool on)
+{
+    return change([&](QSettings &settings) { settings.setValue(groupingKey, on); });
 }
 
 int rememberedProfileRow(const QStringList &labels, const QString &remembered, bool hostedMode)

@@ -77,14 +77,29 @@ static QString entryInTheWay(const QString &path)
     }
 }
 
+// Why the folder's parent is no place to make it: the per-user folder is made in
+// the home folder only, never with the folders above it (a mistyped USERPROFILE
+// would otherwise leave a tree of folders behind). Empty when it is a folder.
+static QString missingParent(const QString &path)
+{
+    const QString parent = QFileInfo(QDir(path).absolutePath()).absolutePath();
+    if (QFileInfo(parent).isDir())
+        return QString();
+    return QStringLiteral("%1 does not exist; Dropvane makes its own folder only in a folder "
+                          "that exists.")
+        .arg(QDir::toNativeSeparators(parent));
+}
+
 QString ensureFolder(const QString &path)
 {
     if (!QFileInfo(path).isDir()) {
-        const QString inTheWay = entryInTheWay(path);
-        if (!inTheWay.isEmpty())
-            return inTheWay;
+        QString problem = entryInTheWay(path);
+        if (problem.isEmpty())
+            problem = missingParent(path);
+        if (!problem.isEmpty())
+            return problem;
         std::error_code error;
-        std::filesystem::create_directories(QDir(path).filesystemAbsolutePath(), error);
+        std::filesystem::create_directory(QDir(path).filesystemAbsolutePath(), error);
         if (error)
             return QString::fromStdString(error.message());
         if (!QFileInfo(path).isDir())
@@ -99,16 +114,14 @@ QString ensureFolder(const QString &path)
 
 QString folderProblemWithoutWriting(const QString &path)
 {
-    const QString inTheWay = entryInTheWay(path);
-    if (!inTheWay.isEmpty())
-        return inTheWay;
+    QString problem = entryInTheWay(path);
+    if (problem.isEmpty() && !QFileInfo(path).isDir())
+        problem = missingParent(path);
+    if (!problem.isEmpty())
+        return problem;
     QString place = QDir(path).absolutePath();
-    while (!QFileInfo(place).isDir()) {
-        const QString parent = QFileInfo(place).dir().absolutePath();
-        if (parent == place)
-            return QString();
-        place = parent;
-    }
+    if (!QFileInfo(place).isDir())
+        place = QFileInfo(place).absolutePath();
     if (!QFileInfo(place).isWritable())
         return QStringLiteral("%1: Permission denied").arg(QDir::toNativeSeparators(place));
     return QString();

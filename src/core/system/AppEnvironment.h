@@ -20,14 +20,15 @@ QString userProfileFolder();
 // The per-user folder below a user profile folder, with a trailing "/".
 QString sessionFolderOf(const QString &userProfile);
 
-// Creates the folder and its missing parents (an existing folder is left alone)
-// and checks that files can be created in it. Empty text when all is well, else
+// Creates the folder when it is missing, in a parent folder that exists (never
+// the parents themselves; an existing folder is left alone), and checks that
+// files can be created in it. Empty text when all is well, else
 // the reason why not.
 QString ensureFolder(const QString &path);
 
 // Why ensureFolder() would fail, judged without creating or writing anything:
-// an entry in the way (see ensureFolder), or a folder to write in (the folder
-// itself, or the nearest one there is) whose permissions refuse this user. Empty
+// an entry in the way or a missing parent (see ensureFolder), or a folder to
+// write in (the folder itself, or its parent) whose permissions refuse this user. Empty
 // when it looks writable; a read-only file system shows only by trying.
 QString folderProblemWithoutWriting(const QString &path);
 

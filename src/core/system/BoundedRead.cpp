@@ -1,7 +1,8 @@
 #include "BoundedRead.h"
 
+#include "system/Platform.h"
+
 #include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -19,28 +20,12 @@ QString byteLimitText(qint64 limit)
                                  : QStringLiteral("%1 bytes").arg(limit);
 }
 
-bool readRegularFile(const QString &path, qint64 limit, QByteArray *bytes, QString *error)
+bool readRegularFile(const QString &path, qint64 limit, QByteArray *bytes, QString *error,
+                     bool followLinks)
 {
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        // Windows refuses to open a folder as "access denied", which points elsewhere.
-        *error = QStringLiteral("It is a folder, not a file.");
+    QFile file;
+    if (!Platform::openRegularFile(file, path, followLinks, error))
         return false;
-    }
-    if (info.exists() && !info.isFile()) {
-        *error = QStringLiteral("It is not a regular file.");
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    // Put in its place since the look.
-    if (file.isSequential()) {
-        *error = QStringLiteral("It is not a regular file.");
-        return false;
-    }
     if (file.size() > limit) {
         *error = tooLarge(limit);
         return false;

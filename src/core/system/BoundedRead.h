@@ -18,11 +18,12 @@ constexpr qsizetype listNames = 2000000;
 
 } // namespace ReadLimit
 
-// The bytes of the file at path, when it is a regular file (or a link to one) of
-// at most limit bytes. Nothing else is opened: a pipe would block the open or the
-// read for as long as no one writes to it, and a device may never end. error says
-// why not, for the user.
-bool readRegularFile(const QString &path, qint64 limit, QByteArray *bytes, QString *error);
+// The bytes of the file at path, when it is a regular file (or, where
+// followLinks, a link to one) of at most limit bytes. Nothing else is read, and
+// the open never waits: a pipe would block the open or the read for as long as no
+// one writes to it, and a device may never end. error says why not, for the user.
+bool readRegularFile(const QString &path, qint64 limit, QByteArray *bytes, QString *error,
+                     bool followLinks = true);
 
 // The bytes of an open stream up to its end, when they are at most limit; reading
 // stops as soon as there are more.

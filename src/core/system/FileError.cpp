@@ -1,5 +1,7 @@
 #include "FileError.h"
 
+#include "system/UserFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,20 +41,6 @@ WholeFileSave saveWholeFile(const QString &path, const QByteArray &content)
     return result;
 }
 
-QString lockFileInTheWay(const QString &path)
-{
-    const QFileInfo entry(path);
-    const QString shown = QDir::toNativeSeparators(path);
-    if (entry.isSymLink()) {
-        return QStringLiteral("the lock file %1 is a symbolic link (to %2), which no Dropvane "
-                              "makes; remove it")
-            .arg(shown, QDir::toNativeSeparators(entry.symLinkTarget()));
-    }
-    if (entry.isDir())
-        return QStringLiteral("the lock file %1 is a folder; remove it").arg(shown);
-    return QString();
-}
-
 QString lockFailure(const QString &path, bool held, int waitedMs)
 {
     const QString shown = QDir::toNativeSeparators(path);
@@ -62,7 +50,7 @@ QString lockFailure(const QString &path, bool held, int waitedMs)
             .arg(shown)
             .arg(waitedMs / 1000.0);
     }
-    const QString inTheWay = lockFileInTheWay(path);
+    const QString inTheWay = UserFile::lockInTheWay(path);
     if (!inTheWay.isEmpty())
         return inTheWay;
     QFile probe(path);

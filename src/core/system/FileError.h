@@ -29,11 +29,6 @@ struct WholeFileSave
 // the system's words.
 WholeFileSave saveWholeFile(const QString &path, const QByteArray &content);
 
-// Why no instance could ever take the lock file at path, or empty text when one
-// could: a folder, or a symbolic link (one that points nowhere included), holds
-// its name. Waiting for such an entry would be in vain.
-QString lockFileInTheWay(const QString &path);
-
 // Why a lock file could not be taken after a wait, for the user: held by
 // another instance (held true), or, when it could not be made, the system's
 // reason, found by trying to make it once more.

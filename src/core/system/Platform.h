@@ -5,6 +5,7 @@
 #include "system/StartPlace.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -63,6 +64,40 @@ struct EntryState
 // but its entries can be looked up, they are looked up one by one.
 QList<EntryState> folderEntries(const QString &folder, const QStringList &names);
 
+// What a directory entry is, looked at itself (a link is not followed).
+enum class EntryKind {
+    None, // no entry holds the name
+    File, // a regular file
+    Folder,
+    Link, // a symbolic link (or another reparse point), dangling or not
+    Fifo,
+    Device,
+    Other, // a socket, say
+};
+struct Entry
+{
+    EntryKind kind = EntryKind::None;
+    QString linkTarget; // for a link, where it points
+};
+Entry entryAt(const QString &path);
+
+// Opens the file at path for reading only when it is a regular file (through a
+// link only where followLinks), and never waits: a FIFO put in its place since a
+// look would block the open until someone writes to it. On failure, error says
+// why for the user.
+bool openRegularFile(QFile &file, const QString &path, bool followLinks, QString *error);
+
+// An entry of a folder whose name the file-name encoding cannot carry: read as
+// text it would name another entry, or none, so Qt's listings leave it out.
+struct UndecodableEntry
+{
+    QByteArray name;       // the name's bytes
+    bool isFolder = false; // a folder, or a link to one
+};
+// The entries of folder with such names, hidden ones (a leading dot) left out;
+// empty where names are text anyway (Windows) or the folder cannot be listed.
+QList<UndecodableEntry> undecodableEntries(const QString &folder);
+
 // How giving a file another name ended.
 enum class Renamed {
     Done,
@@ -76,8 +111,9 @@ enum class Renamed {
 // in the system's words.
 Renamed renameWithoutReplacing(const QString &from, const QString &to, QString *error);
 
-// While one lives, an interrupt (SIGINT) or a termination request (SIGTERM)
-// removes the file at path and ends the process with 128 plus the signal's
+// While one lives, an interrupt (SIGINT), a termination request (SIGTERM), a
+// hang-up (SIGHUP), a quit (SIGQUIT) or a broken pipe (SIGPIPE) removes the file
+// at path and ends the process with 128 plus the signal's
 // number, as shells report a program ended by it. Where there are no such
 // signals it does nothing.
 class RemovedOnInterrupt
@@ -101,6 +137,12 @@ bool systemEncoderReportsLosses();
 // folder and changes to the environment. Nothing waits for it to end.
 bool startDetached(const QString &program, const QStringList &arguments,
                    const QStringList &leftOut = {}, const StartPlace &place = {});
+
+// Why the system would refuse to run the executable file at path as a program
+// although it may be executed: its first bytes are neither a program's nor a
+// script's "#!" line. Empty when they are, or where the platform does not tell
+// programs by their first bytes.
+QString unrunnableContent(const QString &path);
 
 // Why the window cannot open here, in one line for the user (no display to
 // show it on); empty when it can, or when the platform cannot tell.

@@ -15,15 +15,12 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QMainWindow>
-#include <QSettings>
 
 #include <numeric>
 
 namespace {
 // How long the status line says what a folder gave.
 constexpr int folderReportShownMs = 15000;
-
-const QString groupingKey = QStringLiteral("series/group");
 } // namespace
 
 ListEdits::ListEdits(FileList *list, const Context &context, QMainWindow *window)
@@ -31,9 +28,8 @@ ListEdits::ListEdits(FileList *list, const Context &context, QMainWindow *window
 {
     setObjectName(QStringLiteral("listEdits"));
     m_list->setMoveRow([this](int step) { moveCurrentRow(step); });
-    m_list->setGrouping(QSettings(windowStateFile(m_context.sessionDir), QSettings::IniFormat)
-                            .value(groupingKey)
-                            .toBool());
+    m_list->setGrouping(
+        WindowStateStore(windowStateFile(m_context.sessionDir), QString()).grouping());
     m_list->setSettleSeconds(settleSecondsOf(windowStateFile(m_context.sessionDir)));
 }
 
@@ -178,8 +174,9 @@ void ListEdits::moveCurrentRow(int step)
 void ListEdits::setGrouping(bool on)
 {
     m_list->setGrouping(on);
-    QSettings settings(windowStateFile(m_context.sessionDir), QSettings::IniFormat);
-    settings.setValue(groupingKey, on);
+    tellNotRemembered(
+        m_window,
+        WindowStateStore(windowStateFile(m_context.sessionDir), QString()).rememberGrouping(on));
 }
 
 void ListEdits::groupSeries()

@@ -7,12 +7,25 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QScreen>
+#include <QStatusBar>
 #include <QWidget>
 
 QString windowStateFile(const QString &sessionDir)
 {
-    return sessionDir + QStringLiteral("Dropvane.ini");
+    return WindowStateStore::pathIn(sessionDir);
+}
+
+void tellNotRemembered(QWidget *window, const QString &problem)
+{
+    if (problem.isEmpty())
+        return;
+    Seam<StandardError>::current().write(programMessage(problem));
+    // As long as the status line says what a drop passed over.
+    constexpr int shownMs = 15000;
+    if (auto *mainWindow = qobject_cast<QMainWindow *>(window))
+        mainWindow->statusBar()->showMessage(problem, shownMs);
 }
 
 WindowPlace::WindowPlace(QWidget *window, const QString &sessionDir, const QString &settingsPath)
@@ -28,8 +41,9 @@ WindowPlace::WindowPlace(QWidget *window, const QString &sessionDir, const QStri
         Seam<StandardError>::current().write(programMessage(problem));
     m_timer.setSingleShot(true);
     m_timer.setInterval(400);
-    connect(&m_timer, &QTimer::timeout, this,
-            [this] { m_store->rememberGeometry(m_window->geometry()); });
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        tellNotRemembered(m_window, m_store->rememberGeometry(m_window->geometry()));
+    });
     window->installEventFilter(this);
 }
 
@@ -38,7 +52,7 @@ WindowPlace::~WindowPlace() = default;
 void WindowPlace::rememberProfile(const QString &label)
 {
     if (m_store)
-        m_store->rememberProfile(label);
+        tellNotRemembered(m_window, m_store->rememberProfile(label));
 }
 
 void WindowPlace::restore()
@@ -55,7 +69,7 @@ void WindowPlace::rememberNow()
 {
     if (m_timer.isActive()) {
         m_timer.stop();
-        m_store->rememberGeometry(m_window->geometry());
+        tellNotRemembered(m_window, m_store->rememberGeometry(m_window->geometry()));
     }
 }
 

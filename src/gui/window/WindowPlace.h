@@ -13,6 +13,11 @@ class QWidget;
 // folder (and each test's) has its own.
 QString windowStateFile(const QString &sessionDir);
 
+// Tells why a choice could not be remembered (what the state file's store
+// returned; it says so once a run), on standard error and in the window's
+// status line. Nothing for empty text.
+void tellNotRemembered(QWidget *window, const QString &problem);
+
 // What the window remembers per settings file (the profile last chosen, where
 // it stood), read once at start. The place is taken back where the window fits
 // a screen there is now, and written once the window has come to rest after a

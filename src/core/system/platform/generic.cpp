@@ -10,6 +10,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <iterator>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -148,10 +149,92 @@ QList<EntryState> folderEntries(const QString &folder, const QStringList &names)
     return states;
 }
 
+QList<UndecodableEntry> undecodableEntries(const QString &folder)
+{
+    QList<UndecodableEntry> found;
+    DIR *listing = opendir(QFile::encodeName(folder).constData());
+    if (!listing)
+        return found;
+    while (const dirent *entry = readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (name.startsWith('.') || QFile::encodeName(QFile::decodeName(name)) == name)
+            continue;
+        struct stat status;
+        const bool isFolder =
+            fstatat(dirfd(listing), entry->d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
+        found.append({name, isFolder});
+    }
+    closedir(listing);
+    return found;
+}
+
 // The system encoding is UTF-8 here, which carries every character but a lone
 // surrogate, and its encoder reports that one.
 bool systemEncoderReportsLosses()
 {
+    return true;
+}
+
+Entry entryAt(const QString &path)
+{
+    struct stat status;
+    if (path.isEmpty() || lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return Entry();
+    if (S_ISLNK(status.st_mode))
+        return {EntryKind::Link, QFile::symLinkTarget(path)};
+    if (S_ISREG(status.st_mode))
+        return {EntryKind::File, QString()};
+    if (S_ISDIR(status.st_mode))
+        return {EntryKind::Folder, QString()};
+    if (S_ISFIFO(status.st_mode))
+        return {EntryKind::Fifo, QString()};
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+        return {EntryKind::Device, QString()};
+    return {EntryKind::Other, QString()};
+}
+
+static QString notRegular(mode_t mode)
+{
+    // Words the user can act on; a folder is the one they are likely to have made.
+    return S_ISDIR(mode) ? QStringLiteral("It is a folder, not a file.")
+                         : QStringLiteral("It is not a regular file.");
+}
+
+bool openRegularFile(QFile &file, const QString &path, bool followLinks, QString *error)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    // Looked at before the open: opening a device may already do something.
+    struct stat status;
+    if ((followLinks ? stat(encoded.constData(), &status) : lstat(encoded.constData(), &status)) ==
+        0) {
+        if (!followLinks && S_ISLNK(status.st_mode)) {
+            *error = QStringLiteral("It is a symbolic link.");
+            return false;
+        }
+        if (!S_ISREG(status.st_mode)) {
+            *error = notRegular(status.st_mode);
+            return false;
+        }
+    }
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+                                                   (followLinks ? 0 : O_NOFOLLOW));
+    if (fd < 0) {
+        *error = !followLinks && errno == ELOOP ? QStringLiteral("It is a symbolic link.")
+                                                : qt_error_string(errno);
+        return false;
+    }
+    // Looked at again: something else may have taken the name since.
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        *error = notRegular(status.st_mode);
+        ::close(fd);
+        return false;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        *error = file.errorString();
+        ::close(fd);
+        return false;
+    }
     return true;
 }
 
@@ -187,8 +270,10 @@ namespace {
 // handlers are installed, cleared after they are restored.
 std::vector<char> removedPath;
 const char *volatile removedOnSignal = nullptr;
-struct sigaction previousInterrupt;
-struct sigaction previousTermination;
+// A hang-up (the ssh session closed) and a quit end the tool as a termination
+// does; a broken pipe cannot come from the file's write, but may be sent.
+constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+struct sigaction previousActions[std::size(endingSignals)];
 
 extern "C" void removeAndEnd(int signalNumber)
 {
@@ -206,16 +291,16 @@ RemovedOnInterrupt::RemovedOnInterrupt(const QString &path)
     struct sigaction action = {};
     action.sa_handler = removeAndEnd;
     sigemptyset(&action.sa_mask);
-    sigaddset(&action.sa_mask, SIGINT);
-    sigaddset(&action.sa_mask, SIGTERM);
-    sigaction(SIGINT, &action, &previousInterrupt);
-    sigaction(SIGTERM, &action, &previousTermination);
+    for (const int signalNumber : endingSignals)
+        sigaddset(&action.sa_mask, signalNumber);
+    for (size_t i = 0; i < std::size(endingSignals); ++i)
+        sigaction(endingSignals[i], &action, &previousActions[i]);
 }
 
 RemovedOnInterrupt::~RemovedOnInterrupt()
 {
-    sigaction(SIGINT, &previousInterrupt, nullptr);
-    sigaction(SIGTERM, &previousTermination, nullptr);
+    for (size_t i = 0; i < std::size(endingSignals); ++i)
+        sigaction(endingSignals[i], &previousActions[i], nullptr);
     removedOnSignal = nullptr;
 }
 
@@ -302,6 +387,22 @@ bool startDetached(const QString &program, const QStringList &arguments, const Q
         process.setWorkingDirectory(place.workingFolder);
     return process.startDetached();
 #endif
+}
+
+QString unrunnableContent(const QString &path)
+{
+    QFile file;
+    QString error;
+    if (!openRegularFile(file, path, true, &error))
+        return QString();
+    const QByteArray start = file.read(4);
+    // A script, or an ELF program; a program in another format (a wrapper the
+    // system was taught) is no mistake to point out.
+    if (start.size() < 4 || start.startsWith("#!") ||
+        start == "\x7f"
+                 "ELF")
+        return QString();
+    return QStringLiteral("it is not a program the system can run (a script needs a #! line)");
 }
 
 QString missingDisplay()

@@ -2,6 +2,7 @@
 #include "system/Process.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QSettings>
@@ -169,6 +170,54 @@ QList<EntryState> folderEntries(const QString &folder, const QStringList &names)
     return states;
 }
 
+Entry entryAt(const QString &path)
+{
+    const QString native = QDir::toNativeSeparators(path);
+    const DWORD attributes = path.isEmpty()
+                                 ? INVALID_FILE_ATTRIBUTES
+                                 : GetFileAttributesW(reinterpret_cast<LPCWSTR>(native.utf16()));
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return Entry();
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return {EntryKind::Link, QFileInfo(path).symLinkTarget()};
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return {EntryKind::Folder, QString()};
+    if (attributes & FILE_ATTRIBUTE_DEVICE)
+        return {EntryKind::Device, QString()};
+    return {EntryKind::File, QString()};
+}
+
+// Pipes live apart from files here (\\.\pipe\): a path in a folder opens a file.
+bool openRegularFile(QFile &file, const QString &path, bool followLinks, QString *error)
+{
+    const Entry entry = entryAt(path);
+    if (!followLinks && entry.kind == EntryKind::Link) {
+        *error = QStringLiteral("It is a symbolic link.");
+        return false;
+    }
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        // Windows refuses to open a folder as "access denied", which points elsewhere.
+        *error = QStringLiteral("It is a folder, not a file.");
+        return false;
+    }
+    if (info.exists() && !info.isFile()) {
+        *error = QStringLiteral("It is not a regular file.");
+        return false;
+    }
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    if (file.isSequential()) {
+        *error = QStringLiteral("It is not a regular file.");
+        file.close();
+        return false;
+    }
+    return true;
+}
+
 bool startDetached(const QString &program, const QStringList &arguments, const QStringList &leftOut,
                    const StartPlace &place)
 {
@@ -179,6 +228,12 @@ bool startDetached(const QString &program, const QStringList &arguments, const Q
     if (!place.workingFolder.isEmpty())
         process.setWorkingDirectory(QDir::toNativeSeparators(place.workingFolder));
     return process.startDetached();
+}
+
+// Names are UTF-16 here, as Qt reads them.
+QList<UndecodableEntry> undecodableEntries(const QString &)
+{
+    return {};
 }
 
 // A code page writes "?" or a look-alike ("a" for an "a" with a macron) for a
@@ -205,6 +260,12 @@ Renamed renameWithoutReplacing(const QString &from, const QString &to, QString *
 // temporary name keeps a partial file from passing for a session file.
 RemovedOnInterrupt::RemovedOnInterrupt(const QString &) {}
 RemovedOnInterrupt::~RemovedOnInterrupt() {}
+
+// Windows runs a file by its extension, not by its first bytes.
+QString unrunnableContent(const QString &)
+{
+    return QString();
+}
 
 // A Windows desktop is always there for a program started from it.
 QString missingDisplay()
