@@ -21,6 +21,7 @@
 #include "system/MappedDrives.h"
 #include "system/Platform.h"
 #include "system/Process.h"
+#include "system/StandardStreams.h"
 #include "system/Version.h"
 #include "window/DialogKeys.h"
 #include "window/PopupKeys.h"
@@ -117,7 +118,9 @@ Dropvane::Dropvane(QWidget *parent) : QMainWindow(parent), ui(new Ui::Dropvane)
     // The list by keyboard: Tab comes in from Cancel and goes on to the selector.
     fileList->setUpKeys(ui->BF_QPB_CancelButton, selector->firstWidget());
     showFocusFromTheStart(this);
-    statusBar()->addPermanentWidget(new SettingsStatus(settingsPath, settingsIssues, this));
+    auto *settingsStatus = new SettingsStatus(settingsPath, settingsIssues, this);
+    settingsStatus->markFirst(hostedProfileProblem(settingsPath, profiles, hostedMode));
+    statusBar()->addPermanentWidget(settingsStatus);
     statusBar()->setSizeGripEnabled(true);
     fitToScreenOnFirstShow(this);
 
@@ -354,6 +357,10 @@ int Dropvane::AcceptButton()
 {
     // The host always works with the first profile, which must be its own.
     if (const std::optional<HandOffWarning> refusal = hostedProfileRefusal(profiles, hostedMode)) {
+        // The host's log says what the box cannot tell it.
+        Seam<StandardError>::current().write(
+            QStringLiteral("dropvane: ") +
+            hostedProfileProblem(settingsPath, profiles, hostedMode) + QLatin1Char('\n'));
         showWarning(refusal->title, refusal->text);
         Seam<ProcessExit>::current().exit(0);
         return 0;

@@ -30,10 +30,13 @@ results=$E2E_TMP/results
 mkdir "$results"
 started=$SECONDS
 SETTINGS=$SAMPLE
-(cd "$results" && CLIENTS_INPUT=$E2E_TMP/list clients_run --run \
-    --profile "Cluster job array (Slurm)" --exe "$(command -v sbatch)" --series --files-from -)
-# The subshell's outputs: the last ones made.
-APP_OUT=$(ls -t "$E2E_TMP"/out.* | head -n 1) APP_ERR=$(ls -t "$E2E_TMP"/err.* | head -n 1)
+# Started from the results folder: the tasks write their outputs where the
+# user started Dropvane.
+cd "$results" || exit 1
+CLIENTS_INPUT=$E2E_TMP/list clients_run --run --profile "Cluster job array (Slurm)" \
+    --exe "$(command -v sbatch)" --series --files-from -
+cd "$E2E_TMP" || exit 1
+[[ $APP_CODE == 0 ]] || fail "exit code $APP_CODE"
 submitted() { grep -q '^Submitted batch job [0-9]*$' "$APP_OUT"; }
 clients_wait 60 "sbatch to accept the script" submitted
 job=$(sed -n 's/^Submitted batch job \([0-9]*\)$/\1/p' "$APP_OUT")

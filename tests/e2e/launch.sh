@@ -134,6 +134,8 @@ app_keys space
 app_close_box "Problem Finding Keldra Settings"
 app_expect_exit 0
 [[ ! -s $APP_OUT ]] || fail "printed: $(cat "$APP_OUT")"
+grep -qF "dropvane: hosted mode uses the first profile of $SETTINGS, \"Viewer\"" "$APP_ERR" ||
+    fail "standard error: $(cat "$APP_ERR")"
 e2e_log "ok: hosted mode without its profile"
 
 e2e_case "a program that cannot start"

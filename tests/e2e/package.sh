@@ -54,6 +54,20 @@ grep -qx 'Icon=dropvane' "$share/applications/dropvane.desktop" || fail "desktop
 zcat "$share/man/man1/dropvane.1.gz" | grep -q '^\.SH EXIT STATUS' || fail "man page has no exit status section"
 e2e_log "ok: layout"
 
+# The placeholders as the code declares them, so one added there and not
+# described fails here.
+e2e_case "man page and sample name every placeholder"
+format_header=$(dirname "$0")/../../src/core/settings/SettingsFormat.h
+mapfile -t placeholders < <(grep -o 'QStringLiteral("~[^"]*~")' "$format_header" | cut -d'"' -f2)
+((${#placeholders[@]} >= 4)) || fail "no placeholders found in $format_header"
+zcat "$share/man/man1/dropvane.1.gz" >"$E2E_TMP/man"
+for placeholder in "${placeholders[@]}"; do
+    grep -qF -- "$placeholder" "$E2E_TMP/man" || fail "the man page does not describe $placeholder"
+    grep -qF -- "$placeholder" "$share/dropvane/Setting.xml" ||
+        fail "the sample settings' comment does not describe $placeholder"
+done
+e2e_log "ok: ${#placeholders[@]} placeholders"
+
 e2e_case "validators"
 report=$(desktop-file-validate "$share/applications/dropvane.desktop" 2>&1)
 [[ $? == 0 && -z $report ]] || fail "desktop-file-validate: $report"

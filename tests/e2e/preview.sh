@@ -9,11 +9,13 @@ title="Preview: $label"
 
 # Every entry of the per-user folder with its size, time and checksum, but the
 # window's remembered place and choices, which it writes as it comes to rest
-# (and so the folder's own time).
+# (with its lock and its copy beside it, and so the folder's own time).
 folder_state()
 {
-    (cd "$HOME/.dvn" && find . -mindepth 1 ! -name Dropvane.ini -printf '%p %s %T@\n' | sort &&
-        find . -type f ! -name Dropvane.ini -exec md5sum {} + | sort)
+    (cd "$HOME/.dvn" &&
+        find . -mindepth 1 ! -name 'Dropvane.ini*' ! -name '.Dropvane.ini*' -printf '%p %s %T@\n' |
+        sort &&
+        find . -type f ! -name 'Dropvane.ini*' ! -name '.Dropvane.ini*' -exec md5sum {} + | sort)
 }
 preview_shown() { app_window_titled "$title" >/dev/null; }
 preview_gone() { ! preview_shown; }

@@ -7,6 +7,7 @@
 // In the row byte, bit 0 leaves the file out, bits 1 to 4 switch on "Dis",
 // "Fun", "Vec" and "Ten", bit 5 reads the name as UTF-16 (so that unpaired
 // surrogates come in too), and the rest picks the type among the declared ones.
+#include "FuzzNames.h"
 #include "handoff/CommandAssembly.h"
 #include "handoff/SessionFile.h"
 #include "settings/Settings.h"
@@ -19,15 +20,6 @@ namespace {
 
 // A few profiles are enough to reach every path, and keep each input quick.
 constexpr int maxProfiles = 4;
-
-QString nameFrom(const QByteArray &bytes, bool utf16)
-{
-    if (!utf16)
-        return QString::fromUtf8(bytes);
-    QString name(bytes.size() / 2, Qt::Uninitialized);
-    std::memcpy(name.data(), bytes.constData(), size_t(name.size()) * 2);
-    return name;
-}
 
 } // namespace
 

@@ -6,6 +6,7 @@
 // a line. Flag bit 0 takes the patterns as the settings write them ("*.png"),
 // else as expressions; bit 1 reads the names as UTF-16 (so that unpaired
 // surrogates come in too).
+#include "FuzzNames.h"
 #include "settings/FileTypeDetector.h"
 #include "settings/Settings.h"
 
@@ -14,19 +15,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-
-namespace {
-
-QString nameFrom(const QByteArray &bytes, bool utf16)
-{
-    if (!utf16)
-        return QString::fromUtf8(bytes);
-    QString name(bytes.size() / 2, Qt::Uninitialized);
-    std::memcpy(name.data(), bytes.constData(), size_t(name.size()) * 2);
-    return name;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -9,6 +9,10 @@ or busy machine cannot fail it:
 
   - files named on the command line (1,000 and 10,000), offscreen: the first
     paint, and the moment every row is made (through the paintprobe library);
+    and 4,000 and 40,000, where rows made in slices that stopped growing would
+    show;
+  - Clear List and Group Series on those 1,000 and 10,000 rows, once every row
+    is made: deleting rows must not cost the square of the rows;
   - --print with 10,000 and 100,000 names on standard input, start to end;
   - settings with 1,000 and 10,000 profiles, start to first paint.
 
@@ -28,6 +32,7 @@ import time
 
 PAINTED = re.compile(r"paintprobe: shown_ms=\S+ painted_ms=(\S+)")
 BUILT = re.compile(r"paintprobe: built_ms=(\S+)")
+TRIGGERED = re.compile(r"paintprobe: triggered_ms=(\S+)")
 EXTENSIONS = ["png", "txt", "sca", "exr", "bin"]
 
 
@@ -127,6 +132,16 @@ def main():
             built = probed(stderr, BUILT) if "built_ms" in stderr else painted
             return {"first paint": painted, "every row made": built}
 
+        def triggered(action):
+            def measure(count, timeout):
+                # A user folder of its own: the window remembers that it groups.
+                user = tempfile.mkdtemp(dir=scratch)
+                _, stderr = run([args.dropvane] + names(count),
+                                dict(window, PAINTPROBE_TRIGGER=action, USERPROFILE=user),
+                                timeout)
+                return {action: probed(stderr, TRIGGERED)}
+            return measure
+
         lists = {}
 
         def printed(count, timeout):
@@ -149,6 +164,11 @@ def main():
 
         results = [
             compare("files on the command line", files, (1000, 10000), args.runs, args.limit),
+            compare("files on the command line", files, (4000, 40000), args.runs, args.limit),
+            compare("Clear List", triggered("actionClearList"), (1000, 10000), args.runs,
+                    args.limit),
+            compare("Group Series", triggered("actionGroupSeries"), (1000, 10000), args.runs,
+                    args.limit),
             compare("--print", printed, (10000, 100000), args.runs, args.limit),
             compare("profiles", profiles, (1000, 10000), args.runs, args.limit),
         ]

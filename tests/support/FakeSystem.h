@@ -5,6 +5,7 @@
 
 #include "CoreFakes.h"
 #include "dialogs/Dialogs.h"
+#include "dialogs/Questions.h"
 #include "handoff/HandOffPreview.h"
 
 #include <QQueue>
@@ -61,6 +62,28 @@ public:
     QList<SaveFileRequest> saveRequests;
 };
 
+struct AskedQuestion
+{
+    QString title;
+    QString text;
+    QStringList buttons;
+};
+
+// Answers with the queued button indices; with none queued, as Escape does (the
+// last button).
+class AnsweringQuestions : public Questions
+{
+public:
+    int ask(QWidget *, const QString &title, const QString &text,
+            const QStringList &buttons) override
+    {
+        asked.append({title, text, buttons});
+        return answers.isEmpty() ? int(buttons.size()) - 1 : answers.dequeue();
+    }
+    QQueue<int> answers;
+    QList<AskedQuestion> asked;
+};
+
 // Records what each preview would have shown, and closes it at once.
 class RecordingPreviewDialogs : public PreviewDialogs
 {
@@ -81,9 +104,11 @@ public:
     AnsweringMessageBoxes messageBoxes;
     AnsweringFileDialogs fileDialogs;
     RecordingPreviewDialogs previews;
+    AnsweringQuestions questions;
 
 private:
     ScopedSeam<MessageBoxes> m_messageBoxes{&messageBoxes};
     ScopedSeam<FileDialogs> m_fileDialogs{&fileDialogs};
     ScopedSeam<PreviewDialogs> m_previews{&previews};
+    ScopedSeam<Questions> m_questions{&questions};
 };

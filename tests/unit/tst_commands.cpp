@@ -38,6 +38,8 @@ private slots:
     void assemble();
     void quoteCharacterInAName_data();
     void quoteCharacterInAName();
+    void quoteCharacterInASeries_data();
+    void quoteCharacterInASeries();
 };
 
 void TestCommands::assemble_data()
@@ -191,6 +193,8 @@ void TestCommands::quoteCharacterInAName_data()
                                                   << "/w/a\"b/c.txt" << folder;
     QTest::newRow("quotes from the interface text count") << "open ~int~"
                                                           << "/w/a\"b.txt" << name;
+    QTest::newRow("a quoted folder and name") << "open \"~dir~/~file~\""
+                                              << "/w/a\"b.txt" << name;
     // A concat list's file '~file~': a ' would end the name there.
     QTest::newRow("a single-quoted name with a single quote") << "file '~file~'"
                                                               << "/w/it's frame.png" << nameSingle;
@@ -204,7 +208,10 @@ void TestCommands::quoteCharacterInAName_data()
     QTest::newRow("a single quote inside double quotes is a plain character")
         << "echo \"it's ~file~\""
         << "/w/a\"b.txt" << name;
-    QTest::newRow("a double quote inside single quotes is a plain character")
+    QTest::newRow("an apostrophe before a double-quoted name: a \" still ends it")
+        << "echo don't \"~file~\""
+        << "/w/a\"b.txt" << name;
+    QTest::newRow("inside single quotes a ' in the name still ends it")
         << "echo 'say \" ~file~'"
         << "/w/it's.txt" << nameSingle;
 }
@@ -222,6 +229,36 @@ void TestCommands::quoteCharacterInAName()
     QCOMPARE(found.problem, problem);
     // A file left out gives no line to break.
     QCOMPARE(quotingProblem(profile, {fileRow(path, "Scene", "dis,fun", false)}).file, -1);
+}
+
+void TestCommands::quoteCharacterInASeries_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("the pattern, quoted") << "a"
+                                         << "load \"~pattern~\"" << true;
+    QTest::newRow("the last file, quoted") << "a"
+                                           << "load \"~last~\"" << true;
+    QTest::newRow("the count, quoted: no name in it") << "a"
+                                                      << "n \"~count~\"" << false;
+    // A category switched off for the row gives no line, so nothing to break.
+    QTest::newRow("a template switched off") << "b_vec"
+                                             << "load \"~file~\"" << false;
+    QTest::newRow("a template switched on") << "b_dis"
+                                            << "load \"~file~\"" << true;
+}
+
+void TestCommands::quoteCharacterInASeries()
+{
+    QFETCH(QString, tag);
+    QFETCH(QString, line);
+    QFETCH(bool, refused);
+    const ExecutableProfile profile = profileWith({{tag, line}});
+    const FileSnapshot row = seriesRow({"/w/a\"b_1.vtu", "/w/a\"b_2.vtu", "/w/a\"b_3.vtu"});
+    QCOMPARE(quotingProblem(profile, {fileRow("/w/plain.txt", "Scene"), row}).file,
+             refused ? 1 : -1);
 }
 
 QTEST_APPLESS_MAIN(TestCommands)

@@ -16,6 +16,8 @@ private slots:
     void dropActionFor();
     void firstDialogFolder_data();
     void firstDialogFolder();
+    void folderDialogFolder_data();
+    void folderDialogFolder();
     void fileDialogStart_data();
     void fileDialogStart();
 };
@@ -123,6 +125,32 @@ void TestFileIntake::firstDialogFolder()
     QFETCH(QString, expected);
 
     QCOMPARE(::firstDialogFolder(working, "/usr/bin", "/home/jo"), expected);
+}
+
+void TestFileIntake::folderDialogFolder_data()
+{
+    QTest::addColumn<QString>("added");
+    QTest::addColumn<QString>("expected");
+
+    // The last folder used is /home/jo/notes.
+    QTest::newRow("none added yet: the last folder used") << ""
+                                                          << "/home/jo/notes";
+    QTest::newRow("beside the folder added") << "/data/runs/run1"
+                                             << "/data/runs";
+    QTest::newRow("with a trailing slash") << "/data/runs/run2/"
+                                           << "/data/runs";
+    QTest::newRow("the root stays the root") << "/"
+                                             << "/";
+    QTest::newRow("a folder at the root") << "/data"
+                                          << "/";
+    QTest::newRow("a drive's folder") << "C:/data"
+                                      << "C:/";
+}
+
+void TestFileIntake::folderDialogFolder()
+{
+    QFETCH(QString, added);
+    QTEST(::folderDialogFolder(added, "/home/jo/notes"), "expected");
 }
 
 void TestFileIntake::fileDialogStart_data()

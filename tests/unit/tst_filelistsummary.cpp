@@ -9,6 +9,8 @@ class TestFileListSummary : public QObject
 
 private slots:
     void countsAndMarks();
+    void seriesRowsCountTheirFiles_data();
+    void seriesRowsCountTheirFiles();
     void texts_data();
     void texts();
 };
@@ -53,6 +55,44 @@ void TestFileListSummary::countsAndMarks()
              QString("Profile Scenes has no command for type Text: this file adds no line"));
     QCOMPARE(withoutCommandsMark(&profile, "Scene"), QString());
     QCOMPARE(withoutCommandsMark(nullptr, "Text"), QString());
+}
+
+// Rows as the title has always counted them, and the files beside them once a
+// row stands for a series.
+void TestFileListSummary::seriesRowsCountTheirFiles_data()
+{
+    QTest::addColumn<QList<int>>("sizes"); // files per row; 0: a plain row
+    QTest::addColumn<QList<bool>>("included");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("plain rows") << QList<int>{0, 0} << QList<bool>{true, false}
+                                << "Selected Files : 2, 1 included";
+    QTest::newRow("one series") << QList<int>{98} << QList<bool>{true}
+                                << "Selected Files : 1, 1 included (98 files)";
+    QTest::newRow("a series and a file") << QList<int>{98, 0} << QList<bool>{true, true}
+                                         << "Selected Files : 2, 2 included (99 files)";
+    QTest::newRow("a series left out") << QList<int>{98, 0, 50} << QList<bool>{false, true, true}
+                                       << "Selected Files : 3, 2 included (149 files, 51 included)";
+    QTest::newRow("every series left out")
+        << QList<int>{2} << QList<bool>{false}
+        << "Selected Files : 1, 0 included (2 files, 0 included)";
+}
+
+void TestFileListSummary::seriesRowsCountTheirFiles()
+{
+    QFETCH(QList<int>, sizes);
+    QFETCH(QList<bool>, included);
+    QList<FileSnapshot> rows(sizes.size());
+    for (int i = 0; i < sizes.size(); ++i) {
+        rows[i].include = included.at(i);
+        if (sizes.at(i) > 0) {
+            auto series = std::make_shared<FileGroup>();
+            for (int member = 0; member < sizes.at(i); ++member)
+                series->members.append(member);
+            rows[i].series = series;
+        }
+    }
+    QTEST(fileListTitle(summarizeFileList(rows, nullptr)), "title");
 }
 
 void TestFileListSummary::texts_data()

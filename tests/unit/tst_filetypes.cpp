@@ -114,6 +114,16 @@ void TestFileTypes::detect_data()
     QTest::newRow("question mark: at most one character")
         << fromExtensions({{"Image", "img?.png"}}) << "img.png"
         << "Image";
+    // The longest key the wildcard matcher takes, and one token more, which the
+    // engine searches: neither matches every name.
+    const PatternTable longest = fromExtensions({{"Long", QString(62, 'a') + "?"}});
+    QTest::newRow("a wildcard key of 63 tokens") << longest << QString(63, 'a') << "Long";
+    QTest::newRow("a wildcard key of 63 tokens, another name") << longest << "b.txt"
+                                                               << "Automatic";
+    const PatternTable longer = fromExtensions({{"Long", QString(63, 'a') + "?"}});
+    QTest::newRow("a key of 64 tokens") << longer << QString(64, 'a') << "Long";
+    QTest::newRow("a key of 64 tokens, another name") << longer << "b.txt"
+                                                      << "Automatic";
 }
 
 void TestFileTypes::detect()
@@ -222,13 +232,17 @@ void TestFileTypes::wildcardKeysAnswerAsTheEngine_data()
     QTest::newRow("Latin-1 letters") << QString::fromUtf8("ÀxB.Ab");
     QTest::newRow("many a") << QString(80, 'a') + "b";
     QTest::newRow("many a, no b") << QString(80, 'a') + "c";
+    QTest::newRow("capitals in the pattern, small in the name") << "x.abx";
+    QTest::newRow("capitals in the pattern and the name") << "x.ABx";
+    QTest::newRow("a camera's name") << "IMG_0001.JPG";
+    QTest::newRow("a camera's name, small") << "img_0001.jpg";
 }
 
 void TestFileTypes::wildcardKeysAnswerAsTheEngine()
 {
     QFETCH(QString, name);
-    const QStringList patterns{"img?.png", "*.tar*gz",   "a?b",    "*k*s*", "k?s",
-                               "x?y?z",    "*a*a*a*a*b", "a**b??", "?a?b",  "*.A?x"};
+    const QStringList patterns{"img?.png",   "*.tar*gz", "a?b",  "*k*s*", "k?s",      "x?y?z",
+                               "*a*a*a*a*b", "a**b??",   "?a?b", "*.A?x", "IMG_*.JPG"};
     for (const QString &pattern : patterns) {
         const QString key = patternToRegularExpression(pattern);
         QVERIFY2(!FileTypeDetector::plainText(key) && FileTypeDetector::wildcards(key),

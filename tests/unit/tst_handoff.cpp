@@ -483,7 +483,11 @@ void TestHandOff::theSystemStartsTheProgramDetached()
     // process and session, the last when all else is there.
     const QString script = "out=$1; shift; printf '%s\\0' \"$@\" > \"$out.arguments\"; "
                            "env > \"$out.environment\"; "
-                           "grep -E '^Sig(Blk|Ign):' /proc/$$/status > \"$out.signals\"; "
+                           // Read by the shell itself: while it forks a command, it
+                           // blocks every signal for a moment.
+                           "while read -r key value; do case $key in SigBlk:|SigIgn:) "
+                           "printf '%s\\t%s\\n' \"$key\" \"$value\";; esac; "
+                           "done < /proc/$$/status > \"$out.signals\"; "
                            "read -r pid name state parent group session rest < /proc/$$/stat; "
                            "echo \"$$ $session\" > \"$out.part\" && mv \"$out.part\" \"$out\"";
     const QStringList words{

@@ -5,6 +5,7 @@
 #include "headless/HeadlessRun.h"
 #include "settings/Settings.h"
 #include "system/Platform.h"
+#include "system/Reason.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -97,12 +98,13 @@ QStringList onThisSystem(const QString &workDir, QStringList lines)
 }
 
 // What this system says of a file to read that is not there.
+// As a message ends in it (Windows' own words close with a full stop).
 QString missingFileError()
 {
     QTemporaryDir dir;
     QFile file(dir.filePath("missing"));
     file.open(QIODevice::ReadOnly);
-    return file.errorString();
+    return reasonClause(file.errorString());
 }
 
 // The per-user folder's files and their bytes.
@@ -612,9 +614,6 @@ void TestHeadless::skipRefusedHandsOverTheRest()
     <CMD><ARG line="~file~"/></CMD>
   </EXE>
 </R>)");
-    // Files that exist, so that no warning of missing ones comes between.
-    for (const QString &file : files)
-        TestEnvironment::writeFile(QDir(m_workDir).filePath(file), "");
     QCOMPARE(run(arguments + files), code);
     const QStringList expected = onThisSystem(m_workDir, lines);
     if (arguments.first() == "--print") {
@@ -630,7 +629,13 @@ void TestHeadless::skipRefusedHandsOverTheRest()
     QStringList told;
     for (const QString &line : onThisSystem(m_workDir, leftOut))
         told.append("dropvane: " + line);
-    QCOMPARE(errorsBesideMissingFiles(), told.isEmpty() ? QString() : told.join('\n') + '\n');
+    // Besides the warning of missing files: the names are not made, as a Windows
+    // name holds no line break.
+    QStringList said = m_system->standardError.text.split('\n', Qt::SkipEmptyParts);
+    said.removeIf([](const QString &line) {
+        return !line.startsWith("dropvane: ") || line.startsWith("dropvane: warning: ");
+    });
+    QCOMPARE(said, told);
 }
 
 void TestHeadless::check_data()
@@ -649,17 +654,17 @@ void TestHeadless::check_data()
     QTest::newRow("not well-formed")
         << QStringList{"--check", "broken.xml"} << 1
         << "broken.xml:3: the file is not well-formed XML (column 4: Opening and ending tag "
-           "mismatch.); nothing after this point is read"
+           "mismatch); nothing after this point is read"
         << QString();
     QTest::newRow("the settings in use, not well-formed")
         << QStringList{"--check"} << 1
-        << "S:3: the file is not well-formed XML (column 4: Opening and ending tag mismatch.); "
+        << "S:3: the file is not well-formed XML (column 4: Opening and ending tag mismatch); "
            "nothing after this point is read"
         << QString();
     QTest::newRow("a missing file") << QStringList{"--check", "missing.xml"} << 2 << QString()
                                     << "can't read missing.xml: " + missingFileError();
     QTest::newRow("a folder") << QStringList{"--check", "."} << 2 << QString()
-                              << "can't read .: It is a folder, not a file.";
+                              << "can't read .: It is a folder, not a file\n";
     QTest::newRow("no settings in use")
         << QStringList{"--check"} << 3 << QString()
         << "no settings file could be read"; // the code --print gives
@@ -708,6 +713,16 @@ void TestHeadless::missingFilesAreSaid()
                  QDir::toNativeSeparators(m_workDir + "/a.txt") + ", "),
              qPrintable(m_system->standardError.text));
     QVERIFY(m_system->standardError.text.endsWith("c.txt and 1 more\n"));
+
+    // A name's line break is shown escaped: the warning stays one line.
+    m_system->standardError.text.clear();
+    run({"--print", "two\nlines.txt"}); // the line break itself is refused
+    const QStringList told = m_system->standardError.text.split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(told.first().endsWith("all the same: " +
+                                   QDir::toNativeSeparators(m_workDir + "/two\\x0Alines.txt")),
+             qPrintable(m_system->standardError.text));
+    for (const QString &line : told)
+        QVERIFY2(line.startsWith("dropvane: "), qPrintable(line));
 }
 
 void TestHeadless::foldersSortAndSeries_data()
@@ -728,6 +743,22 @@ void TestHeadless::foldersSortAndSeries_data()
                        "file W/run/res_1.vtu 2",  "file W/run/res_2.vtu 3",
                        "file W/run/res_10.vtu 4", "file W/run/x.vtu 5",
                        "file W/run/sub/y.vtu 6"};
+    QTest::newRow("named files before the --folder files")
+        << QStringList{"--print", "--profile", "Files", "--folder", "run", "z.vtu"}
+        << QStringList{"file W/z.vtu 0",         "file W/run/res_1.vtu 1",
+                       "file W/run/res_2.vtu 2", "file W/run/res_10.vtu 3",
+                       "file W/run/x.vtu 4",     "file W/run/sub/y.vtu 5"};
+    QTest::newRow("--sort name: by name, not by folder")
+        << QStringList{"--print", "--profile", "Files", "--sort", "name",
+                       "z.vtu",   "--folder",  "run",   "a.vtu"}
+        << QStringList{"file W/a.vtu 0",         "file W/run/res_1.vtu 1",
+                       "file W/run/res_2.vtu 2", "file W/run/res_10.vtu 3",
+                       "file W/run/x.vtu 4",     "file W/run/sub/y.vtu 5",
+                       "file W/z.vtu 6"};
+    QTest::newRow("--series: a single file named first stays first")
+        << QStringList{"--print", "--profile", "Series", "--series", "x2.vtu", "--folder", "run"}
+        << QStringList{"view W/x2.vtu 2-2 1", "view W/run/res_#.vtu 1-10 3", "view W/run/x.vtu - 1",
+                       "view W/run/sub/y.vtu - 1"};
     QTest::newRow("--series: today's placeholders give a line per file")
         << QStringList{"--print", "--profile", "Files", "--series", "r2.vtu", "a.vtu", "r1.vtu"}
         << QStringList{"file W/r1.vtu 0", "file W/r2.vtu 1", "file W/a.vtu 2"};
@@ -980,7 +1011,7 @@ void TestHeadless::filesThatAreNoRegularFilesOrTooLarge_data()
     QTest::addColumn<QString>("message");
 
     const QStringList run{"--run", "--profile", "Session", "a.txt"};
-    const QString pipe = "It is not a regular file.";
+    const QString pipe = "It is not a regular file";
 #ifdef Q_OS_UNIX
     // A pipe blocks the open until someone writes; a device may never end.
     QTest::newRow("--files-from an endless device")
@@ -993,25 +1024,25 @@ void TestHeadless::filesThatAreNoRegularFilesOrTooLarge_data()
         << QStringList{"--check", "/dev/zero"} << QString() << 2 << "can't read /dev/zero: " + pipe;
     QTest::newRow("--check a pipe")
         << QStringList{"--check", "fifo"} << QString() << 2 << "can't read fifo: " + pipe;
-    QTest::newRow("settings at an endless device")
-        << QStringList{"--print", "a.txt"} << "/dev/zero" << 3 << "Can't Open : /dev/zero\n" + pipe;
+    QTest::newRow("settings at an endless device") << QStringList{"--print", "a.txt"} << "/dev/zero"
+                                                   << 3 << "Can't Open : /dev/zero\n" + pipe + ".";
     QTest::newRow("settings at a pipe")
-        << QStringList{"--print", "a.txt"} << "W/fifo" << 3 << "fifo\n" + pipe;
+        << QStringList{"--print", "a.txt"} << "W/fifo" << 3 << "fifo\n" + pipe + ".";
     QTest::newRow("Recent.xml a pipe") << run << QString() << 4
                                        << "Recent.xml could not be "
                                           "read in full (" +
-                                              pipe;
+                                              pipe + ")";
 #endif
     // Sparse files: their size costs no disk.
     QTest::newRow("--check past its limit") << QStringList{"--check", "big"} << QString() << 2
-                                            << "can't read big: It is larger than 64 MB.";
+                                            << "can't read big: It is larger than 64 MB\n";
     QTest::newRow("--files-from past its limit")
         << QStringList{"--print", "--files-from", "huge"} << QString() << 2
-        << "can't read the file list huge: It is larger than 256 MB.";
+        << "can't read the file list huge: It is larger than 256 MB\n";
     QTest::newRow("settings past their limit")
         << QStringList{"--print", "a.txt"} << "W/big" << 3 << "big\nIt is larger than 64 MB.";
     QTest::newRow("Recent.xml past its limit")
-        << run << QString() << 4 << "(It is larger than 64 MB.)";
+        << run << QString() << 4 << "(It is larger than 64 MB).";
 }
 
 void TestHeadless::filesThatAreNoRegularFilesOrTooLarge()

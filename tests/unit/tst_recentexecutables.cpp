@@ -40,6 +40,7 @@ private slots:
     void pipesAreNeverOpened();
     void aBackupThatCannotBeMadeStopsTheSave();
     void aLockHeldElsewhereIsNamed();
+    void whatTheUserIsToldOfADamagedFile_data();
     void whatTheUserIsToldOfADamagedFile();
 };
 
@@ -553,14 +554,31 @@ void TestRecentExecutables::aLockHeldElsewhereIsNamed()
 #endif
 }
 
+void TestRecentExecutables::whatTheUserIsToldOfADamagedFile_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("shown");
+    // Whether the reason closes with a full stop or not, the sentence has one.
+    QTest::newRow("the reader's words") << "line 3: Premature end of document."
+                                        << "line 3: Premature end of document";
+    QTest::newRow("ours") << "It is not a regular file."
+                          << "It is not a regular file";
+    QTest::newRow("the system's") << "Permission denied"
+                                  << "Permission denied";
+    QTest::newRow("an ellipsis stays") << "stopped at ..."
+                                       << "stopped at ...";
+}
+
 void TestRecentExecutables::whatTheUserIsToldOfADamagedFile()
 {
+    QFETCH(QString, fault);
+    QFETCH(QString, shown);
     const QString path = recentExecutablesPath("/home/jo/.dvn/");
     QCOMPARE(path, QString("/home/jo/.dvn/Recent.xml"));
-    QCOMPARE(damagedRecentReport("/home/jo/.dvn//Recent.xml", "line 3: Premature end of document.",
-                                 path + ".bak.1"),
-             QDir::toNativeSeparators("/home/jo/.dvn/Recent.xml") +
-                 " could not be read in full (line 3: Premature end of document.).\n\nThe "
+    QCOMPARE(damagedRecentReport("/home/jo/.dvn//Recent.xml", fault, path + ".bak.1"),
+             QDir::toNativeSeparators("/home/jo/.dvn/Recent.xml") + " could not be read in full (" +
+                 shown +
+                 ").\n\nThe "
                  "executables read before that point are listed. Before the list is saved "
                  "again, the file will be kept as " +
                  QDir::toNativeSeparators("/home/jo/.dvn/Recent.xml.bak.1") + ".");

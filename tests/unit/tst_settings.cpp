@@ -561,9 +561,10 @@ void TestSettings::oneLoadReadsChecksAndReports()
     QCOMPARE(loaded.issues.size(), 1);
     QCOMPARE(loaded.issues.first().line, 3);
     QVERIFY(!loaded.wellFormed());
-    const QString fault = "Opening and ending tag mismatch.";
+    // The reader's words end in a full stop; inside a sentence only one is kept.
+    const QString fault = "Opening and ending tag mismatch";
     QCOMPARE(damagedSettingsReport(loaded), path + "\nline 4, column 18: " + fault +
-                                                "\n\nOnly what comes before that point was read.");
+                                                ".\n\nOnly what comes before that point was read.");
     QCOMPARE(damagedSettingsRefusal(loaded),
              path + ":4: the settings file is not well-formed (column 18: " + fault +
                  "); mend it first (dropvane --check lists its mistakes)");

@@ -1,13 +1,17 @@
 #include "WindowTest.h"
+#include "actions/ActionTable.h"
 #include "filelist/FileGrid.h"
+#include "headless/CommandLine.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -41,6 +45,8 @@ private slots:
     void everyStopShowsItsFocus();
     void arrowsMoveBetweenRows();
     void includeAndExcludeAll();
+    void everyActionHasTheKeysOfTheTable_data();
+    void everyActionHasTheKeysOfTheTable();
 
 private:
     // The window with the files named, an executable shown for the first
@@ -344,6 +350,45 @@ void TestKeyboard::includeAndExcludeAll()
     // Once more changes nothing.
     type(Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(states(), QString("1e1e1e1e"));
+}
+
+void TestKeyboard::everyActionHasTheKeysOfTheTable_data()
+{
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("keys");
+    for (const WindowAction &action : windowActions()) {
+        if (!action.objectName.isEmpty())
+            QTest::newRow(qPrintable(action.objectName))
+                << action.objectName << action.text << action.keys;
+    }
+}
+
+// The window's actions are the table's, with its keys; --help lists the same.
+void TestKeyboard::everyActionHasTheKeysOfTheTable()
+{
+    QFETCH(QString, objectName);
+    QFETCH(QString, text);
+    QFETCH(QString, keys);
+    start({"a.txt", "b.png"});
+    auto *action = m_window->findChild<QAction *>(objectName);
+    QVERIFY(action);
+    QCOMPARE(action->text(), text);
+    // A menu entry without keys is in the list's menu, and --help leaves it out.
+    if (keys.isEmpty()) {
+        QVERIFY(m_window->findChild<QWidget *>("MF_QSA_FileList")->actions().contains(action));
+        QVERIFY(!usageText({}).contains(text));
+        return;
+    }
+    const QKeySequence sequence = QKeySequence::fromString(keys, QKeySequence::PortableText);
+    QVERIFY(!sequence.isEmpty());
+    QCOMPARE(action->shortcut(), sequence);
+    QSignalSpy triggered(action, &QAction::triggered);
+    // Keys typed in a row reach it, as typed anywhere in the window.
+    cell(1, NameColumn)->setFocus();
+    QTest::keySequence(QApplication::focusWidget(), sequence);
+    QCOMPARE(triggered.count(), 1);
+    QVERIFY(usageText({}).contains("  " + keys.leftJustified(18) + " "));
 }
 
 QTEST_MAIN(TestKeyboard)

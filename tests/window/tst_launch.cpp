@@ -4,10 +4,13 @@
 #include "system/Platform.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QGridLayout>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -107,25 +110,49 @@ void TestLaunch::nothingToHandOver()
 void TestLaunch::hostedModeNeedsItsOwnProfileFirst_data()
 {
     QTest::addColumn<QByteArray>("settings");
-    QTest::addColumn<bool>("message");
+    QTest::addColumn<QString>("refused"); // the first profile when refused, else empty
 
-    QTest::newRow("another profile first") << firstProfileNamed("Viewer") << true;
-    QTest::newRow("the name in small letters") << firstProfileNamed("keldra") << true;
-    QTest::newRow("anywhere in the name") << firstProfileNamed("My Keldra 2") << false;
-    QTest::newRow("no profiles at all") << noProfilesXml << false;
+    QTest::newRow("another profile first") << firstProfileNamed("Viewer") << "Viewer";
+    QTest::newRow("the name in small letters") << firstProfileNamed("keldra") << "keldra";
+    QTest::newRow("anywhere in the name") << firstProfileNamed("My Keldra 2") << QString();
+    QTest::newRow("no profiles at all") << noProfilesXml << QString();
 }
 
 void TestLaunch::hostedModeNeedsItsOwnProfileFirst()
 {
     QFETCH(QByteArray, settings);
-    QFETCH(bool, message);
+    QFETCH(QString, refused);
+    const bool message = !refused.isEmpty();
 
     m_environment->useSettings(settings);
     Dropvane &window = start({"a.sca"}, true);
+    // Marked in the status line from the start, with the file and its first profile.
+    const QString settingsFile =
+        QDir::toNativeSeparators(QFile::decodeName(qgetenv("DROPVANE_SETTINGS")));
+    const QString problem = message ? "hosted mode uses the first profile of " + settingsFile +
+                                          ", \"" + refused +
+                                          "\", but its name does not contain \"Keldra\": put "
+                                          "the host's profile first"
+                                    : QString();
+    auto *status = window.findChild<QToolButton *>("MF_QTB_SettingsStatus");
+    QVERIFY(status);
+    if (message || status->text() != "Setting.xml") {
+        status->click();
+        const QString listed = window.findChild<QDialog *>("SettingsProblems")
+                                   ->findChild<QPlainTextEdit *>()
+                                   ->toPlainText();
+        if (message)
+            QCOMPARE(listed.section('\n', 0, 0), settingsFile + ": " + problem);
+        else
+            QVERIFY2(!listed.contains("hosted mode"), qPrintable(listed));
+    }
+    QVERIFY(m_system->standardError.text.isEmpty());
     clickOk(window);
 
     QCOMPARE(m_system->exits.codes, QList<int>{0});
     QCOMPARE(m_system->messageBoxes.shown.size(), message ? 1 : 0);
+    // One line for the host's log.
+    QCOMPARE(m_system->standardError.text, message ? "dropvane: " + problem + "\n" : QString());
     if (message) {
         const ShownMessage shown = m_system->messageBoxes.shown.first();
         QCOMPARE(shown.title, QString("Problem Finding Keldra Settings"));

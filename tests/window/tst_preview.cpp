@@ -281,7 +281,8 @@ void TestPreview::oksMenuOpensIt()
 
 void TestPreview::theDialogShowsThePlanOrTheWarning()
 {
-    const HandOffPreview ready = previewOf({"a.sca", "b b.txt"});
+    // "%3" in a name is text, never a place for the line count.
+    const HandOffPreview ready = previewOf({"a.sca", "b %3 b.txt"});
     {
         PreviewDialog dialog(ready);
         QCOMPARE(dialog.windowTitle(), QString("Preview: 01.Keldra Session"));
@@ -298,8 +299,8 @@ void TestPreview::theDialogShowsThePlanOrTheWarning()
         QCOMPARE(listed(dialog),
                  QStringList({"Row 1: " + file("a.sca") + " (2 lines)",
                               "1  open scn \"" + file("a.sca") + "\"", "2  display 0",
-                              "Row 2: " + file("b b.txt") + " (2 lines)",
-                              "3  open  \"" + file("b b.txt") + "\"", "4  display 1"}));
+                              "Row 2: " + file("b %3 b.txt") + " (2 lines)",
+                              "3  open  \"" + file("b %3 b.txt") + "\"", "4  display 1"}));
 
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));

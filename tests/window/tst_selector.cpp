@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTest>
 
 #include <optional>
@@ -96,6 +97,7 @@ private slots:
     void oneRowPerProfileWithOnlyTheFirstUsable();
     void selectingARowMovesUsabilityAndOk();
     void labelsPastNinetyNineLeadBackToTheirRows();
+    void theChosenProfileIsInView();
     void pickingFromTheBox_data();
     void pickingFromTheBox();
     void removeTakesTheShownExecutableOut();
@@ -197,6 +199,41 @@ void TestSelector::labelsPastNinetyNineLeadBackToTheirRows()
         selector.select(row);
         QCOMPARE(selector.enabledRows(), QList<int>{row});
     }
+}
+
+// Arrow keys past the rows that show scroll to the profile they choose; one
+// remembered past them shows at start, as OK works with it.
+void TestSelector::theChosenProfileIsInView()
+{
+    QStringList names;
+    for (int i = 0; i < 20; ++i)
+        names.append(QString("P%1").arg(i));
+    m_environment->useProfiles(names);
+    const auto inView = [](const Selector &selector, int row) {
+        auto *area = qobject_cast<QScrollArea *>(
+            selector.grid->parentWidget()->parentWidget()->parentWidget());
+        QWidget *radio = selector.radio(row);
+        const QRect shown(radio->mapTo(area->viewport(), QPoint()), radio->size());
+        return area->viewport()->rect().contains(shown);
+    };
+    {
+        Dropvane &window = start();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const Selector selector(window);
+        QVERIFY(inView(selector, 0));
+        QVERIFY(!inView(selector, 12));
+        selector.radio(0)->setFocus();
+        for (int i = 0; i < 12; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QVERIFY(selector.radio(12)->isChecked());
+        QCOMPARE(selector.enabledRows(), QList<int>{12});
+        QVERIFY(inView(selector, 12));
+    }
+    Dropvane &again = start();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    const Selector selector(again);
+    QVERIFY(selector.radio(12)->isChecked());
+    QTRY_VERIFY(inView(selector, 12));
 }
 
 void TestSelector::pickingFromTheBox_data()
@@ -611,7 +648,7 @@ void TestSelector::failedSavesAreReported_data()
     // The file is read again before each change.
     QTest::newRow("a folder in the file's place") << "folder"
                                                   << "/opt/new"
-                                                  << "It is a folder, not a file.";
+                                                  << "It is a folder, not a file";
 #ifdef Q_OS_UNIX
     QTest::newRow("file-size limit") << "size limit"
                                      << "/opt/new"
@@ -677,7 +714,7 @@ void TestSelector::failedSavesAreReported()
     QVERIFY(warning.hasParent);
     const QString shownFile =
         QDir::toNativeSeparators(QDir::cleanPath(m_environment->recentFile()));
-    QVERIFY2(warning.text.contains(shownFile + " (" + reason + ")"), qPrintable(warning.text));
+    QVERIFY2(warning.text.contains(shownFile + " (" + reason + ").\n"), qPrintable(warning.text));
 }
 
 QTEST_MAIN(TestSelector)

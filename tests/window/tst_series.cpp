@@ -1,11 +1,14 @@
 #include "WindowTest.h"
 #include "filelist/FileGrid.h"
+#include "recent/WindowState.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -37,9 +40,13 @@ private slots:
     void groupingKeepsTen();
     void groupedThenSortedHandsOverEveryFile();
     void browsingOnASeriesRowReplacesTheSeries();
+    void theTitleCountsTheFiles();
+    void aSeriesIsReplacedOnlyWhenAsked();
+    void theWindowFollowsTheRows();
     void groupingIsRemembered();
     void altUpAndDownMoveTheRowAndItsNumber();
     void sortByName();
+    void addFolder_data();
     void addFolder();
     void droppedFolderOffersItsFiles();
 
@@ -79,10 +86,14 @@ private:
         return shown;
     }
     HandOffPreview m_preview; // the last one lines() took
+    // A file of a run that has ended: no step is still being written.
     void touch(const QString &name)
     {
         QDir().mkpath(QFileInfo(file(name)).absolutePath());
-        QFile(file(name)).open(QIODevice::WriteOnly);
+        QFile written(file(name));
+        written.open(QIODevice::WriteOnly);
+        written.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                            QFileDevice::FileModificationTime);
     }
     void press(int key, Qt::KeyboardModifiers modifiers)
     {
@@ -152,16 +163,114 @@ void TestSeries::groupedThenSortedHandsOverEveryFile()
     QCOMPARE(lines(), QStringList({"0 a.txt", "1 s_1.vtu", "2 s_2.vtu", "3 s_3.vtu", "4 z.txt"}));
 }
 
-// The file chosen takes the series' place: its lines alone are handed over.
+// The file chosen takes the series' place once the user says so: its lines
+// alone are handed over.
 void TestSeries::browsingOnASeriesRowReplacesTheSeries()
 {
     start({"s_1.vtu", "s_2.vtu", "s_3.vtu"});
     press(Qt::Key_G, Qt::ControlModifier);
     QCOMPARE(names(), QStringList({"s_#.vtu  1-3 (3 files)", "Browse.."}));
     m_system->fileDialogs.answers.enqueue(file("other.vtu"));
+    m_system->questions.answers.enqueue(0);
     QTest::mouseClick(button(1), Qt::LeftButton);
     QCOMPARE(names(), QStringList({"other.vtu", "Browse.."}));
     QCOMPARE(lines(), QStringList({"0 other.vtu"}));
+}
+
+// Rows as before, and the files once a row stands for a series.
+void TestSeries::theTitleCountsTheFiles()
+{
+    start({"s_1.vtu", "s_2.vtu", "s_3.vtu", "notes.txt"});
+    const auto *list = m_window->findChild<QGroupBox *>("MF_QGB_MainList");
+    QTRY_COMPARE(list->title(), QString("Selected Files : 4, 4 included, 4 missing"));
+    press(Qt::Key_G, Qt::ControlModifier);
+    QTRY_COMPARE(list->title(), QString("Selected Files : 2, 2 included (4 files), 1 missing"));
+    QTest::mouseClick(check(1, IncludeColumn), Qt::LeftButton);
+    QTRY_COMPARE(list->title(),
+                 QString("Selected Files : 2, 1 included (4 files, 1 included), 1 missing"));
+}
+
+// A file chosen on a series row's name takes the series' place only once the
+// user says so; it may come in as a row of its own instead.
+void TestSeries::aSeriesIsReplacedOnlyWhenAsked()
+{
+    start({"s_1.vtu", "s_2.vtu", "s_3.vtu", "notes.txt"});
+    press(Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(names(), QStringList({"s_#.vtu  1-3 (3 files)", "notes.txt", "Browse.."}));
+    const auto browse = [this](int row, const QString &chosen) {
+        m_system->fileDialogs.answers.enqueue(file(chosen));
+        QTest::mouseClick(button(row), Qt::LeftButton);
+        waitForRows(*m_window);
+    };
+
+    // Cancel, as Escape answers: nothing changes.
+    browse(1, "other.vtu");
+    QCOMPARE(m_system->fileDialogs.requests.last().caption,
+             QString("Select File to Replace the 3 Files of s_#.vtu.."));
+    QCOMPARE(m_system->questions.asked.size(), 1);
+    QCOMPARE(m_system->questions.asked.last().text,
+             QString("Replace the 3 files of s_#.vtu with other.vtu?"));
+    QCOMPARE(m_system->questions.asked.last().buttons,
+             QStringList({"Replace", "Add as a New Row", "Cancel"}));
+    QCOMPARE(names(), QStringList({"s_#.vtu  1-3 (3 files)", "notes.txt", "Browse.."}));
+
+    m_system->questions.answers.enqueue(1);
+    browse(1, "other.vtu");
+    QCOMPARE(names(),
+             QStringList({"s_#.vtu  1-3 (3 files)", "notes.txt", "other.vtu", "Browse.."}));
+
+    m_system->questions.answers.enqueue(0);
+    browse(1, "chosen.vtu");
+    QCOMPARE(names(), QStringList({"chosen.vtu", "notes.txt", "other.vtu", "Browse.."}));
+    QCOMPARE(lines(), QStringList({"0 chosen.vtu", "1 notes.txt", "2 other.vtu"}));
+
+    // A plain row is replaced as always, without a question.
+    browse(2, "more.txt");
+    QCOMPARE(m_system->fileDialogs.requests.last().caption, QString("Select File to Open.."));
+    QCOMPARE(m_system->questions.asked.size(), 3);
+    QCOMPARE(names(), QStringList({"chosen.vtu", "more.txt", "other.vtu", "Browse.."}));
+}
+
+// The window grows with the rows, shrinks back when grouping takes them away
+// (never below the size the user gave it), and the next run starts from that
+// size, not from the one it grew to.
+void TestSeries::theWindowFollowsTheRows()
+{
+    QStringList steps;
+    for (int i = 1; i <= 40; ++i)
+        steps.append(QString("step_%1.vtu").arg(i, 3, 10, QChar('0')));
+    Dropvane &window = make();
+    window.showFileListPage();
+    // As the last run left it.
+    const QSize set(620, 380);
+    window.resize(set);
+    for (const QString &name : steps)
+        window.addFileRow(file(name));
+    window.addFileRow("Browse..");
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    waitForRows(window);
+    const int grown = window.height();
+    QVERIFY2(grown > set.height(), qPrintable(QString::number(grown)));
+
+    press(Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(names().size(), 2);
+    QTRY_COMPARE(window.size(), set);
+    QVERIFY2(window.sizeHint().height() < set.height(),
+             qPrintable(QString::number(window.sizeHint().height())));
+
+    // A size set by hand is the new floor, and what the next run starts from.
+    const QSize byHand(620, set.height() + 60);
+    window.resize(byHand);
+    press(Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_COMPARE(window.height(), grown);
+    press(Qt::Key_G, Qt::ControlModifier);
+    QTRY_COMPARE(window.size(), byHand);
+    press(Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_COMPARE(window.height(), grown);
+    const WindowStateStore store(m_environment->sessionDir() + "Dropvane.ini",
+                                 qEnvironmentVariable("DROPVANE_SETTINGS"));
+    QTRY_COMPARE(store.read(nullptr).geometry.size(), byHand);
 }
 
 // Grouping on is remembered: the next window groups the files it is given.
@@ -214,19 +323,45 @@ void TestSeries::sortByName()
 
 // The claimed files of the folder and its subfolders come in, in natural order;
 // the status line counts them and the files no type claimed.
+void TestSeries::addFolder_data()
+{
+    QTest::addColumn<bool>("grouped");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("one row a file")
+        << false << QStringList({"a_1.vtu", "a_2.vtu", "a_10.vtu", "b.txt", "Browse.."});
+    // The summary stays while the rows are grouped after they came in.
+    QTest::newRow("grouping on") << true
+                                 << QStringList({"a_#.vtu  1-10 (3 files, 7 missing)", "b.txt",
+                                                 "Browse.."});
+}
+
 void TestSeries::addFolder()
 {
+    QFETCH(bool, grouped);
+    QFETCH(QStringList, rows);
     for (const char *name :
          {"run/a_2.vtu", "run/a_10.vtu", "run/a_1.vtu", "run/readme.md", "run/sub/b.txt"})
         touch(name);
     Dropvane &window = make();
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
+    if (grouped)
+        press(Qt::Key_G, Qt::ControlModifier);
     m_system->fileDialogs.answers.enqueue(file("run"));
     press(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(names(), QStringList({"a_1.vtu", "a_2.vtu", "a_10.vtu", "b.txt", "Browse.."}));
+    QCOMPARE(names(), rows);
     QCOMPARE(window.statusBar()->currentMessage(),
              QString("4 files added; 1 file of no declared type left out"));
+
+    // The next one opens beside the folder added, not inside its last subfolder.
+    touch("run2/a_1.vtu");
+    m_system->fileDialogs.answers.enqueue(file("run2"));
+    press(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(m_system->fileDialogs.requests.last().directory, m_files->path());
+    QCOMPARE(names().size(), rows.size() + 1); // run2's file, a row of its own
+    // A file dialog still opens where the last file came from.
+    press(Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(m_system->fileDialogs.requests.last().directory, file("run2") + "/");
 }
 
 void TestSeries::droppedFolderOffersItsFiles()

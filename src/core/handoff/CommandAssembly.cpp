@@ -33,9 +33,9 @@ struct Part
 {
     Slot slot;
     QString text; // for Slot::Text
-    // For a value: the quote character the template puts it between, '"' or '\'';
-    // null when none.
-    QChar quote = {};
+    // For a value: the quote characters that may end the quoted text the template
+    // puts it in ('"', '\'', both or none).
+    QString quotes = {};
 };
 using CompiledTemplate = QList<Part>;
 
@@ -102,20 +102,26 @@ CompiledTemplate compileOnce(const QString &line)
 
 void markQuoted(CompiledTemplate &parts)
 {
-    // Quotes read as a shell, a concat list or a script reads them: one kind opens
-    // a quoted text that only the same kind closes, the other kind standing in it
-    // as a plain character.
-    QChar open;
+    // A value after an odd number of the template's double quotes is inside one
+    // quoted text. Single quotes are read as a shell, a concat list or a script
+    // reads them: inside double quotes a ' is a plain character, and inside
+    // single quotes only the next ' ends the text.
+    bool inDouble = false;
+    bool inSingle = false;
     for (Part &part : parts) {
         if (part.slot != Slot::Text) {
-            part.quote = open;
+            part.quotes.clear();
+            if (inDouble)
+                part.quotes += QLatin1Char('"');
+            if (inSingle)
+                part.quotes += QLatin1Char('\'');
             continue;
         }
         for (const QChar c : std::as_const(part.text)) {
-            if (open.isNull() && (c == QLatin1Char('"') || c == QLatin1Char('\'')))
-                open = c;
-            else if (c == open)
-                open = QChar();
+            if (c == QLatin1Char('\'') && !(inDouble && !inSingle))
+                inSingle = !inSingle;
+            else if (c == QLatin1Char('"'))
+                inDouble = !inDouble;
         }
     }
 }
@@ -417,21 +423,24 @@ QList<QuotingProblem> quotingProblems(const ExecutableProfile &profile,
                 if (!allows(line.category, file))
                     continue;
                 for (const Part &part : line.parts) {
-                    if (part.quote.isNull())
+                    if (part.quotes.isEmpty())
                         continue;
                     // A series' first and last names and its pattern are the
                     // file's name but for the number.
                     const bool name = part.slot == Slot::File || part.slot == Slot::First ||
                                       part.slot == Slot::Last || part.slot == Slot::Pattern ||
                                       part.slot == Slot::Printf || part.slot == Slot::Glob;
-                    if (name && file.filePath.contains(part.quote))
-                        return QStringLiteral("its name holds %1, the quote character its "
-                                              "command template puts around it")
-                            .arg(part.quote);
-                    if (part.slot == Slot::Dir && file.folderPath.contains(part.quote))
-                        return QStringLiteral("its folder's path holds %1, the quote character "
-                                              "its command template puts around it")
-                            .arg(part.quote);
+                    for (const QChar quote : part.quotes) {
+                        if (name && file.filePath.contains(quote))
+                            return QStringLiteral("its name holds %1, the quote character its "
+                                                  "command template puts around it")
+                                .arg(quote);
+                        if (part.slot == Slot::Dir && file.folderPath.contains(quote))
+                            return QStringLiteral("its folder's path holds %1, the quote "
+                                                  "character its command template puts around "
+                                                  "it")
+                                .arg(quote);
+                    }
                 }
             }
             return QString();

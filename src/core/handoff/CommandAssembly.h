@@ -65,8 +65,7 @@ AssembledBatch assembleBatch(const ExecutableProfile &profile, const QList<FileS
 // a line puts "~file~" or "~dir~" between double quotes or between single
 // quotes, and the file's name or folder holds that quote character, which would
 // end the quoted text there and make the rest of the name other words (another
-// file), or drop the file. The other kind of quote inside a quoted text is a
-// plain character.
+// file), or drop the file. A ' inside double quotes is a plain character.
 struct QuotingProblem
 {
     int file = -1; // the index of the first such file; -1: none

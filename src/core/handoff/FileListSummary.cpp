@@ -1,5 +1,7 @@
 #include "FileListSummary.h"
 
+#include "intake/IntakeNames.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -13,7 +15,10 @@ FileListSummary summarizeFileList(const QList<FileSnapshot> &rows, const Executa
     for (const FileSnapshot &row : rows) {
         const bool without = profile && !profileHasCommandsFor(*profile, row.typeName);
         summary.withoutCommands.append(without);
+        summary.seriesRows = summary.seriesRows || row.series;
+        summary.files += row.fileCount();
         if (row.include) {
+            summary.includedFiles += row.fileCount();
             ++summary.included;
             if (without)
                 ++summary.includedWithoutLines;
@@ -28,6 +33,13 @@ QString fileListTitle(const FileListSummary &summary)
     if (summary.rows == 0)
         return title;
     title += QStringLiteral(" %1, %2 included").arg(summary.rows).arg(summary.included);
+    if (summary.seriesRows) {
+        const QString files = summary.files == 1 ? QStringLiteral("1 file")
+                                                 : QStringLiteral("%1 files").arg(summary.files);
+        title += summary.includedFiles == summary.files
+                     ? QStringLiteral(" (%1)").arg(files)
+                     : QStringLiteral(" (%1, %2 included)").arg(files).arg(summary.includedFiles);
+    }
     if (summary.includedWithoutLines > 0)
         title += QStringLiteral(", %1 without a command").arg(summary.includedWithoutLines);
     if (summary.missing > 0)
@@ -49,7 +61,11 @@ QString missingFilesText(const QStringList &named, int count)
                               : QStringLiteral("%1 files do not exist (yet) and are handed over "
                                                "all the same: ")
                                     .arg(count);
-    text += named.mid(0, missingFilesNamed).join(QStringLiteral(", "));
+    // A line break in a name would break the message's one line.
+    QStringList shown;
+    for (const QString &path : named.mid(0, missingFilesNamed))
+        shown.append(shownText(path));
+    text += shown.join(QStringLiteral(", "));
     if (count > missingFilesNamed)
         text += QStringLiteral(" and %1 more").arg(count - missingFilesNamed);
     return text;

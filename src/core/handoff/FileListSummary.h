@@ -16,6 +16,10 @@ struct FileListSummary
     // whatever its switches say.
     QList<bool> withoutCommands;
     int missing = 0; // rows whose file does not exist (it is handed over all the same)
+    // The files the rows stand for: a series row counts each of its files.
+    bool seriesRows = false;
+    int files = 0;
+    int includedFiles = 0;
 };
 
 // profile may be null (no profile chosen): then no row is said to lack commands.
@@ -23,8 +27,10 @@ struct FileListSummary
 FileListSummary summarizeFileList(const QList<FileSnapshot> &rows, const ExecutableProfile *profile,
                                   const QList<bool> &missing = {});
 
-// The file list's title: "Selected Files :" and the counts, e.g.
-// "Selected Files : 40, 38 included, 2 without a command, 1 missing".
+// The file list's title: "Selected Files :" and the counts of rows, e.g.
+// "Selected Files : 40, 38 included, 2 without a command, 1 missing"; where series
+// rows are, the files too, as "Selected Files : 1, 1 included (98 files)" or
+// "Selected Files : 3, 2 included (150 files, 100 included)".
 QString fileListTitle(const FileListSummary &summary);
 
 // The tooltip of a row whose file does not exist: its path and what happens.

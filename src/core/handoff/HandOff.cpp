@@ -8,6 +8,7 @@
 #include "system/FileError.h"
 #include "system/Platform.h"
 #include "system/Process.h"
+#include "system/Reason.h"
 #include "system/StandardStreams.h"
 
 #include <QDir>
@@ -96,7 +97,7 @@ HandOffResult start(const HandOffPlan &plan, const QStringList &arguments)
     }
     result.warning = {QStringLiteral("Can't Start Executable"),
                       QStringLiteral("Can't start %1: %2.")
-                          .arg(plan.executable, startFailureReason(plan.executable)),
+                          .arg(plan.executable, reasonClause(startFailureReason(plan.executable))),
                       Qt::PlainText, -1};
     return result;
 }
@@ -147,6 +148,16 @@ std::optional<HandOffWarning> hostedProfileRefusal(const QList<ExecutableProfile
                           Qt::PlainText, -1};
 }
 
+QString hostedProfileProblem(const QString &settingsPath, const QList<ExecutableProfile> &profiles,
+                             bool hostedMode)
+{
+    if (!hostedProfileRefusal(profiles, hostedMode))
+        return QString();
+    return QStringLiteral("hosted mode uses the first profile of %1, \"%2\", but its name does "
+                          "not contain \"Keldra\": put the host's profile first")
+        .arg(QDir::toNativeSeparators(settingsPath), profiles.first().name);
+}
+
 // Why a profile's session-file extension cannot be used, for the user.
 static QString extensionProblemOf(const ExecutableProfile &profile)
 {
@@ -155,7 +166,7 @@ static QString extensionProblemOf(const ExecutableProfile &profile)
         return problem;
     return QStringLiteral("Profile \"%1\": the session file extension \"%2\" cannot be used: "
                           "%3.")
-        .arg(profile.name, profile.fileExt, problem);
+        .arg(profile.name, profile.fileExt, reasonClause(problem));
 }
 
 QString unusableSessionExtensions(const QList<ExecutableProfile> &profiles)

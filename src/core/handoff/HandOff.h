@@ -125,6 +125,10 @@ std::optional<ExecutableProfile> requestProfile(const QList<ExecutableProfile> &
 // hosted mode, when it is, or when there are no profiles.
 std::optional<HandOffWarning> hostedProfileRefusal(const QList<ExecutableProfile> &profiles,
                                                    bool hostedMode);
+// The same refusal as one line for the host's log and the settings status,
+// naming the settings file and its first profile; empty when there is none.
+QString hostedProfileProblem(const QString &settingsPath, const QList<ExecutableProfile> &profiles,
+                             bool hostedMode);
 
 // The profile's working folder and environment for a batch whose first file
 // handed over is in folder: "~dir~" becomes that folder, a relative working

@@ -18,6 +18,7 @@
 #include "system/ExitCodes.h"
 #include "system/FileError.h"
 #include "system/Platform.h"
+#include "system/Reason.h"
 #include "system/StandardStreams.h"
 
 #include <QDateTime>
@@ -119,39 +120,6 @@ std::optional<LoadedSettings> loadSettings(const HeadlessContext &context)
     return loaded;
 }
 
-// The profile a run names: an exact name first, then its label as the selector
-// and the messages show it ("01.name"), then a number in the selector. -1 when
-// none fits.
-int profileIndex(const QList<ExecutableProfile> &profiles, const QString &wanted)
-{
-    if (wanted.isNull())
-        return profiles.isEmpty() ? -1 : 0;
-    for (int i = 0; i < profiles.size(); ++i) {
-        if (profiles.at(i).name == wanted)
-            return i;
-    }
-    for (int i = 0; i < profiles.size(); ++i) {
-        if (profileLabel(i, profiles.at(i).name) == wanted)
-            return i;
-    }
-    static const QRegularExpression digits(QStringLiteral("\\A[0-9]+\\z"));
-    if (!digits.match(wanted).hasMatch())
-        return -1;
-    bool ok = false;
-    const int number = wanted.toInt(&ok);
-    return ok && number >= 1 && number <= profiles.size() ? number - 1 : -1;
-}
-
-QString profileList(const QList<ExecutableProfile> &profiles)
-{
-    QStringList labels;
-    for (int i = 0; i < profiles.size(); ++i)
-        labels.append(QLatin1Char('"') + profileLabel(i, profiles.at(i).name) + QLatin1Char('"'));
-    return labels.isEmpty()
-               ? QStringLiteral("it declares none")
-               : QStringLiteral("its profiles are ") + labels.join(QStringLiteral(", "));
-}
-
 // The files of a run: the arguments, then each --files-from list in order;
 // false, said why, when a list cannot be read or a --folder is no folder.
 bool filesOfRun(const CommandLine &commandLine, const HeadlessContext &context, QStringList *files)
@@ -179,7 +147,7 @@ bool filesOfRun(const CommandLine &commandLine, const HeadlessContext &context, 
                 continue;
             }
         }
-        tell(QStringLiteral("can't read the file list %1: %2").arg(shown, error));
+        tell(QStringLiteral("can't read the file list %1: %2").arg(shown, reasonClause(error)));
         return false;
     }
     // A mistyped folder would otherwise give fewer files, or none, and no word.
@@ -225,20 +193,16 @@ int newestExecutable(const HeadlessContext &context, const Settings &settings, i
     const QString path = recentExecutablesPath(context.sessionDir);
     RecentExecutableMap recent;
     if (QFileInfo::exists(path)) {
-        QByteArray document;
-        QString fault;
-        if (readRegularFile(path, ReadLimit::documentBytes, &document, &fault)) {
-            recent = parseRecentExecutables(document, &fault);
-            if (document.trimmed().isEmpty())
-                fault.clear();
-        }
+        const RecentExecutablesFile read = RecentExecutablesStore(path).read();
+        recent = read.recent;
+        const QString &fault = read.fault;
         // What was lost may be the profile's own entry, and a row filled from
         // another key would start another program.
         if (!fault.isEmpty()) {
             return refuse(QStringLiteral("Damaged Recent XML file"),
                           QStringLiteral("%1 could not be read in full (%2). Name the program "
                                          "with --exe.")
-                              .arg(QDir::toNativeSeparators(path), fault));
+                              .arg(QDir::toNativeSeparators(path), reasonClause(fault)));
         }
     }
     QStringList names;
@@ -295,7 +259,7 @@ int check(const CommandLine &commandLine, const HeadlessContext &context)
         QString error;
         if (!readRegularFile(QDir(context.currentDir).absoluteFilePath(path),
                              ReadLimit::documentBytes, &document, &error)) {
-            tell(QStringLiteral("can't read %1: %2").arg(path, error));
+            tell(QStringLiteral("can't read %1: %2").arg(path, reasonClause(error)));
             return ExitCode::usage;
         }
         loaded = readSettingsDocument(path, document);

@@ -38,6 +38,22 @@ QString firstDialogFolder(const QString &workingFolder, const QString &programFo
     return working;
 }
 
+QString folderDialogFolder(const QString &lastAddedFolder, const QString &lastDir)
+{
+    if (lastAddedFolder.isEmpty())
+        return lastDir;
+    // By its text: the folder came from a dialog, absolute, and a drive is not
+    // to be made up for it.
+    const QString folder = QDir::cleanPath(lastAddedFolder);
+    const qsizetype slash = folder.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0 || QDir(folder).isRoot())
+        return folder;
+    const QString parent = folder.left(slash);
+    // "/" and "C:/" keep their slash.
+    return parent.isEmpty() || parent.endsWith(QLatin1Char(':')) ? parent + QLatin1Char('/')
+                                                                 : parent;
+}
+
 FileDialogStart fileDialogStart(const QString &folder, const QStringList &filters, int typeIndex)
 {
     FileDialogStart start{folder + QLatin1Char('/'), filters.join(QStringLiteral(";;")), QString()};

@@ -44,6 +44,11 @@ struct FileDialogStart
 QString firstDialogFolder(const QString &workingFolder, const QString &programFolder,
                           const QString &homeFolder);
 
+// Where the next Add folder dialog starts: beside the folder added last (its
+// parent), where the next of run1, run2, run3 is, rather than inside it; before
+// any, in the last folder used.
+QString folderDialogFolder(const QString &lastAddedFolder, const QString &lastDir);
+
 // The dialog of a row starts in folder with the filter of the row's type chosen;
 // typeIndex -1 (the placeholder row) or one past the filters chooses the last.
 FileDialogStart fileDialogStart(const QString &folder, const QStringList &filters, int typeIndex);

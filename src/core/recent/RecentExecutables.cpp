@@ -4,6 +4,7 @@
 #include "recent/RecentRows.h"
 #include "system/BoundedRead.h"
 #include "system/FileError.h"
+#include "system/Reason.h"
 #include "system/UserFiles.h"
 #include "xml/XmlText.h"
 #include "xml/XmlTree.h"
@@ -32,7 +33,7 @@ QString damagedRecentReport(const QString &path, const QString &fault, const QSt
     return QStringLiteral("%1 could not be read in full (%2).\n\nThe executables read before "
                           "that point are listed. Before the list is saved again, the file will "
                           "be kept as %3.")
-        .arg(shown(path), fault, shown(backupPath));
+        .arg(shown(path), reasonClause(fault), shown(backupPath));
 }
 
 namespace {
@@ -133,14 +134,16 @@ bool keepAside(const QString &path, const QByteArray &bytes, QString *keptAs, QS
         if (!backup.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             if (hasEntry(candidate))
                 continue;
-            *error = QStringLiteral("cannot keep the old file as %1: %2")
-                         .arg(QDir::toNativeSeparators(candidate), backup.errorString());
+            *error =
+                QStringLiteral("cannot keep the old file as %1: %2")
+                    .arg(QDir::toNativeSeparators(candidate), reasonClause(backup.errorString()));
             return false;
         }
         errno = 0;
         if (backup.write(bytes) != bytes.size() || !backup.flush()) {
             *error = QStringLiteral("cannot keep the old file as %1: %2")
-                         .arg(QDir::toNativeSeparators(candidate), writeFailure(backup, errno));
+                         .arg(QDir::toNativeSeparators(candidate),
+                              reasonClause(writeFailure(backup, errno)));
             backup.close();
             backup.remove();
             return false;
@@ -280,19 +283,29 @@ RecentExecutablesFile RecentExecutablesStore::load()
         if (!hasEntry(m_path))
             return store;
     }
+    // A file that cannot be read at all is not kept aside: apply() reads it
+    // again first, as saving over it would replace entries that were never read.
     QByteArray document;
-    if (!readWhole(m_path, &document, &store.fault)) {
-        // Saving over it would replace entries that were never read; apply()
-        // reads it again first.
-        return store;
-    }
-    QString fault;
-    store.recent = parseRecentExecutables(document, &fault);
-    if (!document.trimmed().isEmpty() && !fault.isEmpty()) {
-        store.fault = fault;
+    store = read(&document);
+    if (!store.fault.isEmpty() && !document.isEmpty()) {
         m_unreadAtLoad = document;
         m_keepUnreadAtLoad = true;
     }
+    return store;
+}
+
+RecentExecutablesFile RecentExecutablesStore::read(QByteArray *document) const
+{
+    RecentExecutablesFile store;
+    QByteArray bytes;
+    if (!readWhole(m_path, &bytes, &store.fault))
+        return store;
+    QString fault;
+    store.recent = parseRecentExecutables(bytes, &fault);
+    if (!bytes.trimmed().isEmpty())
+        store.fault = fault;
+    if (document)
+        *document = bytes;
     return store;
 }
 

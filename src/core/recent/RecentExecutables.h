@@ -117,9 +117,14 @@ public:
     // How long a change waits for another instance to finish its own.
     void setLockTimeout(int milliseconds) { m_lockTimeoutMs = milliseconds; }
 
-    // Reads the file, creating it with the empty structure when it is missing.
-    // When it cannot be read whole, its bytes are kept to be put aside before the
-    // first change is saved.
+    // Reads the file as it is, creating nothing and keeping nothing: what a run
+    // without a window reads. A file holding nothing but blanks counts as read
+    // whole; when document is given, it receives the bytes read.
+    RecentExecutablesFile read(QByteArray *document = nullptr) const;
+
+    // Creates the file with the empty structure when it is missing, then reads
+    // it. When it cannot be read whole, its bytes are kept to be put aside before
+    // the first change is saved.
     RecentExecutablesFile load();
 
     // Where the next copy of a damaged file goes: path + ".bak", or when that is

@@ -1,5 +1,7 @@
 #include "SelectorBoxes.h"
 
+#include "system/Reason.h"
+
 #include <QDir>
 
 bool namesExecutable(const QString &item)
@@ -33,11 +35,11 @@ SelectorChange selectorAfterChange(const RecentExecutableMap &before, const Rece
         after.recent = update.recent;
     } else {
         after.recent = applyRecentChange(before, change);
-        after.failure =
-            QStringLiteral("The recent executables could not be saved to %1 (%2).\n\n"
-                           "They stay listed until Dropvane closes, but this change "
-                           "will not be remembered.")
-                .arg(QDir::toNativeSeparators(QDir::cleanPath(storePath)), update.error);
+        after.failure = QStringLiteral("The recent executables could not be saved to %1 (%2).\n\n"
+                                       "They stay listed until Dropvane closes, but this change "
+                                       "will not be remembered.")
+                            .arg(QDir::toNativeSeparators(QDir::cleanPath(storePath)),
+                                 reasonClause(update.error));
     }
     if (change.kind == RecentChange::Add) {
         after.wanted = change.path;

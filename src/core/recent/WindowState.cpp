@@ -2,6 +2,7 @@
 
 #include "system/BoundedRead.h"
 #include "system/Platform.h"
+#include "system/Reason.h"
 #include "system/UserFiles.h"
 
 #include <QCryptographicHash>
@@ -112,7 +113,7 @@ RememberedWindow WindowStateStore::read(QString *problem) const
     const auto damaged = [&](const QString &why) {
         if (problem)
             *problem = QStringLiteral("the remembered window state in %1 is ignored: %2")
-                           .arg(QDir::toNativeSeparators(m_stateFile), why);
+                           .arg(QDir::toNativeSeparators(m_stateFile), reasonClause(why));
         return RememberedWindow();
     };
     QByteArray bytes;
@@ -211,7 +212,7 @@ QString WindowStateStore::changed(const std::function<void(QSettings &)> &edit)
     if (!copy.make(bytes, true))
         return QStringLiteral("cannot write in %1: %2")
             .arg(QDir::toNativeSeparators(QFileInfo(m_stateFile).absolutePath()),
-                 copy.errorString());
+                 reasonClause(copy.errorString()));
     {
         QSettings settings(copy.path(), QSettings::IniFormat);
         edit(settings);

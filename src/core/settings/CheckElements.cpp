@@ -52,14 +52,6 @@ const QList<RoleAttributes> &attributesByRole()
     return roles;
 }
 
-const QStringList &elementNames()
-{
-    static const QStringList names{generalElement,    entryElement,        exeElement,
-                                   interfacesElement, fileCommandsElement, typeElement,
-                                   commandsElement,   argumentElement,     headElement,
-                                   tailElement,       environmentElement};
-    return names;
-}
 } // namespace
 
 void CheckWalk::checkElement(int element, unsigned roles)
@@ -145,7 +137,7 @@ void CheckWalk::checkUnread(int element)
     } else if (name == environmentElement) {
         text = QStringLiteral("%1 outside an %2 is not read").arg(environmentElement, exeElement);
     } else if (name != exeElement) {
-        const QString meant = closestOf(name, elementNames());
+        const QString meant = closestOf(name, elementNames);
         if (meant.isEmpty())
             return;
         // A wrapper around the elements it resembles works: the reader looks

@@ -2,6 +2,7 @@
 
 #include "settings/CheckWording.h"
 #include "settings/SettingsFormat.h"
+#include "system/Reason.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -194,7 +195,7 @@ QStringList patternProblems(const QString &place, const QString &pattern, const 
 {
     if (!invalidReason.isEmpty()) {
         return {QStringLiteral("%1: pattern %2 never matches: as an expression it is invalid (%3)")
-                    .arg(place, quoted(pattern), invalidReason)};
+                    .arg(place, quoted(pattern), reasonClause(invalidReason))};
     }
     QStringList problems;
     const QString trimmed = pattern.trimmed();

@@ -7,16 +7,6 @@
 
 using namespace SettingsFormat;
 
-namespace {
-const QStringList &elementNames()
-{
-    static const QStringList names{
-        generalElement, entryElement,    exeElement,      interfacesElement, fileCommandsElement,
-        typeElement,    commandsElement, argumentElement, headElement,       tailElement};
-    return names;
-}
-} // namespace
-
 QList<SettingsIssue> CheckWalk::run()
 {
     const int count = m_xml.size();
@@ -112,7 +102,7 @@ void CheckWalk::enter(int element, unsigned roles)
     // The root's name plays no part, so a known one there is a mistake; what it
     // holds is read all the same.
     const QString &name = m_xml.name(element);
-    if ((roles & RootRole) && elementNames().contains(name))
+    if ((roles & RootRole) && elementNames.contains(name))
         add(m_xml.line(element),
             QStringLiteral("the root element is read as a container only, not as %1").arg(name));
     if (roles & ExeRole)

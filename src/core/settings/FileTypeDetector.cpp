@@ -40,6 +40,22 @@ bool sameIgnoringCase(QChar character, char16_t lower)
         return (c >= u'A' && c <= u'Z' ? char16_t(c | 0x20) : c) == lower;
     return (lower == u'k' && c == 0x212A) || (lower == u's' && c == 0x017F);
 }
+
+// The literal character of a key at position i, lowercase: "\." is a dot (i
+// moves past the backslash); a character that means more to the engine, or is no
+// printable ASCII, is none.
+std::optional<char16_t> literalAt(const QString &key, qsizetype *i)
+{
+    const char16_t c = key.at(*i).unicode();
+    const char16_t next = *i + 1 < key.size() ? key.at(*i + 1).unicode() : u'\0';
+    if (c == u'\\' && next == u'.') {
+        ++*i;
+        return next;
+    }
+    if (c < 0x20 || c >= 0x7F || isSpecial(c))
+        return std::nullopt;
+    return c >= u'A' && c <= u'Z' ? char16_t(c | 0x20) : c;
+}
 } // namespace
 
 std::optional<QString> FileTypeDetector::plainText(const QString &key)
@@ -56,17 +72,11 @@ std::optional<QString> FileTypeDetector::plainText(const QString &key)
             ++i;
             continue;
         }
-        char16_t literal = c;
-        if (c == u'\\' && next == u'.') {
-            literal = next;
-            ++i;
-        } else if (c < 0x20 || c >= 0x7F || isSpecial(c)) {
-            return std::nullopt;
-        }
-        if (textEnded)
+        const std::optional<char16_t> literal = literalAt(key, &i);
+        if (!literal || textEnded)
             return std::nullopt;
         textStarted = true;
-        text += QChar(literal >= u'A' && literal <= u'Z' ? char16_t(literal | 0x20) : literal);
+        text += QChar(*literal);
     }
     return text;
 }
@@ -115,15 +125,10 @@ std::optional<FileTypeDetector::Wildcards> FileTypeDetector::wildcards(const QSt
             compiled.m_optional |= bit;
             ++i;
         } else {
-            char16_t literal = c;
-            if (c == u'\\' && next == u'.') {
-                literal = next;
-                ++i;
-            } else if (c < 0x20 || c >= 0x7F || isSpecial(c)) {
+            const std::optional<char16_t> read = literalAt(key, &i);
+            if (!read)
                 return std::nullopt;
-            }
-            if (literal >= u'A' && literal <= u'Z')
-                literal |= 0x20;
+            const char16_t literal = *read;
             for (char16_t x = 0; x < 128; ++x) {
                 if (sameIgnoringCase(QChar(x), literal))
                     compiled.m_ascii[x] |= bit;

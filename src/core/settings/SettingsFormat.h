@@ -80,6 +80,12 @@ inline const QStringList placeholders =
 inline const QStringList batchPlaceholders{countPlaceholder, firstPlaceholder, lastPlaceholder,
                                            folderPlaceholder, manifestPlaceholder};
 
+// Every element name the format declares: what a misspelt one is held against.
+inline const QStringList elementNames{generalElement,    entryElement,        exeElement,
+                                      interfacesElement, fileCommandsElement, typeElement,
+                                      commandsElement,   argumentElement,     headElement,
+                                      tailElement,       environmentElement};
+
 // The category keywords: a tag that holds one yields its line only when that
 // switch is on for the file; the first found, in this order, decides alone.
 inline const QString disKeyword = QStringLiteral("dis");

@@ -1,6 +1,7 @@
 #include "SettingsLoad.h"
 
 #include "settings/SettingsFormat.h"
+#include "system/Reason.h"
 #include "xml/XmlTree.h"
 
 #include <QDir>
@@ -31,10 +32,8 @@ QString damagedSettingsReport(const LoadedSettings &loaded)
         return QString();
     return QStringLiteral("%1\nline %2, column %3: %4\n\n"
                           "Only what comes before that point was read.")
-        .arg(loaded.path)
-        .arg(loaded.settings.errorLine)
-        .arg(loaded.settings.errorColumn)
-        .arg(loaded.settings.error);
+        .arg(loaded.path, QString::number(loaded.settings.errorLine),
+             QString::number(loaded.settings.errorColumn), loaded.settings.error);
 }
 
 QString noProfilesText(const QString &settingsPath)
@@ -55,7 +54,7 @@ QString damagedSettingsRefusal(const LoadedSettings &loaded)
     return QStringLiteral("%1:%2: the settings file is not well-formed (column %3: %4); "
                           "mend it first (dropvane --check lists its mistakes)")
         .arg(loaded.path, QString::number(loaded.settings.errorLine),
-             QString::number(loaded.settings.errorColumn), loaded.settings.error);
+             QString::number(loaded.settings.errorColumn), reasonClause(loaded.settings.error));
 }
 
 QString damagedSettingsCheckLine(const LoadedSettings &loaded)
@@ -66,5 +65,5 @@ QString damagedSettingsCheckLine(const LoadedSettings &loaded)
     return QStringLiteral("%1:%2: the file is not well-formed XML (column %3: %4); "
                           "nothing after this point is read")
         .arg(loaded.path, QString::number(loaded.settings.errorLine),
-             QString::number(loaded.settings.errorColumn), loaded.settings.error);
+             QString::number(loaded.settings.errorColumn), reasonClause(loaded.settings.error));
 }

@@ -1,5 +1,6 @@
 #include "FileError.h"
 
+#include "system/Reason.h"
 #include "system/UserFiles.h"
 
 #include <QDir>
@@ -47,8 +48,7 @@ QString lockFailure(const QString &path, bool held, int waitedMs)
     if (held) {
         return QStringLiteral("another Dropvane has held the lock file %1 for more than %2 s; if "
                               "none is running, remove that file")
-            .arg(shown)
-            .arg(waitedMs / 1000.0);
+            .arg(shown, QString::number(waitedMs / 1000.0));
     }
     const QString inTheWay = UserFile::lockInTheWay(path);
     if (!inTheWay.isEmpty())
@@ -59,7 +59,7 @@ QString lockFailure(const QString &path, bool held, int waitedMs)
         reason = probe.errorString();
     else
         probe.remove();
-    return QStringLiteral("cannot create the lock file %1: %2").arg(shown, reason);
+    return QStringLiteral("cannot create the lock file %1: %2").arg(shown, reasonClause(reason));
 }
 
 QString cantWriteText(const QString &path, const QString &reason)

@@ -59,11 +59,11 @@ public:
             return bold;
         }
         if (fileRow) {
+            // In one pass: a name may hold "%3" itself.
             return QStringLiteral("Row %1: %2 (%3 %4)")
-                .arg(group.row + 1)
-                .arg(visibleText(group.filePath))
-                .arg(group.lineCount)
-                .arg(group.lineCount == 1 ? QStringLiteral("line") : QStringLiteral("lines"));
+                .arg(QString::number(group.row + 1), visibleText(group.filePath),
+                     QString::number(group.lineCount),
+                     group.lineCount == 1 ? QStringLiteral("line") : QStringLiteral("lines"));
         }
         return QStringLiteral("%1  %2")
             .arg(line + 1, m_numberWidth)

@@ -28,6 +28,7 @@ BatchActions::BatchActions(FileList *list, ExecutableSelector *selector, const C
     setObjectName(QStringLiteral("batchActions"));
     m_recentMenu = new QMenu(tr("Recent Batches"), window);
     m_recentMenu->setObjectName(QStringLiteral("recentBatchesMenu"));
+    m_recentMenu->menuAction()->setObjectName(QStringLiteral("actionRecentBatches"));
     connect(m_recentMenu, &QMenu::aboutToShow, this, &BatchActions::fillRecentMenu);
     // Disabled when there is none, so that the menu never opens empty.
     m_recentMenu->menuAction()->setEnabled(

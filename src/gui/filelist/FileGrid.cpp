@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <QSet>
 #include <QSpacerItem>
 
 namespace {
@@ -210,8 +211,40 @@ void enableFileGridRowsByInclude(QGridLayout *grid)
     }
 }
 
+namespace {
+
+// Deletes the given children of parent from the event loop. A child leaving its
+// parent is looked for in the parent's list of children, and the list closes up
+// behind it: deleting most rows one by one would cost the square of the rows.
+// With the others moved to the end first (in their order, and so their stacking),
+// each child deleted is the first in the list, which leaves it at no cost.
+void deleteChildrenLater(QWidget *parent, const QSet<QObject *> &doomed, bool mostGo)
+{
+    const QObjectList children = parent->children();
+    if (mostGo) {
+        for (QObject *child : children) {
+            if (doomed.contains(child))
+                continue;
+            if (child->isWidgetType()) {
+                static_cast<QWidget *>(child)->raise();
+            } else {
+                // A layout or other helper: to the end of the list as well.
+                child->setParent(nullptr);
+                child->setParent(parent);
+            }
+        }
+    }
+    for (QObject *child : children) {
+        if (doomed.contains(child))
+            child->deleteLater();
+    }
+}
+
+} // namespace
+
 QList<QPushButton *> keepFileGridRows(QGridLayout *grid, int fileRows, bool hasPlaceholder,
-                                      const QList<int> &kept, bool keepPlaceholder)
+                                      const QList<int> &kept, bool keepPlaceholder,
+                                      QList<QPushButton *> *dropped)
 {
     // Taken out from the end, where the grid has nothing to shift.
     QList<QWidget *> cells;
@@ -238,15 +271,20 @@ QList<QPushButton *> keepFileGridRows(QGridLayout *grid, int fileRows, bool hasP
         put(position);
     if (hasPlaceholder && keepPlaceholder)
         put(fileRows);
+    QSet<QObject *> doomed;
     for (int position = 0; position < keep.size(); ++position) {
         if (keep.at(position))
             continue;
+        if (dropped)
+            dropped->append(qobject_cast<QPushButton *>(cell(position, NameColumn)));
         for (int column = 0; column < FileColumnCount; ++column) {
             QWidget *widget = cell(position, column);
             widget->hide();
-            widget->deleteLater();
+            doomed.insert(widget);
         }
     }
+    deleteChildrenLater(grid->parentWidget(), doomed,
+                        buttons.size() < keep.size() - buttons.size());
     grid->addItem(new QSpacerItem(10, 10, QSizePolicy::Fixed, QSizePolicy::Expanding), row, 0, 1, 1,
                   Qt::AlignCenter);
     return buttons;

@@ -132,9 +132,11 @@ void enableFileGridRowsByInclude(QGridLayout *grid);
 // rows under the header), in that order, as rows 1, 2 and on; deletes the
 // others, and the placeholder row too unless keepPlaceholder. The placeholder
 // row (when it stays) and the spacer follow. Returns the kept rows' buttons,
-// the placeholder's last, in their new order.
+// the placeholder's last, in their new order; dropped receives the buttons of
+// the rows deleted (later, from the event loop).
 QList<QPushButton *> keepFileGridRows(QGridLayout *grid, int fileRows, bool hasPlaceholder,
-                                      const QList<int> &kept, bool keepPlaceholder);
+                                      const QList<int> &kept, bool keepPlaceholder,
+                                      QList<QPushButton *> *dropped = nullptr);
 
 // Marks a row's type box when the row's type has no command under the chosen
 // profile (so the file adds no line), with toolTip saying so; unmarks it otherwise.

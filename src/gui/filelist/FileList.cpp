@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QMetaMethod>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalMapper>
@@ -123,6 +124,17 @@ void FileList::addRow(const QFileInfo &file, const std::shared_ptr<const FileGro
     queueRow(row);
 }
 
+// The mapper hears of a button's destruction, and then looks for it among all
+// the buttons it maps: deleting every row would cost the square of the rows. A
+// button about to go is let go of first.
+void FileList::forgetButton(QWidget *button)
+{
+    if (!button)
+        return;
+    m_browseMapper->removeMappings(button);
+    QObject::disconnect(button, nullptr, m_browseMapper, nullptr);
+}
+
 void FileList::queueRow(const QueuedFileRow &row)
 {
     // The counts and the title take in every row at once, made or not.
@@ -136,6 +148,7 @@ void FileList::queueRow(const QueuedFileRow &row)
     // The placeholder row comes back after the last file row: meanwhile its
     // button would stand for a row that is not there yet.
     if (m_hasPlaceholderRow) {
+        forgetButton(fileGridWidget(m_grid, m_nextFileRow, NameColumn));
         removeFileGridPlaceholderRow(m_grid, m_nextFileRow);
         m_hasPlaceholderRow = false;
     }
@@ -149,6 +162,7 @@ void FileList::makeRow(const QueuedFileRow &queued, bool hidden)
     const bool placeholder = queued.isPlaceholder();
     removeLastFileGridItem(m_grid); // the spacer
     if (m_hasPlaceholderRow) {
+        forgetButton(fileGridWidget(m_grid, m_nextFileRow, NameColumn));
         for (int column = 0; column < FileColumnCount; ++column)
             removeLastFileGridItem(m_grid);
     }
@@ -259,10 +273,17 @@ void FileList::keepRows(const QList<int> &kept, bool keepPlaceholder)
 
     const RowBatch batch(m_rows);
     m_keys->beginChange();
+    QList<QPushButton *> dropped;
     const QList<QPushButton *> buttons =
-        keepFileGridRows(m_grid, made, m_hasPlaceholderRow, keptMade, keepPlaceholder);
-    for (int i = 0; i < buttons.size(); ++i)
+        keepFileGridRows(m_grid, made, m_hasPlaceholderRow, keptMade, keepPlaceholder, &dropped);
+    for (QPushButton *button : std::as_const(dropped))
+        forgetButton(button);
+    // A mapping made anew connects the button's destruction to the mapper once more.
+    static const QMetaMethod destroyed = QMetaMethod::fromSignal(&QObject::destroyed);
+    for (int i = 0; i < buttons.size(); ++i) {
+        QObject::disconnect(buttons.at(i), destroyed, m_browseMapper, QMetaMethod());
         m_browseMapper->setMapping(buttons.at(i), i + 1);
+    }
     m_builder->keep(keptWaiting, keepPlaceholder);
     QList<QFileInfo> keptFiles;
     QList<std::shared_ptr<const FileGroup>> keptSeries;
@@ -272,6 +293,7 @@ void FileList::keepRows(const QList<int> &kept, bool keepPlaceholder)
         keptFiles.append(m_files.at(index));
         keptSeries.append(m_series.at(index));
     }
+    m_rowsRemovedSinceRefresh = m_rowsRemovedSinceRefresh || kept.size() < m_files.size();
     m_files = keptFiles;
     m_series = keptSeries;
     m_nextFileRow = int(keptMade.size()) + 1;
@@ -344,6 +366,11 @@ int FileList::typeIndexOf(int file) const
     const auto *type =
         qobject_cast<const QComboBox *>(fileGridWidget(m_grid, file + 1, TypeColumn));
     return type ? type->currentIndex() : -1;
+}
+
+const FileGroup *FileList::seriesOf(int file) const
+{
+    return m_series.value(file).get();
 }
 
 bool FileList::hasSeries() const
@@ -493,8 +520,11 @@ void FileList::refresh()
     markFileGridTypes(m_grid, summary, rows.mid(0, madeRows()),
                       profile ? profile->name : QString());
     markFileGridNames(m_grid, missing.mid(0, madeRows()));
-    // A window that shows grows with the rows added, up to the screen.
-    if (m_rowsAddedSinceRefresh && m_window->isVisible())
+    // A window that shows grows with the rows added, up to the screen, and
+    // shrinks back toward them after a batch that took rows away.
+    if (m_rowsRemovedSinceRefresh && m_window->isVisible())
+        fitToContents(m_window);
+    else if (m_rowsAddedSinceRefresh && m_window->isVisible())
         growToFit(m_window);
-    m_rowsAddedSinceRefresh = false;
+    m_rowsAddedSinceRefresh = m_rowsRemovedSinceRefresh = false;
 }

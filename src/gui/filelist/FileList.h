@@ -102,6 +102,8 @@ public:
     QString folderOf(int file) const { return m_files.at(file).absolutePath(); }
     int typeIndexOf(int file) const;
     bool hasSeries() const;
+    // The series a file's row stands for; null for a row of one file.
+    const FileGroup *seriesOf(int file) const;
     // Makes every waiting row now.
     void makeAll();
     // The file row the keyboard is on (0-based among the files), or -1.
@@ -136,6 +138,7 @@ private:
     void addRow(const QFileInfo &file, const std::shared_ptr<const FileGroup> &series,
                 const QueuedFileRow &row);
     void queueRow(const QueuedFileRow &row);
+    void forgetButton(QWidget *button);
     void makeRow(const QueuedFileRow &queued, bool hidden);
     FileSnapshot snapshot(int i, bool withPaths, bool evenHidden) const;
     int madeRows() const { return m_nextFileRow - 1; }
@@ -172,6 +175,7 @@ private:
     bool m_regroupPending = false;
     bool m_refreshPending = false;
     bool m_rowsAddedSinceRefresh = false;
+    bool m_rowsRemovedSinceRefresh = false;
     QString m_progressShown;  // the status line's progress text, while it shows
     QString m_pendingMessage; // shown once the rows are made
     int m_pendingTimeoutMs = 0;

@@ -6,6 +6,7 @@
 #include "filelist/FileGrid.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListKeys.h"
+#include "filelist/SeriesReplace.h"
 #include "intake/FileIntake.h"
 #include "intake/FolderWalk.h"
 #include "rows/SeriesRows.h"
@@ -58,16 +59,27 @@ void ListEdits::browse(int index)
     const FileDialogStart start = fileDialogStart(
         placeholder ? m_context.lastDir : m_list->folderOf(index - 1), m_context.fileDialogFilters,
         placeholder ? -1 : m_list->typeIndexOf(index - 1));
-    const OpenFileRequest request{m_window, QStringLiteral("Select File to Open.."),
-                                  start.directory, start.filter, start.selectedFilter};
+    const FileGroup *series = placeholder ? nullptr : m_list->seriesOf(index - 1);
+    const OpenFileRequest request{m_window, browseDialogCaption(series), start.directory,
+                                  start.filter, start.selectedFilter};
     if (placeholder) {
         // Several files at once, added in the dialog's order as a drop adds them.
         m_list->appendFiles(Seam<FileDialogs>::current().getOpenFileNames(request));
         return;
     }
     const QString chosen = Seam<FileDialogs>::current().getOpenFileName(request);
-    if (!chosen.isEmpty())
+    if (chosen.isEmpty())
+        return;
+    switch (askBeforeReplacingSeries(m_window, series, chosen)) {
+    case SeriesReplaceAnswer::Replace:
         m_list->replaceFile(index, chosen);
+        break;
+    case SeriesReplaceAnswer::Add:
+        m_list->appendFiles({chosen});
+        break;
+    case SeriesReplaceAnswer::Cancel:
+        break;
+    }
 }
 
 void ListEdits::addFiles()
@@ -84,8 +96,8 @@ void ListEdits::addFiles()
 void ListEdits::addFolder()
 {
     const QString folder = Seam<FileDialogs>::current().getExistingDirectory(
-        {m_window, QStringLiteral("Select Folder to Add.."), m_context.lastDir, QString(),
-         QString()});
+        {m_window, QStringLiteral("Select Folder to Add.."),
+         folderDialogFolder(m_lastAddedFolder, m_context.lastDir), QString(), QString()});
     if (!folder.isEmpty())
         addFolderFiles({folder});
 }
@@ -94,6 +106,7 @@ void ListEdits::addFolder()
 // says how many, how many no type claimed, and what was passed over.
 void ListEdits::addFolderFiles(const QStringList &folders)
 {
+    m_lastAddedFolder = folders.value(folders.size() - 1);
     const FolderFiles found = walkFolders(
         folders,
         [this](const QString &name) {

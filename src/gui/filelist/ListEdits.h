@@ -66,4 +66,5 @@ private:
     QMainWindow *m_window;
     std::function<void()> m_showDropPage;
     BatchActions *m_batches = nullptr;
+    QString m_lastAddedFolder; // the next Add folder dialog starts beside it
 };

@@ -87,10 +87,7 @@ void ExecutableSelector::setRememberProfile(std::function<void(const QString &)>
 
 void ExecutableSelector::chooseRemembered(const QString &label)
 {
-    QStringList labels;
-    for (int i = 0; i < m_profiles.size(); ++i)
-        labels.append(profileLabel(i, m_profiles.at(i).name));
-    const int row = rememberedProfileRow(labels, label, m_hostedMode);
+    const int row = rememberedProfileRow(profileLabels(m_profiles), label, m_hostedMode);
     if (row > 0) {
         if (auto *radio = qobject_cast<QRadioButton *>(selectorWidget(m_widgets.grid, row, 0)))
             radio->click();

@@ -14,18 +14,32 @@ SettingsStatus::SettingsStatus(const QString &settingsPath, const QList<Settings
 {
     setObjectName(QStringLiteral("MF_QTB_SettingsStatus"));
     setAutoRaise(true);
+    showCounts();
+    connect(this, &QToolButton::clicked, this, &SettingsStatus::showProblems);
+}
+
+void SettingsStatus::markFirst(const QString &problem)
+{
+    if (problem.isEmpty())
+        return;
+    m_issues.prepend({0, problem});
+    showCounts();
+}
+
+void SettingsStatus::showCounts()
+{
     // A stop of the Tab key when there is a list to open (Return or Space opens it).
     setFocusPolicy(m_issues.isEmpty() ? Qt::NoFocus : Qt::StrongFocus);
     if (m_path.isEmpty()) {
         setText(tr("No settings file"));
     } else {
         const QString name = QFileInfo(m_path).fileName();
-        setText(m_issues.isEmpty()     ? name
-                : m_issues.size() == 1 ? tr("%1: 1 problem").arg(name)
-                                       : tr("%1: %2 problems").arg(name).arg(m_issues.size()));
+        setText(m_issues.isEmpty() ? name
+                : m_issues.size() == 1
+                    ? tr("%1: 1 problem").arg(name)
+                    : tr("%1: %2 problems").arg(name, QString::number(m_issues.size())));
         setToolTip(tr("Settings in use: %1").arg(QDir::toNativeSeparators(m_path)));
     }
-    connect(this, &QToolButton::clicked, this, &SettingsStatus::showProblems);
 }
 
 void SettingsStatus::showProblems()

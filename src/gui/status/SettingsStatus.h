@@ -16,8 +16,13 @@ public:
                    QWidget *parent);
 
     void showProblems();
+    // A problem of the settings in this run (such as hosted mode's with the first
+    // profile) rather than of the file itself: counted and listed first.
+    void markFirst(const QString &problem);
 
 private:
+    void showCounts();
+
     QString m_path;
     QList<SettingsIssue> m_issues;
 };

@@ -4,35 +4,68 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
 
 namespace {
-class FirstShowFit : public QObject
+const char contentFitName[] = "dropvane_contentFit";
+
+void fitWindow(QWidget *window, const QSize &from);
+
+// Fits the window to what it holds: at its first show, and when asked as rows
+// come and go. It tells its own resizes from the others (the user's hand, the
+// size taken back from the last run, the window system's), and keeps the last
+// of those as the floor below which it never shrinks the window.
+class ContentFit : public QObject
 {
 public:
-    explicit FirstShowFit(QWidget *window) : QObject(window), m_window(window)
+    explicit ContentFit(QWidget *window) : QObject(window), m_window(window)
     {
+        setObjectName(QLatin1String(contentFitName));
+        m_handSize = window->size();
         window->installEventFilter(this);
+    }
+
+    static ContentFit *of(const QWidget *window)
+    {
+        // Named, as it has no meta-object of its own to be found by.
+        return window ? static_cast<ContentFit *>(window->findChild<QObject *>(
+                            QLatin1String(contentFitName), Qt::FindDirectChildrenOnly))
+                      : nullptr;
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // Sent after the layout has set the minimum size and before the window
-        // reaches the screen.
-        if (watched == m_window && event->type() == QEvent::Show) {
-            fit();
-            m_window->removeEventFilter(this);
-            deleteLater();
+        if (watched != m_window)
+            return false;
+        // A hidden window gets its size at the show, in a resize event sent just
+        // before the show event; the fit follows, before the window reaches the
+        // screen and after the layout has set the minimum size.
+        if (event->type() == QEvent::Resize && !m_fitting)
+            m_handSize = static_cast<QResizeEvent *>(event)->size();
+        else if (event->type() == QEvent::Show && !m_shown) {
+            m_shown = true;
+            fit(false);
         }
         return false;
     }
 
-private:
-    void fit() { growToFit(m_window); }
+    void fit(bool mayShrink)
+    {
+        m_fitting = true;
+        fitWindow(m_window, mayShrink ? m_handSize : m_window->size());
+        m_fitting = false;
+    }
 
+    QSize handSize() const { return m_handSize; }
+
+private:
     QWidget *m_window;
+    QSize m_handSize;
+    bool m_fitting = false;
+    bool m_shown = false;
 };
 
 class FocusFromTheStart : public QObject
@@ -86,28 +119,54 @@ QMargins windowFrame(const QWidget *window)
     return QMargins(border, title + border, border, border);
 }
 
-void growToFit(QWidget *window)
+namespace {
+// As large as the contents would like (a long file list asks for a few dozen
+// rows) and at least from, within the screen, frame and title bar included,
+// and not below the minimum.
+void fitWindow(QWidget *window, const QSize &from)
 {
     const QScreen *screen = window->screen();
     if (!screen)
         return;
-    // As large as the contents would like (a long file list asks for a few dozen
-    // rows), within the screen, frame and title bar included, and not below the
-    // minimum. Rows are laid out level by level through posted requests; settle
-    // those first, so that the size asked for is current.
+    // Rows are laid out level by level through posted requests; settle those
+    // first, so that the size asked for is current.
     for (int level = 0; level < 8; ++level)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QRect fitted =
-        fitFrameInside(window->geometry(), window->sizeHint(), window->minimumSize(),
-                       windowFrame(window), screen->availableGeometry());
+        fitFrameInside(QRect(window->geometry().topLeft(), from), window->sizeHint(),
+                       window->minimumSize(), windowFrame(window), screen->availableGeometry());
     if (fitted.size() != window->size())
         window->resize(fitted.size());
     // A window not yet shown is placed by the window system.
     if (window->isVisible() && fitted.topLeft() != window->geometry().topLeft())
         window->move(fitted.topLeft() - (window->geometry().topLeft() - window->pos()));
 }
+} // namespace
+
+void growToFit(QWidget *window)
+{
+    if (ContentFit *fit = ContentFit::of(window))
+        fit->fit(false);
+    else
+        fitWindow(window, window->size());
+}
+
+void fitToContents(QWidget *window)
+{
+    if (ContentFit *fit = ContentFit::of(window))
+        fit->fit(true);
+    else
+        fitWindow(window, window->size());
+}
+
+QRect geometryToRemember(const QWidget *window)
+{
+    const ContentFit *fit = ContentFit::of(window);
+    return fit ? QRect(window->geometry().topLeft(), fit->handSize()) : window->geometry();
+}
 
 void fitToScreenOnFirstShow(QWidget *window)
 {
-    new FirstShowFit(window);
+    if (!ContentFit::of(window))
+        new ContentFit(window);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QRect>
 
 class QWidget;
 
@@ -12,6 +13,15 @@ void fitToScreenOnFirstShow(QWidget *window);
 // Grows window to its size hint now, within the available area of its screen:
 // rows added to a shown window make room for themselves as at the first show.
 void growToFit(QWidget *window);
+
+// Grows or shrinks window toward its size hint, within its screen, but never
+// below the size it was given by other hands than these (the user's, the last
+// run's): after a batch that shrank the list, the window follows.
+void fitToContents(QWidget *window);
+
+// The window's place with that size, not the one it grew to for the rows it
+// held: what the next run starts from.
+QRect geometryToRemember(const QWidget *window);
 
 // Draws the focus from the window's first activation on, as after a Tab: a
 // keyboard user sees at once where Enter and Space go. (The toolkit draws it

@@ -42,7 +42,7 @@ WindowPlace::WindowPlace(QWidget *window, const QString &sessionDir, const QStri
     m_timer.setSingleShot(true);
     m_timer.setInterval(400);
     connect(&m_timer, &QTimer::timeout, this, [this] {
-        tellNotRemembered(m_window, m_store->rememberGeometry(m_window->geometry()));
+        tellNotRemembered(m_window, m_store->rememberGeometry(geometryToRemember(m_window)));
     });
     window->installEventFilter(this);
 }
@@ -69,7 +69,7 @@ void WindowPlace::rememberNow()
 {
     if (m_timer.isActive()) {
         m_timer.stop();
-        tellNotRemembered(m_window, m_store->rememberGeometry(m_window->geometry()));
+        tellNotRemembered(m_window, m_store->rememberGeometry(geometryToRemember(m_window)));
     }
 }
 

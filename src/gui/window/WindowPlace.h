@@ -19,7 +19,8 @@ QString windowStateFile(const QString &sessionDir);
 void tellNotRemembered(QWidget *window, const QString &problem);
 
 // What the window remembers per settings file (the profile last chosen, where
-// it stood), read once at start. The place is taken back where the window fits
+// it stood, with the size the user gave it rather than the one it grew to for
+// a long list), read once at start. The place is taken back where the window fits
 // a screen there is now, and written once the window has come to rest after a
 // move or a resize, not at every step. Installs itself on the window, whose
 // child it becomes.
