@@ -2,9 +2,13 @@
 // folder of N files (N/100 - 1 series of 100 time steps, and 100 single files)
 // is listed with QDir::entryList (the floor), walked with walkFolder, its paths
 // (in shuffled order, as a file manager hands them over) put in natural order,
-// and grouped into series. Each figure is the median of 5 runs.
+// and grouped into series; as many names of steps x parts are grouped; the
+// viewer's series file is made for all of them in
+// each format; and as many names of 1,000 runs of digits each are grouped, as a
+// ratio to the finder on the short names. Each figure is the median of 5 runs.
 //
 //   series_bench [N ...]        (default: 10000)
+#include "handoff/SeriesManifest.h"
 #include "intake/FolderWalk.h"
 #include "series/NaturalOrder.h"
 #include "series/NumberedSeries.h"
@@ -110,6 +114,50 @@ int main(int argc, char *argv[])
             sink = sink + groups;
         });
 
+        // The finder on as many names of 1,000 runs of digits each: each name is
+        // looked at in a bounded number of places, so its time grows with the
+        // length alone. Against the finder on the short names above.
+        // 10,000 of them, against 10,000 short ones.
+        const int named = std::min(count, 10000);
+        QStringList longPaths;
+        longPaths.reserve(named);
+        const QString runs = QString("7_").repeated(999);
+        for (int i = 0; i < named; ++i)
+            longPaths.append(QString("/d/%1%2_res_%3.vtu")
+                                 .arg(runs, letters(i / 100))
+                                 .arg(i % 100, 4, 10, QChar('0')));
+        const QStringList shortPaths = paths.mid(0, named);
+        const double groupedShort =
+            medianMilliseconds([&] { sink = sink + int(findNumberedSeries(shortPaths).size()); });
+        const double groupedLong =
+            medianMilliseconds([&] { sink = sink + int(findNumberedSeries(longPaths).size()); });
+        // As many names of steps x parts (100 steps of 10 parts each), in the
+        // shuffled order.
+        QStringList gridPaths;
+        gridPaths.reserve(count);
+        for (int i = 0; i < count; ++i)
+            gridPaths.append(QString("/d/case_%1/mesh.dt%2_r%3.vtu")
+                                 .arg(letters(i / 1000))
+                                 .arg(i % 1000 / 10)
+                                 .arg(i % 10));
+        std::shuffle(gridPaths.begin(), gridPaths.end(), shuffle);
+        int grids = 0;
+        const double groupedGrid = medianMilliseconds([&] {
+            grids = int(findNumberedSeries(gridPaths).size());
+            sink = sink + grids;
+        });
+        // The viewer's series file for every file of the folder, in each format.
+        QList<BatchFile> batch;
+        for (const QString &path : std::as_const(paths))
+            batch.append({path, QString::number(batch.size()), QString()});
+        double manifests[3];
+        const QStringList formats{"series", "pvd", "visit"};
+        for (int f = 0; f < 3; ++f) {
+            manifests[f] = medianMilliseconds([&] {
+                sink = sink + int(SeriesManifest::text(formats[f], batch, QString()).bytes.size());
+            });
+        }
+
         std::printf("%d files (%d groups)\n", count, groups);
         const auto line = [&](const char *step, double milliseconds) {
             std::printf("  %-40s %9.1f ms  %6.1fx\n", step, milliseconds, milliseconds / floor);
@@ -120,6 +168,13 @@ int main(int argc, char *argv[])
         line("natural order of the paths", sorted);
         line("grouping into series", grouped);
         line("walk, order and grouping together", walked + sorted + grouped);
+        line(qPrintable(QString("grouping steps x parts (%1 series)").arg(grids)), groupedGrid);
+        line("series file (.series JSON)", manifests[0]);
+        line("series file (.pvd)", manifests[1]);
+        line("series file (.visit)", manifests[2]);
+        std::printf("  %-40s %9.1f ms  %6.1fx the finder on as many short names (%.1f ms)\n",
+                    qPrintable(QString("grouping %1 names of 1,000 runs each").arg(named)),
+                    groupedLong, groupedLong / groupedShort, groupedShort);
     }
     return 0;
 }

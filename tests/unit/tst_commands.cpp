@@ -38,6 +38,8 @@ private slots:
     void assemble();
     void quoteCharacterInAName_data();
     void quoteCharacterInAName();
+    void quoteCharacterInTheBatchsHeadOrTail_data();
+    void quoteCharacterInTheBatchsHeadOrTail();
     void quoteCharacterInASeries_data();
     void quoteCharacterInASeries();
 };
@@ -259,6 +261,55 @@ void TestCommands::quoteCharacterInASeries()
     const FileSnapshot row = seriesRow({"/w/a\"b_1.vtu", "/w/a\"b_2.vtu", "/w/a\"b_3.vtu"});
     QCOMPARE(quotingProblem(profile, {fileRow("/w/plain.txt", "Scene"), row}).file,
              refused ? 1 : -1);
+}
+
+void TestCommands::quoteCharacterInTheBatchsHeadOrTail_data()
+{
+    QTest::addColumn<QString>("head");
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<int>("file"); // the row refused; -1: none
+    QTest::addColumn<QString>("problem");
+
+    const QString name = "its name holds ', the quote character a HEAD or TAIL line puts around it";
+    const QStringList plain{"/w/a.txt", "/w/b.txt", "/w/c.txt"};
+    QTest::newRow("the first file, single-quoted")
+        << "first='~first~'" << QStringList{"/w/it's.txt", "/w/b.txt"} << 0 << name;
+    QTest::newRow("the last file, single-quoted")
+        << "last='~last~'" << QStringList{"/w/a.txt", "/w/b.txt", "/w/it's.txt"} << 2 << name;
+    QTest::newRow("the first one's folder, double-quoted")
+        << "cd \"~dir~\"" << QStringList{"/w/say \"hi\"/a.txt", "/w/b.txt"} << 0
+        << "its folder's path holds \", the quote character a HEAD or TAIL line puts around it";
+    QTest::newRow("a file between them is not in the line")
+        << "span '~first~' '~last~'" << QStringList{"/w/a.txt", "/w/it's.txt", "/w/c.txt"} << -1
+        << QString();
+    QTest::newRow("unquoted: as written")
+        << "first=~first~" << QStringList{"/w/it's.txt"} << -1 << QString();
+    QTest::newRow("no quote in the names") << "span '~first~' '~last~'" << plain << -1 << QString();
+}
+
+void TestCommands::quoteCharacterInTheBatchsHeadOrTail()
+{
+    QFETCH(QString, head);
+    QFETCH(QStringList, paths);
+    QFETCH(int, file);
+    QFETCH(QString, problem);
+
+    ExecutableProfile profile = profileWith({{"a", "~num~"}});
+    profile.headCommands = {{"a", head}};
+    QList<FileSnapshot> rows;
+    for (const QString &path : paths)
+        rows.append(fileRow(path, "Scene"));
+    const QuotingProblem found = quotingProblem(profile, rows);
+    QCOMPARE(found.file, file);
+    QCOMPARE(found.problem, problem);
+    // In a TAIL alike.
+    std::swap(profile.headCommands, profile.tailCommands);
+    QCOMPARE(quotingProblem(profile, rows).file, file);
+    // A first file left out is no longer the first.
+    if (file == 0 && paths.size() > 1) {
+        rows[0].include = false;
+        QCOMPARE(quotingProblem(profile, rows).file, -1);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestCommands)

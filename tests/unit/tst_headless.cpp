@@ -589,6 +589,9 @@ void TestHeadless::skipRefusedHandsOverTheRest_data()
     QTest::newRow("--print: the rest printed, numbered as they stand")
         << print << awkward << 0 << rest << told;
     QTest::newRow("--run: the rest in the session file") << run << awkward << 0 << rest << told;
+    QTest::newRow("--dry-run: the rest shown")
+        << QStringList{"--dry-run", "--skip-refused", "--profile", "Concat", "--exe", "/bin/player"}
+        << awkward << 0 << rest << told;
     QTest::newRow("--run: every file left out")
         << run << QStringList{"it's.png"} << 4 << QStringList()
         << QStringList{told.first(), "Every file was left out: none "
@@ -618,6 +621,11 @@ void TestHeadless::skipRefusedHandsOverTheRest()
     const QStringList expected = onThisSystem(m_workDir, lines);
     if (arguments.first() == "--print") {
         QCOMPARE(m_system->output.lines, expected);
+    } else if (arguments.first() == "--dry-run") {
+        QVERIFY(m_system->starter.starts.isEmpty());
+        QCOMPARE(m_system->output.lines.mid(m_system->output.lines.size() - expected.size()),
+                 expected);
+        QVERIFY(m_system->output.lines.contains("lines: 2"));
     } else if (code == 0) {
         QCOMPARE(m_system->starter.starts.size(), 1);
         const QString sessionFile = m_system->starter.starts.first().second.value(0);

@@ -28,6 +28,8 @@ private slots:
     void toolTip_data();
     void toolTip();
     void arithmetic();
+    void longNamesAreBounded();
+    void flippingTheAxes();
 };
 
 void TestNumberedSeries::groups_data()
@@ -56,6 +58,28 @@ void TestNumberedSeries::groups_data()
     QTest::newRow("bare names") << QStringList{"a1.x", "a2.x", "readme"}
                                 << QStringList{"a#.x  1-2 (2 files) [0,1]", "readme [2]"};
 
+    // Decimal steps: one value, ordered by it.
+    QTest::newRow("decimal steps of differing lengths")
+        << QStringList{"/d/Result-0.001.vtk", "/d/Result-0.0005.vtk", "/d/Result-0.0025.vtk",
+                       "/d/Result-0.0015.vtk", "/d/Result-0.002.vtk"}
+        << QStringList{"/d/Result-#.#.vtk  0.0005-0.0025 (5 files) [1,0,3,4,2]"};
+    QTest::newRow("decimal steps across the point")
+        << QStringList{"/d/t_2.5.vtu", "/d/t_1.25.vtu", "/d/t_10.0.vtu"}
+        << QStringList{"/d/t_#.#.vtu  1.25-10.0 (3 files) [1,0,2]"};
+    QTest::newRow("a value written twice stays apart")
+        << QStringList{"/d/t_1.5.vtu", "/d/t_1.50.vtu", "/d/t_2.5.vtu"}
+        << QStringList{"/d/t_#.#.vtu  1.5-2.5 (2 files) [0,2]", "/d/t_1.50.vtu [1]"};
+    QTest::newRow("the same whole and fraction length: digits after the point")
+        << QStringList{"/d/frame1.0001.png", "/d/frame1.0002.png"}
+        << QStringList{"/d/frame1.####.png  1-2 (2 files) [0,1]"};
+    QTest::newRow("three numbers with points: no decimal")
+        << QStringList{"/d/v1.2.3.x", "/d/v1.2.4.x"}
+        << QStringList{"/d/v1.2.#.x  3-4 (2 files) [0,1]"};
+
+    QTest::newRow("an Exodus restart family, the first without a number")
+        << QStringList{"/d/sim.e-s.002", "/d/sim.e", "/d/sim.e-s.001", "/d/other.e-s.001"}
+        << QStringList{"/d/sim.e-s.###  0-2 (3 files) [1,2,0]", "/d/other.e-s.001 [3]"};
+
     QTest::newRow("one file") << QStringList{"/d/res_0001.vtu"}
                               << QStringList{"/d/res_0001.vtu [0]"};
     QTest::newRow("mixed extensions")
@@ -75,9 +99,28 @@ void TestNumberedSeries::groups_data()
         << QStringList{"/d/v#_cam5.exr  1-2 (2 files) [0,1]"};
     QTest::newRow("two runs, both vary") << QStringList{"/d/a1_b1.x", "/d/a2_b2.x"}
                                          << QStringList{"/d/a1_b1.x [0]", "/d/a2_b2.x [1]"};
-    QTest::newRow("two runs, a grid: the last decides")
+    // Steps x parts.
+    QTest::newRow("two runs, a grid: steps x parts, the left the parts when alike")
         << QStringList{"/d/a1_b1.x", "/d/a2_b1.x", "/d/a1_b2.x", "/d/a2_b2.x"}
-        << QStringList{"/d/a1_b#.x  1-2 (2 files) [0,2]", "/d/a2_b#.x  1-2 (2 files) [1,3]"};
+        << QStringList{"/d/a#_b#.x  steps 1-2 x parts 1-2 (4 files) [0,1,2,3]"};
+    QTest::newRow("a grid: the part named by its word")
+        << QStringList{"/d/mesh.dt5_r0.vtu", "/d/mesh.dt7_r1.vtu", "/d/mesh.dt5_r1.vtu",
+                       "/d/mesh.dt6_r0.vtu", "/d/mesh.dt6_r1.vtu", "/d/mesh.dt7_r0.vtu"}
+        << QStringList{"/d/mesh.dt#_r#.vtu  steps 5-7 x parts 0-1 (6 files) [0,2,3,4,5,1]"};
+    QTest::newRow("a grid: the part named before the step")
+        << QStringList{"/d/p0_t1.vtu", "/d/p1_t1.vtu", "/d/p0_t2.vtu", "/d/p1_t2.vtu",
+                       "/d/p0_t3.vtu"}
+        << QStringList{"/d/p#_t#.vtu  steps 1-3 x parts 0-1 (5 files; step 3 lacks parts) "
+                       "[0,1,2,3,4]"};
+    QTest::newRow("a grid: the run of fewer values is the part")
+        << QStringList{"/d/res_0001_0.vtu", "/d/res_0001_1.vtu", "/d/res_0002_0.vtu",
+                       "/d/res_0002_1.vtu", "/d/res_0003_0.vtu", "/d/res_0003_1.vtu"}
+        << QStringList{"/d/res_####_#.vtu  steps 1-3 x parts 0-1 (6 files) [0,1,2,3,4,5]"};
+    QTest::newRow("a ragged grid with a step missing")
+        << QStringList{"/d/s1_p0.x", "/d/s1_p1.x", "/d/s2_p0.x",
+                       "/d/s2_p1.x", "/d/s4_p0.x", "/d/s4_p1.x"}
+        << QStringList{"/d/s#_p#.x  steps 1-4 x parts 0-1 (6 files, 1 step missing) "
+                       "[0,1,2,3,4,5]"};
     QTest::newRow("two runs, leftovers try the first")
         << QStringList{"/d/x1_y1.x", "/d/x1_y2.x", "/d/x2_y1.x", "/d/x3_y1.x"}
         << QStringList{"/d/x1_y#.x  1-2 (2 files) [0,1]", "/d/x#_y1.x  2-3 (2 files) [2,3]"};
@@ -214,6 +257,43 @@ void TestNumberedSeries::toolTip()
 }
 
 // Carries and borrows across every digit, leading zeros.
+// A name of 160,000 runs of digits: each name is passed over a bounded number
+// of times, so the rightmost places group and the leftmost are taken for text.
+void TestNumberedSeries::longNamesAreBounded()
+{
+    const QString middle = QString("7_").repeated(160000);
+    const QList<FileGroup> right =
+        findNumberedSeries({"/d/" + middle + "1.x", "/d/" + middle + "2.x"});
+    QCOMPARE(right.size(), 1);
+    QCOMPARE(right.first().numbers, QStringList({"1", "2"}));
+    const QList<FileGroup> left =
+        findNumberedSeries({"/d/1_" + middle + "x", "/d/2_" + middle + "x"});
+    QCOMPARE(left.size(), 2);
+    // Within the bound a run further left still varies.
+    const QString some = QString("7_").repeated(seriesPlacesLooked - 2);
+    QCOMPARE(findNumberedSeries({"/d/1_" + some + "x", "/d/2_" + some + "x"}).size(), 1);
+}
+
+void TestNumberedSeries::flippingTheAxes()
+{
+    const QList<FileGroup> found = findNumberedSeries(
+        {"/d/m_t1_r0.x", "/d/m_t1_r1.x", "/d/m_t2_r0.x", "/d/m_t2_r1.x", "/d/m_t3_r0.x"});
+    QCOMPARE(found.size(), 1);
+    const FileGroup flipped = withAxesFlipped(found.first());
+    QCOMPARE(groupRowText(flipped),
+             "m_t#_r#.x  steps 0-1 x parts 1-3 (5 files; step 1 lacks parts)");
+    QStringList paths;
+    for (int m = 0; m < flipped.members.size(); ++m)
+        paths.append(flipped.path(m));
+    QCOMPARE(paths, QStringList({"/d/m_t1_r0.x", "/d/m_t2_r0.x", "/d/m_t3_r0.x", "/d/m_t1_r1.x",
+                                 "/d/m_t2_r1.x"}));
+    QCOMPARE(groupRowText(withAxesFlipped(flipped)), groupRowText(found.first()));
+    const SeriesValues values = seriesValues(flipped);
+    QCOMPARE((QStringList{values.frames, values.parts, QString::number(values.count),
+                          values.pattern, values.printfPattern}),
+             QStringList({"0-1", "3", "2", "/d/m_t#_r#.x", "/d/m_t%d_r%d.x"}));
+}
+
 void TestNumberedSeries::arithmetic()
 {
     QCOMPARE(compareNumbers(u"007", u"7"), 0);

@@ -97,6 +97,8 @@ private slots:
     void headAndTail();
     void framesAndMissing_data();
     void framesAndMissing();
+    void notations_data();
+    void notations();
     void manifestFormats_data();
     void manifestFormats();
     void manifestIsWrittenAndNamed_data();
@@ -105,6 +107,8 @@ private slots:
     void hiddenGapsAreTold_data();
     void hiddenGapsAreTold();
     void sampleParaViewProfile();
+    void flippedAxesStayFlipped();
+    void previewTellsGapsAndTheSeriesFile();
 };
 
 void TestSeriesBatch::headAndTail_data()
@@ -134,6 +138,13 @@ void TestSeriesBatch::headAndTail_data()
         << batchProfile({{"dis", "open ~file~"}}, {{"h", "~count~ ~first~"}}, {})
         << (grouped({"/d/a.vtu"}, "") + grouped({"/d/b.vtu"}))
         << QStringList{"1 /d/b.vtu", "open /d/b.vtu"} << QList<int>{-1, 1};
+    QTest::newRow("steps x parts: per-file lines in step then part order")
+        << batchProfile({{"a", "open ~file~"}, {"b", "~count~ steps of ~parts~ parts: ~frames~"}},
+                        {}, {})
+        << grouped({"/d/m.dt6_r1.vtu", "/d/m.dt5_r0.vtu", "/d/m.dt5_r1.vtu", "/d/m.dt6_r0.vtu"})
+        << QStringList{"open /d/m.dt5_r0.vtu", "2 steps of 2 parts: 5-6", "open /d/m.dt5_r1.vtu",
+                       "open /d/m.dt6_r0.vtu", "open /d/m.dt6_r1.vtu"}
+        << QList<int>{0, 0, 0, 0, 0};
     QTest::newRow("no line at all: no head or tail either")
         << batchProfile({{"dis", "open ~file~"}}, head, tail) << grouped({"/d/a.vtu"}, "")
         << QStringList() << QList<int>();
@@ -170,6 +181,11 @@ void TestSeriesBatch::framesAndMissing_data()
         excluded.append(fileRow(QString("/d/s_%1.vtu").arg(i), "Data", "dis,fun", i < 3 || i > 4));
     QTest::newRow("excluded steps") << groupedRows(excluded) << QStringList{"[1-2,5-6] [3-4]"};
     QTest::newRow("one file") << grouped({"/d/r_0042.vtu"}) << QStringList{"[42] []"};
+    QTest::newRow("a restart family")
+        << grouped({"/d/s.e", "/d/s.e-s.01", "/d/s.e-s.03"}) << QStringList{"[0-1,3] [2]"};
+    QTest::newRow("decimal steps, as written")
+        << grouped({"/d/R-0.001.vtk", "/d/R-0.0005.vtk", "/d/R-00.0015.vtk"})
+        << QStringList{"[0.0005,0.001,0.0015] []"};
     QTest::newRow("no number") << grouped({"/d/mesh.vtu"}) << QStringList{"[] []"};
     QTest::newRow("numbers past 64 bits")
         << grouped({"/d/a99999999999999999998.x", "/d/a99999999999999999999.x",
@@ -184,6 +200,41 @@ void TestSeriesBatch::framesAndMissing()
     QFETCH(QStringList, lines);
     const ExecutableProfile profile = profileOf("P", {"Data"}, {{"a", "[~frames~] [~missing~]"}});
     QCOMPARE(assembleBatch(profile, rows).lines, lines);
+}
+
+void TestSeriesBatch::notations_data()
+{
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<QString>("line"); // ~pattern~ ~printf~ ~glob~; empty: refused
+
+    QTest::newRow("padded") << QStringList{"/d/res_0001.vtu", "/d/res_0002.vtu"}
+                            << "/d/res_####.vtu /d/res_%04d.vtu /d/res_????.vtu";
+    QTest::newRow("unpadded: one #")
+        << QStringList{"/d/t1.vtk", "/d/t10.vtk"} << "/d/t#.vtk /d/t%d.vtk /d/t*.vtk";
+    QTest::newRow("a number past the padding")
+        << QStringList{"/d/f_0999.x", "/d/f_1000.x", "/d/f_10000.x"}
+        << "/d/f_####.x /d/f_%04d.x /d/f_*.x";
+    QTest::newRow("escapes") << QStringList{"/d/[a]%?*_01.x", "/d/[a]%?*_02.x"}
+                             << "/d/[a]%?*_##.x /d/[a]%%?*_%02d.x /d/[[]a]%[?][*]_??.x";
+    QTest::newRow("a single file stands for itself")
+        << QStringList{"/d/a%[1].x"} << "/d/a%[1].x /d/a%%[1].x /d/a%[[]1].x";
+    QTest::newRow("a # in a series' name is refused")
+        << QStringList{"/d/a#1.vtu", "/d/a#3.vtu"} << QString();
+}
+
+void TestSeriesBatch::notations()
+{
+    QFETCH(QStringList, paths);
+    QFETCH(QString, line);
+    const ExecutableProfile profile =
+        profileOf("P", {"Data"}, {{"a", "~pattern~ ~printf~ ~glob~"}}, "NA");
+    const QList<FileSnapshot> rows = grouped(paths);
+    QCOMPARE(assembleBatch(profile, rows).lines.join('|'),
+             line.isNull() ? "/d/a##.vtu /d/a#%d.vtu /d/a#?.vtu" : line);
+    const QuotingProblem problem = quotingProblem(profile, rows);
+    QCOMPARE(problem.file, line.isNull() ? 0 : -1);
+    if (line.isNull())
+        QVERIFY2(problem.problem.startsWith("its name holds #"), qPrintable(problem.problem));
 }
 
 void TestSeriesBatch::manifestFormats_data()
@@ -224,6 +275,24 @@ void TestSeriesBatch::manifestFormats()
              format == "series" ? QString("vtu.series") : format);
     QCOMPARE(SeriesManifest::besideData(format, files),
              format == "series" ? QString("/d/r.vtu.series") : "/d/r." + format);
+
+    // Parts: PVD carries them, VisIt's list says how many a step has.
+    const QList<BatchFile> parted{{"/d/m5_0.vtu", "5", "0"},
+                                  {"/d/m5_1.vtu", "5", "1"},
+                                  {"/d/m6_0.vtu", "6", "0"},
+                                  {"/d/m6_1.vtu", "6", "1"}};
+    const Listed partsListed = readBack(format, SeriesManifest::text(format, parted, "/d").bytes);
+    if (format == "pvd")
+        QCOMPARE(partsListed.parts, QStringList({"0", "1", "0", "1"}));
+    if (format == "visit")
+        QCOMPARE(partsListed.blocks, 2);
+    QCOMPARE(partsListed.names, QStringList({"m5_0.vtu", "m5_1.vtu", "m6_0.vtu", "m6_1.vtu"}));
+
+    // A decimal step's value is its time.
+    const QList<BatchFile> decimals{{"/d/R-0.0005.vtk", "0.0005", ""}, {"/d/R-1.5.vtk", "1.5", ""}};
+    if (format != "visit")
+        QCOMPARE(readBack(format, SeriesManifest::text(format, decimals, QString()).bytes).times,
+                 QStringList({"0.0005", "1.5"}));
 
     // What the format cannot carry is refused, naming the file.
     const QList<BatchFile> bad{{"/d/a\nb.vtu", "", ""}};
@@ -391,6 +460,41 @@ void TestSeriesBatch::sampleParaViewProfile()
     QCOMPARE(listed.times, QStringList({"1", "2", "6", "7", "8", "9", "10"}));
     qInfo().noquote() << "\n" + plan.lines.join('\n') + "\n" +
                              QString::fromUtf8(plan.manifestBytes);
+}
+
+// A series whose axes the user swapped keeps them when more files join it.
+void TestSeriesBatch::flippedAxesStayFlipped()
+{
+    const QList<FileSnapshot> rows =
+        grouped({"/d/g_t1_p0.x", "/d/g_t1_p1.x", "/d/g_t2_p0.x", "/d/g_t2_p1.x", "/d/g_t3_p0.x"});
+    QCOMPARE(withAxesFlipped(rows, 0).size(), 1);
+    QVERIFY(withAxesFlipped(grouped({"/d/a.x"}), 0).isEmpty());
+    QList<FileSnapshot> more = withAxesFlipped(rows, 0);
+    more.append(fileRow("/d/g_t3_p1.x", "Data"));
+    const QList<FileSnapshot> regrouped = groupedRows(more);
+    QCOMPARE(regrouped.size(), 1);
+    QCOMPARE(groupRowText(*regrouped.first().series), "g_t#_p#.x  steps 0-1 x parts 1-3 (6 files)");
+    QCOMPARE(groupRowText(*groupedRows(ungroupedRows(regrouped)).first().series),
+             "g_t#_p#.x  steps 1-3 x parts 0-1 (6 files)");
+}
+
+// The preview says what stops nothing, and shows the series file's text.
+void TestSeriesBatch::previewTellsGapsAndTheSeriesFile()
+{
+    QTemporaryDir user;
+    ExecutableProfile profile = batchProfile({{"a", "load ~start~ ~end~"}}, {}, {});
+    profile.manifest = "visit";
+    const HandOffPreview preview = previewHandOff(
+        {profile, grouped({"/d/r_1.vtu", "/d/r_3.vtu"}), false, "/opt/viewer", user.path()},
+        "01.P");
+    QCOMPARE(preview.outcome, HandOffPlan::Outcome::Ready);
+    const QString notes = previewNotesText(preview);
+    QVERIFY2(notes.startsWith("/d/r_#.vtu  1-3 (2 files, 1 missing): the program gets the range "
+                              "1-3, which hides the gaps 2"),
+             qPrintable(notes));
+    QVERIFY2(notes.endsWith(":\n    /d/r_1.vtu\n    /d/r_3.vtu"), qPrintable(notes));
+    QCOMPARE(previewText(preview).mid(4, 1),
+             QStringList({"series file: " + QDir(user.path()).filePath("tmpSesFile0000.visit")}));
 }
 
 QTEST_GUILESS_MAIN(TestSeriesBatch)

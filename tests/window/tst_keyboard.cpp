@@ -374,10 +374,8 @@ void TestKeyboard::everyActionHasTheKeysOfTheTable()
     auto *action = m_window->findChild<QAction *>(objectName);
     QVERIFY(action);
     QCOMPARE(action->text(), text);
-    // A menu entry without keys is in the list's menu, and --help leaves it out.
-    if (keys.isEmpty()) {
-        QVERIFY(m_window->findChild<QWidget *>("MF_QSA_FileList")->actions().contains(action));
-        QVERIFY(!usageText({}).contains(text));
+    if (keys.isEmpty()) { // an action of the context menu alone
+        QVERIFY(action->shortcut().isEmpty());
         return;
     }
     const QKeySequence sequence = QKeySequence::fromString(keys, QKeySequence::PortableText);

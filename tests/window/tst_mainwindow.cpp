@@ -415,6 +415,9 @@ void TestMainWindow::aDamagedStateIsIgnored()
 // says once that its place is not remembered.
 void TestMainWindow::aLinkAtTheStateFileIsLeftAsItIs()
 {
+#ifdef Q_OS_WIN
+    QSKIP("QFile::link makes a shortcut here, a file that the file system does not follow");
+#endif
     const QString target = m_environment->profileDir() + "/elsewhere.txt";
     QVERIFY(QDir().mkpath(m_environment->sessionDir()));
     {

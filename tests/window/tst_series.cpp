@@ -1,5 +1,6 @@
 #include "WindowTest.h"
 #include "filelist/FileGrid.h"
+#include "filelist/FileNameButton.h"
 #include "recent/WindowState.h"
 
 #include <QCheckBox>
@@ -10,10 +11,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -49,6 +52,8 @@ private slots:
     void addFolder_data();
     void addFolder();
     void droppedFolderOffersItsFiles();
+    void groupingKeepsMissingFilesCounted();
+    void flippingStepsAndParts();
 
 private:
     QGridLayout *grid() const { return m_window->findChild<QGridLayout *>("MF_QGL_FileList"); }
@@ -128,7 +133,7 @@ void TestSeries::groupingKeepsTheSwitches()
     QCOMPARE(names(), QStringList({"r_####.vtu  1-4 (3 files, 1 missing)", "notes.txt",
                                    "r_0007.vtu", "Browse.."}));
     QCOMPARE(checks(VecColumn), QString("1000"));
-    QVERIFY2(button(1)->toolTip().endsWith("First: r_0001.vtu\nLast: r_0004.vtu\nMissing: 3"),
+    QVERIFY2(button(1)->toolTip().contains("First: r_0001.vtu\nLast: r_0004.vtu\nMissing: 3"),
              qPrintable(button(1)->toolTip()));
     QCOMPARE(lines(), QStringList({"0 r_0001.vtu", "vec 0", "1 r_0002.vtu", "vec 1", "2 r_0004.vtu",
                                    "vec 2", "3 notes.txt", "4 r_0007.vtu"}));
@@ -184,10 +189,11 @@ void TestSeries::theTitleCountsTheFiles()
     const auto *list = m_window->findChild<QGroupBox *>("MF_QGB_MainList");
     QTRY_COMPARE(list->title(), QString("Selected Files : 4, 4 included, 4 missing"));
     press(Qt::Key_G, Qt::ControlModifier);
-    QTRY_COMPARE(list->title(), QString("Selected Files : 2, 2 included (4 files), 1 missing"));
+    // A series row's files that do not exist are counted too.
+    QTRY_COMPARE(list->title(), QString("Selected Files : 2, 2 included (4 files), 4 missing"));
     QTest::mouseClick(check(1, IncludeColumn), Qt::LeftButton);
     QTRY_COMPARE(list->title(),
-                 QString("Selected Files : 2, 1 included (4 files, 1 included), 1 missing"));
+                 QString("Selected Files : 2, 1 included (4 files, 1 included), 4 missing"));
 }
 
 // A file chosen on a series row's name takes the series' place only once the
@@ -382,6 +388,69 @@ void TestSeries::droppedFolderOffersItsFiles()
     waitForRows(window);
     QCOMPARE(names(), QStringList({"a.txt", "x_1.vtu", "x_2.vtu", "Browse.."}));
     QVERIFY(!offer->isVisible());
+}
+
+// A file that does not exist stays counted and named once it is in a series row.
+void TestSeries::groupingKeepsMissingFilesCounted()
+{
+    touch("m_1.vtu");
+    touch("m_3.vtu");
+    start({"m_1.vtu", "m_2.vtu", "m_3.vtu"});
+    const auto *box = m_window->findChild<QGroupBox *>("MF_QGB_MainList");
+    QTRY_VERIFY2(box->title().endsWith(", 1 missing"), qPrintable(box->title()));
+    press(Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(names(), QStringList({"m_#.vtu  1-3 (3 files)", "Browse.."}));
+    QTRY_VERIFY2(box->title().endsWith(", 1 missing"), qPrintable(box->title()));
+    QVERIFY2(button(1)->toolTip().endsWith("1 file does not exist (yet) and is handed over all "
+                                           "the same: " +
+                                           QDir::toNativeSeparators(file("m_2.vtu"))),
+             qPrintable(button(1)->toolTip()));
+}
+
+// The context menu's Flip Steps and Parts swaps the axes of the row the
+// keyboard is on; its lines follow the new order.
+void TestSeries::flippingStepsAndParts()
+{
+    start({"g.dt1_r0.vtu", "g.dt1_r1.vtu", "g.dt2_r0.vtu", "g.dt2_r1.vtu", "g.dt3_r0.vtu"});
+    press(Qt::Key_G, Qt::ControlModifier);
+    const auto name = [this] { return static_cast<FileNameButton *>(button(1))->name(); };
+    QCOMPARE(name(), "g.dt#_r#.vtu  steps 1-3 x parts 0-1 (5 files; step 3 lacks parts)");
+    QAction *flip = nullptr;
+    for (QAction *action : m_window->findChild<QWidget *>("MF_QSA_FileList")->actions()) {
+        if (action->objectName() == "actionFlipStepsAndParts")
+            flip = action;
+    }
+    QVERIFY(flip);
+    button(1)->setFocus();
+    flip->trigger();
+    waitForRows(*m_window);
+    QCOMPARE(name(), "g.dt#_r#.vtu  steps 0-1 x parts 1-3 (5 files; step 1 lacks parts)");
+    QCOMPARE(lines(), QStringList({"0 g.dt1_r0.vtu", "1 g.dt2_r0.vtu", "2 g.dt3_r0.vtu",
+                                   "3 g.dt1_r1.vtu", "4 g.dt2_r1.vtu"}));
+
+    // From the menu opened on the row, whatever row the keyboard is on.
+    start({"a.txt", "g.dt1_r0.vtu", "g.dt1_r1.vtu", "g.dt2_r0.vtu", "g.dt2_r1.vtu"});
+    press(Qt::Key_G, Qt::ControlModifier);
+    check(1, IncludeColumn)->setFocus();
+    for (QAction *action : m_window->findChild<QWidget *>("MF_QSA_FileList")->actions()) {
+        if (action->objectName() == "actionFlipStepsAndParts")
+            flip = action;
+    }
+    // The item chosen from the menu, once it is open (if the platform opens it).
+    QTimer::singleShot(0, [flip] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
+            menu->close();
+        flip->trigger();
+    });
+    // As a right click on the series' name reaches the list, which has the menu.
+    QWidget *seriesName = button(2);
+    auto *list = m_window->findChild<QWidget *>("MF_QSA_FileList");
+    const QPoint at = seriesName->mapToGlobal(seriesName->rect().center());
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, list->mapFromGlobal(at), at);
+    QApplication::sendEvent(list, &menu);
+    waitForRows(*m_window);
+    QCOMPARE(static_cast<FileNameButton *>(button(2))->name(),
+             "g.dt#_r#.vtu  steps 0-1 x parts 1-2 (4 files)");
 }
 
 QTEST_MAIN(TestSeries)

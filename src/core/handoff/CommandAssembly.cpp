@@ -290,6 +290,35 @@ QStringList assembleCommandLines(const ExecutableProfile &profile, const QList<F
 }
 
 namespace {
+// Whether a series row with gaps gets a range (~start~, ~end~) and neither its
+// gaps (~frames~, ~missing~) nor the series file.
+bool hidesGaps(const QList<TypeTemplate> &type, const FileSnapshot &row)
+{
+    if (!row.include || !row.series || row.series->missing.isEmpty())
+        return false;
+    bool range = false;
+    bool gaps = false;
+    for (const TypeTemplate &line : type) {
+        if (allows(line.category, row)) {
+            range = range || line.range;
+            gaps = gaps || line.gaps;
+        }
+    }
+    return range && !gaps;
+}
+
+// A series file named anywhere carries the gaps.
+bool namesManifest(const ExecutableProfile &profile)
+{
+    const auto names = [](const auto &texts) {
+        return std::any_of(texts.cbegin(), texts.cend(), [](const QString &text) {
+            return text.contains(SettingsFormat::manifestPlaceholder);
+        });
+    };
+    return SettingsFormat::manifestFormats.contains(profile.manifest) &&
+           (names(profile.headCommands) || names(profile.tailCommands) || names(profile.arguments));
+}
+
 // The files a row hands over, with their step numbers.
 QList<BatchFile> handedFiles(const FileSnapshot &row)
 {
@@ -302,7 +331,8 @@ QList<BatchFile> handedFiles(const FileSnapshot &row)
     const FileGroup &group = *row.series;
     handed.reserve(group.members.size());
     for (int member = 0; member < group.members.size(); ++member)
-        handed.append({group.path(member), stepValue(group.numbers.at(member)), QString()});
+        handed.append({group.path(member), stepValue(group.numbers.at(member)),
+                       group.hasParts() ? stepValue(group.partNumbers.at(member)) : QString()});
     return handed;
 }
 
@@ -324,6 +354,7 @@ AssembledBatch assembleBatch(const ExecutableProfile &profile, const QList<FileS
     QStringList &lines = batch.lines;
     // Rows are numbered by the files before them, excluded ones too.
     int nextNumber = 0;
+    QString firstFolder; // of the first file handed over
     for (int i = 0; i < files.size(); ++i) {
         const FileSnapshot &file = files.at(i);
         const int firstNumber = nextNumber;
@@ -354,30 +385,15 @@ AssembledBatch assembleBatch(const ExecutableProfile &profile, const QList<FileS
                 batch.sources.append(i);
             }
         }
-        if (lines.size() > linesBefore)
+        if (lines.size() > linesBefore) {
+            if (batch.files.isEmpty())
+                firstFolder = file.folderPath;
             batch.files.append(handedFiles(file));
-        if (file.series && !file.series->missing.isEmpty()) {
-            bool range = false;
-            bool gaps = false;
-            for (const TypeTemplate &line : type) {
-                if (allows(line.category, file)) {
-                    range = range || line.range;
-                    gaps = gaps || line.gaps;
-                }
-            }
-            if (range && !gaps)
-                batch.hiddenGaps.append(i);
         }
+        if (hidesGaps(type, file))
+            batch.hiddenGaps.append(i);
     }
-    // A series file named anywhere carries the gaps.
-    const auto namesManifest = [](const auto &texts) {
-        return std::any_of(texts.cbegin(), texts.cend(), [](const QString &text) {
-            return text.contains(SettingsFormat::manifestPlaceholder);
-        });
-    };
-    if (SettingsFormat::manifestFormats.contains(profile.manifest) &&
-        (namesManifest(profile.headCommands) || namesManifest(profile.tailCommands) ||
-         namesManifest(profile.arguments)))
+    if (namesManifest(profile))
         batch.hiddenGaps.clear();
     if (lines.isEmpty() || (profile.headCommands.isEmpty() && profile.tailCommands.isEmpty()))
         return batch;
@@ -386,10 +402,7 @@ AssembledBatch assembleBatch(const ExecutableProfile &profile, const QList<FileS
     whole.first = batch.files.first().path;
     whole.last = batch.files.last().path;
     whole.count = int(batch.files.size());
-    // The handed-over paths are absolute already: the folder is taken as written, as a
-    // row's own ~dir~ is.
-    const QString folder = QFileInfo(whole.first).path();
-    const LineValues values{whole.first, folder, QString(), &whole, manifestPath};
+    const LineValues values{whole.first, firstFolder, QString(), &whole, manifestPath};
     QStringList head;
     QList<int> headSources;
     appendOnce(profile.headCommands, values, head, headSources);
@@ -398,6 +411,74 @@ AssembledBatch assembleBatch(const ExecutableProfile &profile, const QList<FileS
     batch.sources = headSources + batch.sources;
     return batch;
 }
+
+namespace {
+// A HEAD or TAIL line names the batch's first and last file and the first one's
+// folder: the rows they come from, when a quote around one would end at a quote
+// in it (and the row has no such problem already).
+QList<QuotingProblem> batchQuotingProblems(const ExecutableProfile &profile,
+                                           const QList<FileSnapshot> &files,
+                                           CompiledTypes &compiled,
+                                           const QList<QuotingProblem> &known)
+{
+    QList<QuotingProblem> problems;
+    if (profile.headCommands.isEmpty() && profile.tailCommands.isEmpty())
+        return problems;
+    // The rows of the first and last file handed over: included, with a line.
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < files.size(); ++i) {
+        const FileSnapshot &file = files.at(i);
+        const QList<TypeTemplate> &type = compiled.of(file.typeName);
+        if (file.include && std::any_of(type.cbegin(), type.cend(), [&](const TypeTemplate &line) {
+                return allows(line.category, file);
+            })) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    if (first < 0)
+        return problems;
+    const FileSnapshot &lastRow = files.at(last);
+    const QString firstPath = files.at(first).filePath;
+    const QString lastPath =
+        lastRow.series ? lastRow.series->path(lastRow.fileCount() - 1) : lastRow.filePath;
+    const QString folder = QFileInfo(firstPath).path();
+    const auto add = [&](int row, const QString &problem) {
+        const auto same = [row](const QuotingProblem &each) { return each.file == row; };
+        if (std::none_of(known.cbegin(), known.cend(), same) &&
+            std::none_of(problems.cbegin(), problems.cend(), same))
+            problems.append({row, problem});
+    };
+    for (const QMap<QString, QString> *templates : {&profile.headCommands, &profile.tailCommands}) {
+        for (const QString &line : *templates) {
+            for (const Part &part : compileOnce(line)) {
+                for (const QChar quote : part.quotes) {
+                    if (part.slot == Slot::First && firstPath.contains(quote))
+                        add(first, QStringLiteral("its name holds %1, the quote character a %2 "
+                                                  "or %3 line puts around it")
+                                       .arg(quote, SettingsFormat::headElement,
+                                            SettingsFormat::tailElement));
+                    if (part.slot == Slot::Last && lastPath.contains(quote))
+                        add(last, QStringLiteral("its name holds %1, the quote character a %2 "
+                                                 "or %3 line puts around it")
+                                      .arg(quote, SettingsFormat::headElement,
+                                           SettingsFormat::tailElement));
+                    if (part.slot == Slot::Dir && folder.contains(quote))
+                        add(first, QStringLiteral("its folder's path holds %1, the quote "
+                                                  "character a %2 or %3 line puts around it")
+                                       .arg(quote, SettingsFormat::headElement,
+                                            SettingsFormat::tailElement));
+                }
+            }
+        }
+    }
+    std::sort(problems.begin(), problems.end(),
+              [](const QuotingProblem &a, const QuotingProblem &b) { return a.file < b.file; });
+    return problems;
+}
+} // namespace
 
 QuotingProblem quotingProblem(const ExecutableProfile &profile, const QList<FileSnapshot> &files)
 {
@@ -415,14 +496,23 @@ QList<QuotingProblem> quotingProblems(const ExecutableProfile &profile,
     QList<QuotingProblem> problems;
     for (int i = 0; i < files.size() && problems.size() != most; ++i) {
         const FileSnapshot &file = files.at(i);
+        // A series' pattern writes "#" for each digit: one in its name reads as a digit.
+        const bool hash = file.series && file.filePath.contains(u'#');
         // Only the names hold a quote character, in the few files that do.
-        if (!file.include || (!holdsQuote(file.filePath) && !holdsQuote(file.folderPath)))
+        if (!file.include || (!hash && !holdsQuote(file.filePath) && !holdsQuote(file.folderPath)))
             continue;
         const auto problemOf = [&]() -> QString {
             for (const TypeTemplate &line : compiled.of(file.typeName)) {
                 if (!allows(line.category, file))
                     continue;
                 for (const Part &part : line.parts) {
+                    if (hash && part.slot == Slot::Pattern)
+                        return QStringLiteral("its name holds #, which %1 writes for each digit "
+                                              "of the number (%2 or %3 names the series "
+                                              "unambiguously)")
+                            .arg(SettingsFormat::patternPlaceholder,
+                                 SettingsFormat::printfPlaceholder,
+                                 SettingsFormat::globPlaceholder);
                     if (part.quotes.isEmpty())
                         continue;
                     // A series' first and last names and its pattern are the
@@ -449,6 +539,8 @@ QList<QuotingProblem> quotingProblems(const ExecutableProfile &profile,
         if (!problem.isEmpty())
             problems.append({i, problem});
     }
+    if (problems.size() != most)
+        problems += batchQuotingProblems(profile, files, compiled, problems);
     return problems;
 }
 
@@ -470,4 +562,19 @@ QString hiddenGapsText(const FileSnapshot &row)
         .arg(group.folder + groupRowText(group), stepValue(group.numbers.first()),
              stepValue(group.numbers.last()), gaps, SettingsFormat::framesPlaceholder,
              SettingsFormat::missingPlaceholder);
+}
+
+QList<int> rowsWithHiddenGaps(const ExecutableProfile &profile, const QList<FileSnapshot> &rows)
+{
+    QList<int> hiding;
+    if (namesManifest(profile))
+        return hiding;
+    CompiledTypes compiled(profile);
+    for (int i = 0; i < rows.size(); ++i) {
+        const FileSnapshot &row = rows.at(i);
+        if (row.series && !row.series->missing.isEmpty() &&
+            hidesGaps(compiled.of(row.typeName), row))
+            hiding.append(i);
+    }
+    return hiding;
 }

@@ -49,6 +49,10 @@ struct AssembledBatch
     QList<int> hiddenGaps;
 };
 
+// Those rows, worked out without making the lines (for marking them as the
+// list changes).
+QList<int> rowsWithHiddenGaps(const ExecutableProfile &profile, const QList<FileSnapshot> &rows);
+
 // What the user is told of such a row: its text and its gaps, in one line.
 QString hiddenGapsText(const FileSnapshot &row);
 

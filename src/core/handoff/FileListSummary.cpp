@@ -119,3 +119,30 @@ int missingFilesOf(const FileSnapshot &row, QStringList &named, int atMost)
     }
     return missing;
 }
+
+RowMarks rowMarks(const QList<FileSnapshot> &rows, const ExecutableProfile *profile,
+                  const QList<bool> &plainMissing)
+{
+    RowMarks marks;
+    marks.marked.reserve(rows.size());
+    marks.toolTips.reserve(rows.size());
+    const QList<int> hiding = profile ? rowsWithHiddenGaps(*profile, rows) : QList<int>();
+    for (int i = 0; i < rows.size(); ++i) {
+        const FileSnapshot &row = rows.at(i);
+        QStringList why;
+        if (row.series) {
+            QStringList named;
+            const int missing = missingFilesOf(row, named);
+            marks.missingFiles += missing;
+            if (missing > 0)
+                why.append(missingFilesText(named, missing));
+        } else if (plainMissing.value(i)) {
+            ++marks.missingFiles;
+        }
+        if (std::binary_search(hiding.cbegin(), hiding.cend(), i))
+            why.append(hiddenGapsText(row));
+        marks.marked.append(!why.isEmpty() || (!row.series && plainMissing.value(i)));
+        marks.toolTips.append(why.join(u'\n'));
+    }
+    return marks;
+}

@@ -15,7 +15,7 @@ struct FileListSummary
     // Per row: the profile has no command for the row's type, so it adds no line
     // whatever its switches say.
     QList<bool> withoutCommands;
-    int missing = 0; // rows whose file does not exist (it is handed over all the same)
+    int missing = 0; // files that do not exist (they are handed over all the same)
     // The files the rows stand for: a series row counts each of its files.
     bool seriesRows = false;
     int files = 0;
@@ -45,6 +45,20 @@ constexpr int missingFilesNamed = 3;
 // The files of a row that do not exist, every file of a series row looked at:
 // how many, and the paths of the first ones until named holds atMost.
 int missingFilesOf(const FileSnapshot &row, QStringList &named, int atMost = missingFilesNamed);
+
+// How each row's name is marked: the files of the row that do not exist (every
+// file of a series row; for other rows plainMissing tells), or a series row's
+// gaps that its lines hide behind a range (see rowsWithHiddenGaps). The tooltip
+// of a marked series row says which; a row of one file needs none (its mark
+// is the missing file's).
+struct RowMarks
+{
+    QList<bool> marked;
+    QStringList toolTips;
+    int missingFiles = 0;
+};
+RowMarks rowMarks(const QList<FileSnapshot> &rows, const ExecutableProfile *profile,
+                  const QList<bool> &plainMissing);
 
 // The tooltip of a row whose type has no command under the profile.
 QString withoutCommandsToolTip(const QString &profileName, const QString &typeName);

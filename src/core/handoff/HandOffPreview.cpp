@@ -118,6 +118,23 @@ QStringList previewEnvironmentText(const HandOffPreview &preview)
     return text;
 }
 
+QString previewNotesText(const HandOffPreview &preview)
+{
+    QStringList text = preview.notes;
+    if (!preview.manifestFile.isEmpty()) {
+        constexpr int linesShown = 12;
+        QStringList lines = preview.manifestText.split(QLatin1Char('\n'));
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        text.append(QStringLiteral("Series file %1:").arg(visibleText(preview.manifestFile)));
+        for (const QString &line : lines.mid(0, linesShown))
+            text.append(QStringLiteral("    ") + visibleText(line));
+        if (lines.size() > linesShown)
+            text.append(QStringLiteral("    ... and %1 more lines").arg(lines.size() - linesShown));
+    }
+    return text.join(QLatin1Char('\n'));
+}
+
 QString handOffWayText(HandOffWay way)
 {
     switch (way) {

@@ -74,6 +74,10 @@ QString previewWorkingFolderText(const HandOffPreview &preview);
 // read them back ("NAME=value", "unset NAME"); empty when there are none.
 QStringList previewEnvironmentText(const HandOffPreview &preview);
 
+// What a ready preview tells beside the lines, for the window: its notes, and
+// the series file's path and text (its first lines); empty when there is none.
+QString previewNotesText(const HandOffPreview &preview);
+
 // How the lines go, in a few words.
 QString handOffWayText(HandOffWay way);
 

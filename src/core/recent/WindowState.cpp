@@ -7,11 +7,12 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QSettings>
-#include <QTemporaryFile>
 
 namespace {
 const QString profileKey = QStringLiteral("profile");
@@ -38,30 +39,54 @@ QSet<QString> &toldOf()
 class IniCopy
 {
 public:
-    explicit IniCopy(const QString &stateFile)
-        : m_file(QFileInfo(stateFile).absolutePath() + QStringLiteral("/.Dropvane.ini-XXXXXX"))
-    {}
+    explicit IniCopy(const QString &stateFile) : m_folder(QFileInfo(stateFile).absolutePath()) {}
+    ~IniCopy()
+    {
+        if (m_made)
+            QFile::remove(m_path);
+    }
+    IniCopy(const IniCopy &) = delete;
+    IniCopy &operator=(const IniCopy &) = delete;
 
     bool make(const QByteArray &bytes, bool inFolderOnly)
     {
-        if (!m_file.open()) {
-            if (inFolderOnly)
-                return false;
-            m_file.setFileTemplate(QDir::tempPath() + QStringLiteral("/Dropvane.ini-XXXXXX"));
-            if (!m_file.open())
-                return false;
-        }
-        const bool written = m_file.write(bytes) == bytes.size() && m_file.flush();
-        // Closed, so that QSettings may put its own file in its place (Windows
-        // renames no file that is open).
-        m_file.close();
-        return written;
+        if (makeIn(m_folder, bytes))
+            return true;
+        if (inFolderOnly || m_made)
+            return false;
+        return makeIn(QDir::tempPath(), bytes);
     }
-    QString path() const { return m_file.fileName(); }
-    QString errorString() const { return m_file.errorString(); }
+    QString path() const { return m_path; }
+    QString errorString() const { return m_error; }
 
 private:
-    QTemporaryFile m_file;
+    // A plain file, made anew and closed: a temporary file object would keep it
+    // open, and Windows then lets QSettings put no file in its place.
+    bool makeIn(const QString &folder, const QByteArray &bytes)
+    {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            QFile file(folder + QStringLiteral("/.Dropvane.ini-") +
+                       QString::number(QRandomGenerator::global()->generate(), 36));
+            if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                           QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+                m_error = file.errorString();
+                if (!QFileInfo::exists(file.fileName()))
+                    return false;
+                continue;
+            }
+            m_path = file.fileName();
+            m_made = true;
+            const bool written = file.write(bytes) == bytes.size() && file.flush();
+            m_error = file.errorString();
+            return written;
+        }
+        return false;
+    }
+
+    QString m_folder;
+    QString m_path;
+    QString m_error;
+    bool m_made = false;
 };
 
 } // namespace

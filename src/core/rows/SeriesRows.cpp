@@ -2,6 +2,8 @@
 
 #include "series/NaturalOrder.h"
 
+#include <QSet>
+
 QList<int> sortedRowOrder(const QList<FileSnapshot> &rows)
 {
     QStringList paths;
@@ -48,8 +50,28 @@ QString rowKind(const QString &typeName, bool include, bool dis, bool fun, bool 
     return kind + typeName;
 }
 
+QList<FileSnapshot> withAxesFlipped(const QList<FileSnapshot> &rows, int row)
+{
+    if (row < 0 || row >= rows.size() || !rows.at(row).series || !rows.at(row).series->hasParts())
+        return {};
+    QList<FileSnapshot> flipped = rows;
+    FileSnapshot &changed = flipped[row];
+    auto group = std::make_shared<const FileGroup>(withAxesFlipped(*changed.series));
+    changed.filePath = group->path(0);
+    changed.series = std::move(group);
+    return flipped;
+}
+
 QList<FileSnapshot> groupedRows(const QList<FileSnapshot> &rows)
 {
+    // The series the user flipped, by their files.
+    QSet<QString> flippedFiles;
+    for (const FileSnapshot &row : rows) {
+        if (!row.series || !row.series->axesFlipped)
+            continue;
+        for (int member = 0; member < row.series->members.size(); ++member)
+            flippedFiles.insert(row.series->path(member));
+    }
     const QList<FileSnapshot> files = ungroupedRows(rows);
     QStringList paths;
     QStringList kinds;
@@ -63,6 +85,8 @@ QList<FileSnapshot> groupedRows(const QList<FileSnapshot> &rows)
     for (FileGroup &group : findNumberedSeries(paths, kinds)) {
         FileSnapshot row = files.at(group.members.first());
         if (group.isSeries()) {
+            if (group.hasParts() && flippedFiles.contains(group.path(0)))
+                group = withAxesFlipped(group);
             row.filePath = group.path(0);
             row.series = std::make_shared<const FileGroup>(std::move(group));
         }

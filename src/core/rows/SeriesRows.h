@@ -20,8 +20,14 @@ QList<FileSnapshot> ungroupedRows(const QList<FileSnapshot> &rows);
 
 // The rows' files in series (see findNumberedSeries): files of one folder whose
 // rows agree in type, include box and switches share a row; a row stands where
-// its first file stood.
+// its first file stood. A series of steps x parts whose axes were swapped keeps
+// the swap while its first file does.
 QList<FileSnapshot> groupedRows(const QList<FileSnapshot> &rows);
+
+// The rows with the steps and parts of one series row swapped (see
+// withAxesFlipped); the others as they are. Grouping again keeps the swap. No
+// rows when that row is no such series.
+QList<FileSnapshot> withAxesFlipped(const QList<FileSnapshot> &rows, int row);
 
 // What a row's type, include box and switches say, as one text: rows that give
 // the same text may share a series.

@@ -65,6 +65,27 @@ void appendRuns(const QString &path, int folderLength, std::vector<Run> &runs)
     }
 }
 
+// The rightmost decimal of the name: a run of digits, one ".", a run of digits,
+// with no digit or "." next to it; length 0 when there is none. A dot that
+// begins a lettered extension ends the name's numbers, as for runs.
+Run decimalRun(const QString &path, int folderLength, const std::vector<Run> &runs, int firstRun,
+               int runCount)
+{
+    for (int r = firstRun + runCount - 1; r > firstRun; --r) {
+        const Run &fraction = runs[r];
+        const Run &whole = runs[r - 1];
+        if (whole.start + whole.length + 1 != fraction.start || path[fraction.start - 1] != u'.')
+            continue;
+        const int end = fraction.start + fraction.length;
+        const bool dotBefore = whole.start > folderLength && path[whole.start - 1] == u'.';
+        const bool dotAfter = end + 1 < path.size() && path[end] == u'.' && isDigit(path[end + 1]);
+        if (!dotBefore && !dotAfter)
+            return {whole.start, end - whole.start};
+        return {0, 0}; // 1.2.3 is no decimal, and neither is anything left of it
+    }
+    return {0, 0};
+}
+
 FileGroup groupAround(const QString &path, int folderLength, Run run)
 {
     FileGroup group;
@@ -90,6 +111,23 @@ void fillMissing(FileGroup &group)
         group.missing.append({afterPrevious, beforeNext});
     }
     group.missingCount = count;
+}
+
+// A path with one run of digits cut out: the text before and after it. Equal
+// keys have equal prefixes, so the run starts at the same place in each.
+struct CutPath
+{
+    QStringView before;
+    QStringView after;
+    bool operator==(const CutPath &other) const
+    {
+        return before == other.before && after == other.after;
+    }
+};
+
+size_t qHash(const CutPath &key, size_t seed = 0)
+{
+    return ::qHash(key.after, ::qHash(key.before, seed));
 }
 
 // A file of a bucket with its digit run at the bucket's place.
@@ -174,6 +212,328 @@ void findSeriesInBucket(std::vector<Candidate> &bucket, const QStringList &paths
     addSeries(rest, rest.empty() || !sameLength ? 0 : int(rest.front().digits.size()));
 }
 
+// A file and its restarts: name, name-s.001, name-s.002 ... in one folder.
+void findRestartFamilies(const QStringList &paths, std::vector<Entry> &entries,
+                         QList<FileGroup> &groups)
+{
+    static const QLatin1String restart("-s.");
+    QHash<QStringView, int> indexOf;
+    for (int i = 0; i < int(paths.size()); ++i)
+        indexOf.insert(QStringView(paths[i]), i);
+    QHash<int, std::vector<Candidate>> restartsOf; // by the head's index
+    QList<int> heads;                              // in the order first found
+    for (int i = 0; i < int(paths.size()); ++i) {
+        const QStringView path = paths[i];
+        const qsizetype at = path.lastIndexOf(restart);
+        if (at <= entries[i].folderLength)
+            continue;
+        const QStringView digits = path.mid(at + restart.size());
+        if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), isDigit))
+            continue;
+        const auto head = indexOf.constFind(path.left(at));
+        if (head == indexOf.cend() || *head == i)
+            continue;
+        auto &restarts = restartsOf[*head];
+        if (restarts.empty())
+            heads.append(*head);
+        restarts.push_back({i, digits});
+    }
+    for (int head : std::as_const(heads)) {
+        std::vector<Candidate> &restarts = restartsOf[head];
+        std::sort(restarts.begin(), restarts.end(), [](const Candidate &a, const Candidate &b) {
+            if (const int byValue = compareNumbers(a.digits, b.digits))
+                return byValue < 0;
+            return a.index < b.index;
+        });
+        FileGroup group;
+        const QString &headPath = paths[head];
+        group.folder = headPath.left(entries[head].folderLength);
+        group.headName = headPath.mid(group.folder.size());
+        group.prefix = group.headName + restart;
+        group.members.append(head);
+        group.numbers.append(QStringLiteral("0"));
+        entries[head].inSeries = true;
+        for (const Candidate &member : restarts) {
+            // A number written twice (-s.01 and -s.001) keeps its first writing.
+            if (compareNumbers(group.numbers.last(), member.digits) == 0)
+                continue;
+            group.members.append(member.index);
+            group.numbers.append(member.digits.toString());
+            entries[member.index].inSeries = true;
+        }
+        group.width = int(group.numbers.last().size());
+        fillMissing(group);
+        groups.append(group);
+    }
+}
+
+// Whether the text before a run names a part: "r", "rank", "proc", "p" or
+// "part" as the end of a word.
+bool namesPart(QStringView before)
+{
+    for (const QLatin1String hint :
+         {QLatin1String("rank"), QLatin1String("proc"), QLatin1String("part"), QLatin1String("r"),
+          QLatin1String("p")}) {
+        if (!before.endsWith(hint, Qt::CaseInsensitive))
+            continue;
+        const qsizetype at = before.size() - hint.size();
+        if (at == 0 || !before[at - 1].isLetter())
+            return true;
+    }
+    return false;
+}
+
+QStringList distinctByValue(QStringList numbers)
+{
+    std::sort(numbers.begin(), numbers.end(),
+              [](const QString &a, const QString &b) { return compareNumbers(a, b) < 0; });
+    QStringList distinct;
+    for (const QString &number : numbers) {
+        if (distinct.isEmpty() || compareNumbers(distinct.last(), number) != 0)
+            distinct.append(number);
+    }
+    return distinct;
+}
+
+// The width of the numbers of one axis: their length when all have it and one
+// has a leading zero or all are as long, else 0.
+int widthOf(const QStringList &numbers)
+{
+    const qsizetype length = numbers.first().size();
+    return std::all_of(numbers.cbegin(), numbers.cend(),
+                       [&](const QString &n) { return n.size() == length; })
+               ? int(length)
+               : 0;
+}
+
+// Orders a series of two axes by step, then part, and fills in its gaps in
+// steps.
+void settleGrid(FileGroup &group)
+{
+    std::vector<int> order(group.members.size());
+    for (int i = 0; i < int(order.size()); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        if (const int byStep = compareNumbers(group.numbers[a], group.numbers[b]))
+            return byStep < 0;
+        return compareNumbers(group.partNumbers[a], group.partNumbers[b]) < 0;
+    });
+    FileGroup sorted = group;
+    for (int i = 0; i < int(order.size()); ++i) {
+        sorted.members[i] = group.members[order[i]];
+        sorted.numbers[i] = group.numbers[order[i]];
+        sorted.partNumbers[i] = group.partNumbers[order[i]];
+    }
+    group = sorted;
+    group.width = widthOf(group.numbers);
+    group.partWidth = widthOf(group.partNumbers);
+    FileGroup steps;
+    steps.numbers = distinctByValue(group.numbers);
+    fillMissing(steps);
+    group.missing = steps.missing;
+    group.missingCount = steps.missingCount;
+}
+
+// A path with two runs cut out: the text before, between and after them.
+struct CutTwice
+{
+    QStringView before;
+    QStringView between;
+    QStringView after;
+    bool operator==(const CutTwice &other) const
+    {
+        return before == other.before && between == other.between && after == other.after;
+    }
+};
+
+size_t qHash(const CutTwice &key, size_t seed = 0)
+{
+    return ::qHash(key.after, ::qHash(key.between, ::qHash(key.before, seed)));
+}
+
+// Files alike but for their last two runs, which fill more than half of the
+// grid of those runs' values, two steps at least with more than one part: one
+// series of steps x parts.
+void findGridSeries(const QStringList &paths, std::vector<Entry> &entries,
+                    const std::vector<Run> &runs, QList<FileGroup> &groups)
+{
+    struct Cell
+    {
+        int index;
+        QStringView left;
+        QStringView right;
+    };
+    QHash<CutTwice, int> bucketOf;
+    std::vector<std::vector<Cell>> buckets;
+    for (int i = 0; i < int(paths.size()); ++i) {
+        const Entry &entry = entries[i];
+        if (entry.runCount < 2)
+            continue;
+        const Run left = runs[entry.firstRun + entry.runCount - 2];
+        const Run right = runs[entry.firstRun + entry.runCount - 1];
+        const QStringView path = paths[i];
+        const CutTwice key{
+            path.left(left.start),
+            path.mid(left.start + left.length, right.start - left.start - left.length),
+            path.mid(right.start + right.length)};
+        // 1.25 is one number, not two.
+        if (key.between == u".")
+            continue;
+        const Cell cell{i, path.mid(left.start, left.length), path.mid(right.start, right.length)};
+        const auto found = bucketOf.constFind(key);
+        if (found != bucketOf.cend()) {
+            buckets[*found].push_back(cell);
+        } else {
+            bucketOf.insert(key, int(buckets.size()));
+            buckets.push_back({cell});
+        }
+    }
+    for (std::vector<Cell> &bucket : buckets) {
+        if (bucket.size() < 3)
+            continue;
+        QStringList lefts;
+        QStringList rights;
+        for (const Cell &cell : bucket) {
+            lefts.append(cell.left.toString());
+            rights.append(cell.right.toString());
+        }
+        const qsizetype leftValues = distinctByValue(lefts).size();
+        const qsizetype rightValues = distinctByValue(rights).size();
+        // One cell a pair of values: a pair written twice leaves the later out.
+        std::sort(bucket.begin(), bucket.end(), [](const Cell &a, const Cell &b) {
+            if (const int byLeft = compareNumbers(a.left, b.left))
+                return byLeft < 0;
+            if (const int byRight = compareNumbers(a.right, b.right))
+                return byRight < 0;
+            return a.index < b.index;
+        });
+        std::vector<Cell> cells;
+        for (const Cell &cell : bucket) {
+            if (cells.empty() || compareNumbers(cells.back().left, cell.left) != 0 ||
+                compareNumbers(cells.back().right, cell.right) != 0)
+                cells.push_back(cell);
+        }
+        if (leftValues < 2 || rightValues < 2 ||
+            qint64(cells.size()) * 2 <= qint64(leftValues) * rightValues)
+            continue;
+
+        const Cell &first = cells.front();
+        const QString &path = paths[first.index];
+        const int leftStart = int(first.left.data() - path.constData());
+        const int rightStart = int(first.right.data() - path.constData());
+        const bool leftHint = namesPart(QStringView(path).left(leftStart));
+        const bool rightHint = namesPart(QStringView(path).mid(
+            leftStart + first.left.size(), rightStart - leftStart - first.left.size()));
+        const bool partFirst = leftHint != rightHint       ? leftHint
+                               : leftValues != rightValues ? leftValues < rightValues
+                                                           : true;
+        // Two steps at least hold more than one part: an L of files is two series.
+        const auto stepOf = [&](const Cell &cell) { return partFirst ? cell.right : cell.left; };
+        QHash<QString, int> partsOfStep;
+        for (const Cell &cell : cells)
+            ++partsOfStep[stepValue(stepOf(cell).toString())];
+        if (std::count_if(partsOfStep.cbegin(), partsOfStep.cend(), [](int n) { return n > 1; }) <
+            2)
+            continue;
+        FileGroup group;
+        group.folder = path.left(entries[first.index].folderLength);
+        group.prefix = path.mid(group.folder.size(), leftStart - group.folder.size());
+        group.middle =
+            path.mid(leftStart + first.left.size(), rightStart - leftStart - first.left.size());
+        group.suffix = path.mid(rightStart + first.right.size());
+        group.partFirst = partFirst;
+        for (const Cell &cell : cells) {
+            group.members.append(cell.index);
+            group.numbers.append((partFirst ? cell.right : cell.left).toString());
+            group.partNumbers.append((partFirst ? cell.left : cell.right).toString());
+            entries[cell.index].inSeries = true;
+        }
+        settleGrid(group);
+        groups.append(group);
+    }
+}
+
+// Files alike but for a decimal at one place, whose digits before the "." or
+// whose fractions' lengths differ: one series, ordered by value.
+void findDecimalSeries(const QStringList &paths, std::vector<Entry> &entries,
+                       const std::vector<Run> &runs, QList<FileGroup> &groups)
+{
+    QHash<CutPath, int> bucketOf;
+    std::vector<std::vector<Candidate>> buckets;
+    for (int i = 0; i < int(paths.size()); ++i) {
+        const Entry &entry = entries[i];
+        const Run run =
+            decimalRun(paths[i], entry.folderLength, runs, entry.firstRun, entry.runCount);
+        if (run.length == 0)
+            continue;
+        const QStringView path = paths[i];
+        const CutPath key{path.left(run.start), path.mid(run.start + run.length)};
+        const Candidate candidate{i, path.mid(run.start, run.length)};
+        const auto found = bucketOf.constFind(key);
+        if (found != bucketOf.cend()) {
+            buckets[*found].push_back(candidate);
+        } else {
+            bucketOf.insert(key, int(buckets.size()));
+            buckets.push_back({candidate});
+        }
+    }
+    for (std::vector<Candidate> &bucket : buckets) {
+        if (bucket.size() < 2)
+            continue;
+        const auto wholeOf = [](QStringView digits) { return digits.left(digits.indexOf(u'.')); };
+        const QStringView whole = wholeOf(bucket.front().digits);
+        const qsizetype fraction = bucket.front().digits.size() - whole.size();
+        if (std::all_of(bucket.cbegin(), bucket.cend(), [&](const Candidate &candidate) {
+                return wholeOf(candidate.digits) == whole &&
+                       candidate.digits.size() - whole.size() == fraction;
+            }))
+            continue; // a series of the digits after the "."
+        std::sort(bucket.begin(), bucket.end(), [](const Candidate &a, const Candidate &b) {
+            if (const int byValue = compareDecimals(a.digits, b.digits))
+                return byValue < 0;
+            return a.index < b.index;
+        });
+        // One file a value: a value written twice leaves the later writing out.
+        std::vector<Candidate> distinct;
+        for (const Candidate &candidate : bucket) {
+            if (distinct.empty() || compareDecimals(distinct.back().digits, candidate.digits) != 0)
+                distinct.push_back(candidate);
+        }
+        if (distinct.size() < 2)
+            continue;
+        const Candidate &first = distinct.front();
+        const int start = int(first.digits.data() - paths[first.index].constData());
+        FileGroup group = groupAround(paths[first.index], entries[first.index].folderLength,
+                                      {start, int(first.digits.size())});
+        group.decimal = true;
+        for (const Candidate &member : distinct) {
+            group.members.append(member.index);
+            group.numbers.append(member.digits.toString());
+            entries[member.index].inSeries = true;
+        }
+        groups.append(group);
+    }
+}
+
+// The steps that hold fewer parts than the series has, the first few.
+QStringList stepsLackingParts(const FileGroup &group, qsizetype parts)
+{
+    QStringList lacking;
+    qsizetype inStep = 0;
+    for (int m = 0; m <= group.members.size(); ++m) {
+        const bool stepEnds =
+            m == group.members.size() ||
+            (m > 0 && compareNumbers(group.numbers[m], group.numbers[m - 1]) != 0);
+        if (stepEnds && m > 0) {
+            if (inStep < parts && lacking.size() < missingRangesShown)
+                lacking.append(stepValue(group.numbers[m - 1]));
+            inStep = 0;
+        }
+        ++inStep;
+    }
+    return lacking;
+}
+
 QString folderShown(const QString &folder)
 {
     // "/data/run/" reads as "/data/run"; "/" and "C:/" stay as they are.
@@ -210,20 +570,22 @@ QList<FileGroup> findNumberedSeries(const QStringList &paths)
 
     // Place by place from the right, among the files that no series took yet:
     // files whose paths are equal but for the run at that place share a bucket.
-    // The key is the path with the run cut out and a "/" in its place, which no
-    // name holds, so that the text after it is known to be the suffix.
+    // The key is the path itself with the run cut out by offset, never a copy, so
+    // a place costs one pass over the name; only the rightmost places are looked
+    // at, so a name of any number of runs costs a bounded number of passes.
     QList<FileGroup> groups;
-    for (int place = 0; place < mostRuns; ++place) {
-        QHash<QString, int> bucketOf;
+    findRestartFamilies(paths, entries, groups);
+    findGridSeries(paths, entries, runs, groups);
+    findDecimalSeries(paths, entries, runs, groups);
+    for (int place = 0; place < std::min(mostRuns, seriesPlacesLooked); ++place) {
+        QHash<CutPath, int> bucketOf;
         std::vector<std::vector<Candidate>> buckets;
         for (int i = 0; i < count; ++i) {
             if (entries[i].inSeries || entries[i].runCount <= place)
                 continue;
             const Run run = runOf(i, place);
             const QStringView path = paths[i];
-            QString key;
-            key.reserve(path.size() + 1 - run.length);
-            key.append(path.left(run.start)).append(u'/').append(path.mid(run.start + run.length));
+            const CutPath key{path.left(run.start), path.mid(run.start + run.length)};
             const auto found = bucketOf.constFind(key);
             const Candidate candidate{i, path.mid(run.start, run.length)};
             if (found != bucketOf.cend()) {
@@ -314,6 +676,14 @@ QString groupPatternName(const FileGroup &group)
 {
     if (!group.isSeries())
         return group.prefix + group.numbers.value(0) + group.suffix;
+    if (group.decimal)
+        return group.prefix + QStringLiteral("#.#") + group.suffix;
+    if (group.hasParts()) {
+        const QString steps(std::max(group.width, 1), u'#');
+        const QString parts(std::max(group.partWidth, 1), u'#');
+        return group.prefix + (group.partFirst ? parts : steps) + group.middle +
+               (group.partFirst ? steps : parts) + group.suffix;
+    }
     return group.prefix + QString(std::max(group.width, 1), u'#') + group.suffix;
 }
 
@@ -321,9 +691,25 @@ QString groupRowText(const FileGroup &group)
 {
     if (!group.isSeries())
         return groupPatternName(group);
+    if (group.hasParts()) {
+        const QStringList steps = seriesSteps(group);
+        const QStringList parts = distinctByValue(group.partNumbers);
+        QString text =
+            groupPatternName(group) + QStringLiteral("  steps %1-%2 x parts %3-%4 (%5 files")
+                                          .arg(stepValue(steps.first()), stepValue(steps.last()),
+                                               stepValue(parts.first()), stepValue(parts.last()))
+                                          .arg(group.members.size());
+        if (group.missingCount != u"0")
+            text += group.missingCount == u"1"
+                        ? QStringLiteral(", 1 step missing")
+                        : QStringLiteral(", %1 steps missing").arg(group.missingCount);
+        const QStringList lacking = stepsLackingParts(group, parts.size());
+        if (!lacking.isEmpty())
+            text += QStringLiteral("; step %1 lacks parts").arg(lacking.join(QStringLiteral(", ")));
+        return text + u')';
+    }
     QString text = groupPatternName(group) + QStringLiteral("  ") +
-                   withoutLeadingZeros(group.numbers.first()).toString() + u'-' +
-                   withoutLeadingZeros(group.numbers.last()).toString() +
+                   stepValue(group.numbers.first()) + u'-' + stepValue(group.numbers.last()) +
                    QStringLiteral(" (%1 files").arg(group.members.size());
     if (group.missingCount != u"0")
         text += QStringLiteral(", %1 missing").arg(group.missingCount);
@@ -336,8 +722,9 @@ QString groupToolTip(const FileGroup &group)
         return group.path(0);
     QStringList lines{
         QStringLiteral("Folder: %1").arg(folderShown(group.folder)),
-        QStringLiteral("First: %1").arg(group.prefix + group.numbers.first() + group.suffix),
-        QStringLiteral("Last: %1").arg(group.prefix + group.numbers.last() + group.suffix),
+        QStringLiteral("First: %1").arg(group.path(0).mid(group.folder.size())),
+        QStringLiteral("Last: %1")
+            .arg(group.path(int(group.members.size()) - 1).mid(group.folder.size())),
     };
     if (!group.missing.isEmpty()) {
         QStringList ranges;
@@ -354,7 +741,29 @@ QString groupToolTip(const FileGroup &group)
 
 QString stepValue(const QString &number)
 {
-    return withoutLeadingZeros(number).toString();
+    const qsizetype dot = number.indexOf(u'.');
+    if (dot < 0)
+        return withoutLeadingZeros(number).toString();
+    return withoutLeadingZeros(QStringView(number).left(dot)).toString() + number.mid(dot);
+}
+
+int compareDecimals(QStringView a, QStringView b)
+{
+    const qsizetype aDot = a.indexOf(u'.');
+    const qsizetype bDot = b.indexOf(u'.');
+    const QStringView aWhole = aDot < 0 ? a : a.left(aDot);
+    const QStringView bWhole = bDot < 0 ? b : b.left(bDot);
+    if (const int byWhole = compareNumbers(aWhole, bWhole))
+        return byWhole;
+    QStringView aFraction = aDot < 0 ? QStringView() : a.mid(aDot + 1);
+    QStringView bFraction = bDot < 0 ? QStringView() : b.mid(bDot + 1);
+    // Trailing zeros count for nothing: 0.50 is 0.5.
+    while (!aFraction.isEmpty() && aFraction.back() == u'0')
+        aFraction.chop(1);
+    while (!bFraction.isEmpty() && bFraction.back() == u'0')
+        bFraction.chop(1);
+    const int byFraction = aFraction.compare(bFraction);
+    return (byFraction > 0) - (byFraction < 0);
 }
 
 QString rangesText(const QList<NumberRange> &ranges)
@@ -412,18 +821,50 @@ SeriesValues seriesValues(const FileGroup &group)
     values.end = group.numbers.last();
     values.count = int(group.members.size());
     values.pattern = group.isSeries() ? group.folder + groupPatternName(group) : values.first;
+    if (group.hasParts()) {
+        const QStringList steps = seriesSteps(group);
+        values.count = int(steps.size());
+        values.parts = QString::number(distinctByValue(group.partNumbers).size());
+        values.frames = rangesText(consecutiveRanges(steps));
+        values.missing = rangesText(group.missing);
+        const QString stepFormat = group.width > 1
+                                       ? QStringLiteral("%0") + QString::number(group.width) + u'd'
+                                       : QStringLiteral("%d");
+        const QString partFormat =
+            group.partWidth > 1 ? QStringLiteral("%0") + QString::number(group.partWidth) + u'd'
+                                : QStringLiteral("%d");
+        const QString start = group.folder + group.prefix;
+        values.printfPattern = printfEscaped(start) + (group.partFirst ? partFormat : stepFormat) +
+                               printfEscaped(group.middle) +
+                               (group.partFirst ? stepFormat : partFormat) +
+                               printfEscaped(group.suffix);
+        values.globPattern = globEscaped(start) + u'*' + globEscaped(group.middle) + u'*' +
+                             globEscaped(group.suffix);
+        return values;
+    }
     if (!group.isSeries()) {
         values.frames = withoutLeadingZeros(group.numbers.first()).toString();
         values.printfPattern = printfEscaped(values.first);
         values.globPattern = globEscaped(values.first);
         return values;
     }
+    const QString start = group.folder + group.prefix;
+    if (group.decimal) {
+        // Values have no next one: listed as written, one by one.
+        QStringList steps;
+        for (const QString &number : group.numbers)
+            steps.append(stepValue(number));
+        values.frames = steps.join(u',');
+        values.printfPattern =
+            printfEscaped(start) + QStringLiteral("%g") + printfEscaped(group.suffix);
+        values.globPattern = globEscaped(start) + QStringLiteral("*") + globEscaped(group.suffix);
+        return values;
+    }
     values.frames = rangesText(consecutiveRanges(group.numbers));
     values.missing = rangesText(group.missing);
-    const QString start = group.folder + group.prefix;
     values.printfPattern =
         printfEscaped(start) +
-        (group.width > 0 ? QStringLiteral("%0") + QString::number(group.width) + u'd'
+        (group.width > 1 ? QStringLiteral("%0") + QString::number(group.width) + u'd'
                          : QStringLiteral("%d")) +
         printfEscaped(group.suffix);
     // A number longer than the padding is written in full, which "?"s do not match.
@@ -474,4 +915,29 @@ QString subtractNumbers(QStringView a, QStringView b)
         difference[difference.size() - 1 - i] = QChar(u'0' + digit);
     }
     return withoutLeadingZeros(difference).toString();
+}
+
+QStringList seriesSteps(const FileGroup &group)
+{
+    if (!group.hasParts())
+        return group.numbers;
+    QStringList steps;
+    for (const QString &step : group.numbers) {
+        if (steps.isEmpty() || compareNumbers(steps.last(), step) != 0)
+            steps.append(step);
+    }
+    return steps;
+}
+
+FileGroup withAxesFlipped(const FileGroup &group)
+{
+    if (!group.hasParts())
+        return group;
+    FileGroup flipped = group;
+    std::swap(flipped.numbers, flipped.partNumbers);
+    flipped.partFirst = !group.partFirst;
+    flipped.axesFlipped = !group.axesFlipped;
+    flipped.missing.clear();
+    settleGrid(flipped);
+    return flipped;
 }

@@ -24,11 +24,25 @@
 //   two series, one for each padding, each needing two files of its own; so
 //   a01.x and a1.x alone are two single files. A series never holds a number
 //   twice: a path given twice joins once, the repeat stays a file of its own.
-// - Digits varying at two places: the rightmost place that varies decides, as
+// - Decimal steps: a number with one "." between digits, at the same place in
+//   every member (Result-0.0005.vtk, Result-0.001.vtk; t_1.25.vtu, t_2.5.vtu),
+//   is one value when the members differ in the digits before the "." or in how
+//   many follow it; they are ordered by value. Names whose digits before the "."
+//   are the same and whose fractions are as long (frame1.0001.png ...) stay a
+//   series of the digits after it, and shot.1001.exr has no digit before its ".".
+// - A restart family of Exodus files (sim.e, sim.e-s.001, sim.e-s.002 ...) is
+//   one series with the file without "-s." first, as number 0.
+// - Time x part: files whose names differ in the last two runs of digits and
+//   fill more than half of the grid those make, two steps at least having more
+//   than one part (mesh.dt5_r0.vtu, mesh.dt5_r1.vtu, mesh.dt6_r0.vtu ...), are
+//   one series of steps and parts; two runs joined by "." are a decimal. The part is the run
+//   after "r", "rank", "proc", "p" or "part" (a word ending there), else the run
+//   with fewer values, else the left one.
+// - Digits varying at two places otherwise: the rightmost place that varies decides, as
 //   step and frame numbers come last (cam2_0001.exr ... cam2_0100.exr is one
 //   series on the last run). Files left over try the places further left. So
-//   a1_b1, a1_b2, a2_b1, a2_b2 are the series a1_b# and a2_b#, while a1_b1 and
-//   a2_b2, which differ at both places, are two single files.
+//   x1_y1, x1_y2, x2_y1, x3_y1 (no grid) are the series x1_y# and x#_y1, while
+//   a1_b1 and a2_b2, which differ at both places, are two single files.
 
 // Numbers from first to last, without leading zeros; equal for one number.
 struct NumberRange
@@ -61,16 +75,45 @@ struct FileGroup
     // ranges in ascending order, and how many numbers they hold (decimal).
     QList<NumberRange> missing;
     QString missingCount = QStringLiteral("0");
+    // A series of decimal steps ("0.0005", "1.25"): numbers are the values as
+    // written, in order of value; nothing is missing between them.
+    bool decimal = false;
+    // A series of time steps x parts (mesh.dt5_r0.vtu ...): numbers are the
+    // steps, partNumbers the parts, members in step then part order, and middle
+    // the text between the two runs; partFirst when the part's run comes first
+    // in the name. Empty partNumbers: a series of one axis.
+    QStringList partNumbers;
+    QString middle;
+    bool partFirst = false;
+    int partWidth = 0;
+    bool axesFlipped = false; // the user swapped the axes the finder chose
+    // A restart family (sim.e, sim.e-s.001, sim.e-s.002): the name of the first
+    // member, which has no number of its own (its number is "0").
+    QString headName;
 
     bool isSeries() const { return members.size() > 1; }
-    QString path(int member) const { return folder + prefix + numbers.at(member) + suffix; }
+    bool hasParts() const { return !partNumbers.isEmpty(); }
+    QString path(int member) const
+    {
+        if (member == 0 && !headName.isEmpty())
+            return folder + headName;
+        if (!hasParts())
+            return folder + prefix + numbers.at(member) + suffix;
+        return partFirst
+                   ? folder + prefix + partNumbers.at(member) + middle + numbers.at(member) + suffix
+                   : folder + prefix + numbers.at(member) + middle + partNumbers.at(member) +
+                         suffix;
+    }
 };
 
 // The files in groups, each path in exactly one, the groups in the order of
 // their first member in the input. Paths use "/" as separator; the folder is
 // the text before the last one, compared exactly. Linear in the number and
-// length of the names (one hash per place a run of digits is at).
+// length of the names: one hash per place a run of digits is at, of the
+// rightmost seriesPlacesLooked places of a name (in a name with more runs, a
+// number further left is taken for text).
 QList<FileGroup> findNumberedSeries(const QStringList &paths);
+constexpr int seriesPlacesLooked = 16;
 // The same where only files of one kind share a series (kinds parallel to
 // paths: rows that differ in type or switches stay apart).
 QList<FileGroup> findNumberedSeries(const QStringList &paths, const QStringList &kinds);
@@ -118,18 +161,28 @@ struct SeriesValues
 };
 SeriesValues seriesValues(const FileGroup &group);
 
+// The series with its axes swapped (steps become parts): members reordered.
+// Anything else is returned as it is.
+FileGroup withAxesFlipped(const FileGroup &group);
+
+// The distinct steps of a series in order (for one axis: its numbers).
+QStringList seriesSteps(const FileGroup &group);
+
 // Numbers as ranges: "first-last" or one number, joined by ","; empty for none.
 QString rangesText(const QList<NumberRange> &ranges);
 // The numbers (digits, ascending and distinct in value) as ranges of consecutive
 // ones, without leading zeros.
 QList<NumberRange> consecutiveRanges(const QStringList &numbers);
 
-// A number as a step value: digits without leading zeros ("0" for zero).
+// A number as a step value: digits without leading zeros ("0" for zero); a
+// decimal as written but for leading zeros before its ".".
 QString stepValue(const QString &number);
 
 // Decimal helpers on digit strings of any length (exposed for the tests).
 // compareNumbers: by value, leading zeros ignored. The others take and give
 // digits without leading zeros ("0" for zero); subtraction needs a >= b.
 int compareNumbers(QStringView a, QStringView b);
+// By value, for numbers with or without one ".".
+int compareDecimals(QStringView a, QStringView b);
 QString addNumbers(QStringView a, QStringView b);
 QString subtractNumbers(QStringView a, QStringView b);

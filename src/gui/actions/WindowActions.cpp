@@ -36,6 +36,7 @@ const QHash<QString, Receiver> &receivers()
         {QStringLiteral("actionMoveRowDown"), {&ListEdits::moveCurrentRowDown}},
         {QStringLiteral("actionGroupSeries"), {&ListEdits::groupSeries}},
         {QStringLiteral("actionUngroupSeries"), {&ListEdits::ungroupSeries}},
+        {QStringLiteral("actionFlipStepsAndParts"), {&ListEdits::flipStepsAndParts}},
         {QStringLiteral("actionSaveBatch"), {&ListEdits::saveBatch}},
         {QStringLiteral("actionOpenBatch"), {&ListEdits::openBatch}},
         {QStringLiteral("actionRecentBatches"), {nullptr, nullptr, true}},

@@ -124,8 +124,13 @@ PreviewDialog::~PreviewDialog()
 
 void PreviewDialog::showWarning()
 {
-    const HandOffWarning &warning = m_preview.warning;
-    const bool shown = m_preview.outcome != HandOffPlan::Outcome::Ready;
+    HandOffWarning warning = m_preview.warning;
+    const bool ready = m_preview.outcome == HandOffPlan::Outcome::Ready;
+    // What stops nothing is said in the same place, tinted as a missing file is.
+    const QString note = ready ? previewNotesText(m_preview) : QString();
+    if (ready)
+        warning = {QStringLiteral("Before OK"), note, Qt::PlainText, -1};
+    const bool shown = !ready || !note.isEmpty();
     ui->PV_QF_Warning->setVisible(shown);
     if (!shown)
         return;
@@ -141,7 +146,9 @@ void PreviewDialog::showWarning()
     ui->PV_QL_WarningText->setTextFormat(warning.format);
     ui->PV_QL_WarningText->setText(warning.text);
     ui->PV_QF_Warning->setStyleSheet(
-        QStringLiteral("#PV_QF_Warning { background: #fdecea; border: 1px solid #aa0000; }"));
+        ready
+            ? QStringLiteral("#PV_QF_Warning { background: #fff3d6; border: 1px solid #ffaa00; }")
+            : QStringLiteral("#PV_QF_Warning { background: #fdecea; border: 1px solid #aa0000; }"));
 }
 
 void PreviewDialog::showPlan()

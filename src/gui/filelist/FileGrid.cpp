@@ -312,6 +312,19 @@ void markFileGridNames(QGridLayout *grid, const QList<bool> &missing)
     }
 }
 
+void markFileGridNames(QGridLayout *grid, const RowMarks &marks, int rows)
+{
+    for (int i = 0; i < rows && i < marks.marked.size(); ++i) {
+        auto *name = dynamic_cast<FileNameButton *>(fileGridWidget(grid, i + 1, NameColumn));
+        if (!name)
+            continue;
+        // A file of its own keeps the plain missing mark; a series says what.
+        const QString &toolTip = marks.toolTips.at(i);
+        name->setMissing(marks.marked.at(i) && toolTip.isEmpty());
+        name->setMark(toolTip);
+    }
+}
+
 void markFileGridType(QComboBox *type, bool withoutCommands, const QString &toolTip)
 {
     static const char *const marked = "withoutCommands";

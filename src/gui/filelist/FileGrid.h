@@ -149,6 +149,8 @@ void markFileGridTypes(QGridLayout *grid, const FileListSummary &summary,
 // Marks the name of each file row whose file does not exist (missing, by row
 // below the header), and unmarks the others.
 void markFileGridNames(QGridLayout *grid, const QList<bool> &missing);
+// The same with the marks a series row gets (see rowMarks).
+void markFileGridNames(QGridLayout *grid, const RowMarks &marks, int rows);
 
 // What a file row says about its file: its switches and the type it shows,
 // read by the type box's position in typeNames.

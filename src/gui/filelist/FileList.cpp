@@ -512,14 +512,18 @@ void FileList::refresh()
     missing.reserve(m_files.size());
     for (int i = 0; i < m_files.size(); ++i) {
         rows.append(snapshot(i, false, true));
-        // A series row's members were found in a folder listing.
+        // A series row's files are looked at by rowMarks.
         missing.append(!m_series.value(i) && !m_files.at(i).exists());
     }
-    const FileListSummary summary = summarizeFileList(rows, profile, missing);
+    // Missing files of series rows count too, and a series whose lines hide
+    // its gaps is marked as a missing file is.
+    const RowMarks marks = rowMarks(rows, profile, missing);
+    FileListSummary summary = summarizeFileList(rows, profile, missing);
+    summary.missing = marks.missingFiles;
     m_box->setTitle(fileListTitle(summary));
     markFileGridTypes(m_grid, summary, rows.mid(0, madeRows()),
                       profile ? profile->name : QString());
-    markFileGridNames(m_grid, missing.mid(0, madeRows()));
+    markFileGridNames(m_grid, marks, madeRows());
     // A window that shows grows with the rows added, up to the screen, and
     // shrinks back toward them after a batch that took rows away.
     if (m_rowsRemovedSinceRefresh && m_window->isVisible())

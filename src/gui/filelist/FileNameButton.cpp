@@ -23,9 +23,20 @@ void FileNameButton::setMissing(bool missing)
     update();
 }
 
+void FileNameButton::setMark(const QString &toolTip)
+{
+    if (toolTip == m_mark)
+        return;
+    m_mark = toolTip;
+    showToolTip();
+    update();
+}
+
 void FileNameButton::showToolTip()
 {
-    setToolTip(m_missing ? missingFileToolTip(m_path) : m_path);
+    setToolTip(!m_mark.isEmpty() ? m_path + QLatin1Char('\n') + m_mark
+               : m_missing       ? missingFileToolTip(m_path)
+                                 : m_path);
 }
 
 QString FileNameButton::shownName() const
@@ -43,14 +54,15 @@ int FileNameButton::textWidth() const
 
 void FileNameButton::paintEvent(QPaintEvent *event)
 {
-    if (m_name.isEmpty() && !m_missing) {
+    const bool tinted = m_missing || !m_mark.isEmpty();
+    if (m_name.isEmpty() && !tinted) {
         QPushButton::paintEvent(event);
         return;
     }
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
-    if (m_missing) {
+    if (tinted) {
         // The warning tint of a type box without a command.
         option.palette.setColor(QPalette::Button, QColor(255, 170, 0));
         option.palette.setColor(QPalette::ButtonText, Qt::black);

@@ -20,6 +20,9 @@ public:
     // without a command is marked.
     void setMissing(bool missing);
     bool isMissing() const { return m_missing; }
+    // Marks the row as a missing file is, with a tooltip of its own (a series
+    // with files missing, or with gaps its lines hide); empty text unmarks it.
+    void setMark(const QString &toolTip);
 
     // The name as painted at the button's width now.
     QString shownName() const;
@@ -35,4 +38,5 @@ private:
     QString m_name;
     QString m_path;
     bool m_missing = false;
+    QString m_mark;
 };

@@ -3,6 +3,7 @@
 #include "batch/SettleRule.h"
 #include "dialogs/Dialogs.h"
 #include "filelist/BatchActions.h"
+#include "filelist/ContextRow.h"
 #include "filelist/FileGrid.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListKeys.h"
@@ -15,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QGridLayout>
 #include <QMainWindow>
 
 #include <numeric>
@@ -32,6 +34,11 @@ ListEdits::ListEdits(FileList *list, const Context &context, QMainWindow *window
     m_list->setGrouping(
         WindowStateStore(windowStateFile(m_context.sessionDir), QString()).grouping());
     m_list->setSettleSeconds(settleSecondsOf(windowStateFile(m_context.sessionDir)));
+    // The row a context menu item acts on.
+    auto *area = window->findChild<QWidget *>(QStringLiteral("MF_QSA_FileList"));
+    auto *grid = window->findChild<QGridLayout *>(QStringLiteral("MF_QGL_FileList"));
+    if (area && grid)
+        m_contextRow = new ContextRow(area, grid);
 }
 
 void ListEdits::saveBatch()
@@ -196,6 +203,15 @@ void ListEdits::groupSeries()
 {
     setGrouping(true);
     m_list->regroup();
+}
+
+void ListEdits::flipStepsAndParts()
+{
+    const int row = m_contextRow ? m_contextRow->take() : -1;
+    const int file = row > 0 ? row - 1 : m_list->currentFile();
+    const QList<FileSnapshot> flipped = withAxesFlipped(m_list->rows(true), file);
+    if (!flipped.isEmpty())
+        m_list->replaceRows(flipped);
 }
 
 void ListEdits::ungroupSeries()

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class BatchActions;
+class ContextRow;
 class FileList;
 class FileTypeDetector;
 class QCheckBox;
@@ -56,6 +57,9 @@ public slots:
     void ungroupSeries();
     void saveBatch();
     void openBatch();
+    // The series row the context menu was opened on (else the current row):
+    // its steps and parts swap.
+    void flipStepsAndParts();
 
 private:
     void moveCurrentRow(int step);
@@ -67,4 +71,5 @@ private:
     std::function<void()> m_showDropPage;
     BatchActions *m_batches = nullptr;
     QString m_lastAddedFolder; // the next Add folder dialog starts beside it
+    ContextRow *m_contextRow = nullptr;
 };
