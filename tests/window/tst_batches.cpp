@@ -183,6 +183,13 @@ void TestBatches::savedBatchOpensWithTheStepsThatCameSince()
     menu->actions().first()->trigger();
     waitForRows(*m_window);
     QCOMPARE(names(), QStringList({"r_####.vtu  1-5 (5 files)", "notes.txt", "Browse.."}));
+
+    // One that is gone is told, and offered no more.
+    QVERIFY(QFile::remove(file("foreign exe.dvnbatch")));
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    menu->actions().last()->trigger();
+    QCOMPARE(m_system->messageBoxes.shown.last().title, QString("Can't Open Batch"));
+    QCOMPARE(recentBatches().read(), QStringList{saved});
 }
 
 void TestBatches::aBatchThatCannotBeUsedChangesNothing()

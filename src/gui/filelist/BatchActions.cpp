@@ -120,6 +120,13 @@ bool BatchActions::openBatchFile(const QString &path, int settleSeconds)
     const std::optional<Batch> batch = readBatchFile(path, &error);
     if (!batch) {
         showWarning(m_window, tr("Can't Open Batch"), error);
+        // A recent batch that is gone or spoilt is offered no more.
+        if (!m_context.settingsPath.isEmpty()) {
+            m_recentMenu->menuAction()->setEnabled(
+                !RecentBatches(stateFile(), m_context.settingsPath)
+                     .forget(QDir::cleanPath(QFileInfo(path).absoluteFilePath()))
+                     .isEmpty());
+        }
         return false;
     }
     Settings settings;
