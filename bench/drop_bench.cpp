@@ -1,9 +1,9 @@
 // Drop benchmark: N files dropped onto the shown window and handed over at once
 // with OK, against the floor of the same run: an empty window's start, from its
-// construction to its first paint. Reports, from the drop event: the first
-// paint of the new rows, OK done (the program's start answered by a stand-in),
-// and, in a second window left to run, every row made; then the window's
-// deletion and the peak memory.
+// construction to its first paint. Reports, from the drop event: the paint of
+// row 1, OK clicked at that moment and done (the program's start answered by a
+// stand-in), and, in a second window left to run, every row made; then the
+// window's deletion and the peak memory.
 //
 //   drop_bench [N ...]        (default: 1000 10000), on the offscreen platform
 #include "Dropvane.h"
@@ -20,6 +20,7 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -38,6 +39,22 @@ double emptyStart()
     waitForPaint(&window);
     return milliseconds(clock);
 }
+
+// Calls back at each paint of the widgets it watches.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(std::function<void()> painted) : m_painted(std::move(painted)) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painted();
+        return false;
+    }
+
+private:
+    std::function<void()> m_painted;
+};
 
 void dropOnto(Dropvane &window, const QMimeData &data)
 {
@@ -76,9 +93,11 @@ int main(int argc, char *argv[])
         emptyStart(); // warms the caches
         const double floor = emptyStart();
 
-        // Dropped, and handed over as soon as the rows show.
-        double painted = 0;
-        double handedOver = 0;
+        // Dropped, and handed over as soon as row 1 paints: the time is taken at
+        // that paint, not after the slices of rows that the event loop makes
+        // next, and OK is clicked then.
+        double painted = -1;
+        double handedOver = -1;
         {
             Dropvane window;
             window.show();
@@ -87,11 +106,22 @@ int main(int argc, char *argv[])
             clock.start();
             dropOnto(window, data);
             auto *grid = window.findChild<QGridLayout *>("MF_QGL_FileList");
-            waitForPaint(fileGridWidget(grid, 1, NameColumn));
-            painted = milliseconds(clock);
-            QTest::mouseClick(window.findChild<QPushButton *>("BF_QPB_AcceptButton"),
-                              Qt::LeftButton);
-            handedOver = milliseconds(clock);
+            auto *ok = window.findChild<QPushButton *>("BF_QPB_AcceptButton");
+            PaintWatch watch([&] {
+                if (painted >= 0)
+                    return;
+                painted = milliseconds(clock);
+                QMetaObject::invokeMethod(
+                    ok,
+                    [&] {
+                        QTest::mouseClick(ok, Qt::LeftButton);
+                        handedOver = milliseconds(clock);
+                    },
+                    Qt::QueuedConnection);
+            });
+            fileGridWidget(grid, 1, NameColumn)->installEventFilter(&watch);
+            while (handedOver < 0)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
             if (system.exits.codes != QList<int>{0} || system.starter.starts.size() != 1) {
                 std::fprintf(stderr, "OK did not hand off\n");
                 return 1;
@@ -116,8 +146,8 @@ int main(int argc, char *argv[])
         const double deleted = milliseconds(clock);
 
         std::printf("drop %6d files: floor (an empty window's start) %6.1f ms\n"
-                    "  rows painted    %7.1f ms (%5.1fx)\n"
-                    "  OK done         %7.1f ms (%5.1fx; goal for 1,000 files: 10x)\n"
+                    "  row 1 painted   %7.1f ms (%5.1fx)\n"
+                    "  OK then, done   %7.1f ms (%5.1fx; goal for 1,000 files: 5x)\n"
                     "  every row made  %7.1f ms (%5.1fx)\n"
                     "  window deleted  %7.1f ms, peak %.0f MB\n",
                     count, floor, painted, painted / floor, handedOver, handedOver / floor, built,

@@ -24,15 +24,20 @@ PROBE_LINE = re.compile(r"paintprobe: shown_ms=(\S+) painted_ms=(\S+)")
 BUILT_LINE = re.compile(r"paintprobe: built_ms=(\S+)")
 
 
-def run(command, env):
-    """First paint (ms), every row made (ms), close (ms) and peak memory (MB) of one start."""
+def run(command, env, probe, peak_memory):
+    """First paint (ms), every row made (ms), close (ms) and peak memory (MB) of one
+    start. The memory is measured by peak_memory, a small parent that preloads the
+    probe into the command alone (started from here, the command would count
+    this harness's memory as its own)."""
     start_ns = time.monotonic_ns()
-    process = subprocess.Popen(command, env=dict(env, PAINTPROBE_T0_NS=str(start_ns)),
-                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-    stderr = process.stderr.read()
-    _, status, usage = os.wait4(process.pid, 0)
-    end_ns = time.monotonic_ns()
-    process.returncode = os.waitstatus_to_exitcode(status)
+    with tempfile.NamedTemporaryFile("r") as report:
+        process = subprocess.Popen([peak_memory, "--preload", probe, report.name] + command,
+                                   env=dict(env, PAINTPROBE_T0_NS=str(start_ns)),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        stderr = process.stderr.read()
+        process.wait()
+        end_ns = time.monotonic_ns()
+        peak_kb = int(report.read() or 0)
     painted = built = None
     for line in stderr.splitlines():
         match = PROBE_LINE.match(line)
@@ -43,7 +48,7 @@ def run(command, env):
             built = float(match.group(1))
     if painted is None:
         sys.exit(f"no paint reported by {command[0]} (exit {process.returncode}):\n{stderr}")
-    return painted, built, (end_ns - start_ns) / 1e6 - built, usage.ru_maxrss / 1024
+    return painted, built, (end_ns - start_ns) / 1e6 - built, peak_kb / 1024
 
 
 def main():
@@ -58,10 +63,11 @@ def main():
     probe = os.path.join(build, "bench", "libpaintprobe.so")
     minimal = os.path.join(build, "bench", "minimal_window")
     program = os.path.join(build, "bin", "dropvane")
-    for path in (probe, minimal, program):
+    peak_memory = os.path.join(build, "bench", "peak_memory")
+    for path in (probe, minimal, program, peak_memory):
         if not os.path.exists(path):
-            sys.exit(f"missing {path}: build the dropvane, minimal_window and "
-                     f"paintprobe targets first")
+            sys.exit(f"missing {path}: build the dropvane, minimal_window, paintprobe "
+                     f"and peak_memory targets first")
 
     extensions = ["png", "txt", "sca", "exr", "bin"]
     with tempfile.TemporaryDirectory() as scratch:
@@ -72,7 +78,7 @@ def main():
         env = {k: v for k, v in os.environ.items()
                if k not in ("DROPVANE_SETTINGS", "KRT_APPLICATION", "LD_PRELOAD")}
         env.update(QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime,
-                   USERPROFILE=os.path.join(scratch, "user"), LD_PRELOAD=probe)
+                   USERPROFILE=os.path.join(scratch, "user"))
         print(f"median of {args.runs} interleaved runs (offscreen)")
         for count in args.counts:
             files = [f"/data/shots/seq{i // 100}/file{i:05}.{extensions[i % 5]}"
@@ -81,10 +87,10 @@ def main():
                      (f"Dropvane, {count} files", [program] + files)]
             results = {name: [] for name, _ in cases}
             for name, command in cases:  # warm the caches once
-                run(command, env)
+                run(command, env, probe, peak_memory)
             for _ in range(args.runs):
                 for name, command in cases:
-                    results[name].append(run(command, env))
+                    results[name].append(run(command, env, probe, peak_memory))
             floor_paint, _, floor_close, _ = (statistics.median(r[k] for r in results[cases[0][0]])
                                               for k in range(4))
             for name, _ in cases:

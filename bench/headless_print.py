@@ -17,20 +17,22 @@ import tempfile
 import time
 
 
-def run(command, stdin_path, env):
+def run(command, stdin_path, env, peak_memory):
     """Milliseconds from the start to the end of the output, the peak memory (MB)
-    and the output."""
-    with open(stdin_path, "rb") as stdin:
+    and the output. The memory is measured by peak_memory, a small parent of the
+    command: started from here, the command would count this harness's memory
+    (the lines it holds) as its own."""
+    with open(stdin_path, "rb") as stdin, tempfile.NamedTemporaryFile("r") as report:
         start = time.monotonic_ns()
-        process = subprocess.Popen(command, stdin=stdin, stdout=subprocess.PIPE,
-                                   stderr=subprocess.PIPE, env=env)
+        process = subprocess.Popen([peak_memory, report.name] + command, stdin=stdin,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
         output = process.stdout.read()
         end = time.monotonic_ns()
         stderr = process.stderr.read()
-        _, status, usage = os.wait4(process.pid, 0)
-        if os.waitstatus_to_exitcode(status) != 0:
-            sys.exit(f"{command[0]} failed ({status}):\n{stderr.decode()}")
-    return (end - start) / 1e6, usage.ru_maxrss / 1024, output
+        if process.wait() != 0:
+            sys.exit(f"{command[0]} failed ({process.returncode}):\n{stderr.decode()}")
+        peak = int(report.read()) / 1024
+    return (end - start) / 1e6, peak, output
 
 
 def main():
@@ -44,9 +46,11 @@ def main():
     build = os.path.abspath(args.build)
     program = os.path.join(build, "bin", "dropvane")
     floor = os.path.join(build, "bench", "lines_floor")
-    for path in (program, floor):
+    peak_memory = os.path.join(build, "bench", "peak_memory")
+    for path in (program, floor, peak_memory):
         if not os.path.exists(path):
-            sys.exit(f"missing {path}: build the dropvane and lines_floor targets first")
+            sys.exit(f"missing {path}: build the dropvane, lines_floor and peak_memory "
+                     "targets first")
 
     extensions = ["png", "txt", "sca", "exr", "bin"]
     with tempfile.TemporaryDirectory() as scratch:
@@ -62,7 +66,7 @@ def main():
                    USERPROFILE=os.path.join(scratch, "user"))
 
         dropvane = [program, "--print", "--files-from", "-"]
-        _, _, lines = run(dropvane, names, env)
+        _, _, lines = run(dropvane, names, env, peak_memory)
         expected = os.path.join(scratch, "lines")
         with open(expected, "wb") as out:
             out.write(lines)
@@ -72,7 +76,7 @@ def main():
         peaks = {name: [] for name, _ in cases}
         for _ in range(args.runs):
             for name, command in cases:
-                took, peak, output = run(command, names, env)
+                took, peak, output = run(command, names, env, peak_memory)
                 if output != lines:
                     sys.exit(f"{command[0]} wrote other lines than the first run")
                 times[name].append(took)

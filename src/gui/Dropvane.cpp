@@ -366,7 +366,9 @@ int Dropvane::AcceptButton()
         return 0;
     }
 
-    const HandOffPlan plan = planHandOff(selector->handOffRequest(fileList->rows()));
+    HandOffRequest request = selector->handOffRequest(fileList->rows());
+    request.bytesOnly = true;
+    const HandOffPlan plan = planHandOff(request);
     if (plan.outcome == HandOffPlan::Outcome::Refused)
         ::showWarning(nullptr, plan.warning.title, plan.warning.text, plan.warning.format);
     if (plan.outcome != HandOffPlan::Outcome::Ready)

@@ -1,5 +1,6 @@
 #include "HandOffBuilders.h"
 #include "handoff/CommandAssembly.h"
+#include "handoff/SessionFile.h"
 #include "rows/SeriesRows.h"
 
 #include <QTest>
@@ -36,6 +37,8 @@ class TestCommands : public QObject
 private slots:
     void assemble_data();
     void assemble();
+    void bytesThatCannotBeBuiltPieceByPiece_data();
+    void bytesThatCannotBeBuiltPieceByPiece();
     void quoteCharacterInAName_data();
     void quoteCharacterInAName();
     void quoteCharacterInTheBatchsHeadOrTail_data();
@@ -59,6 +62,15 @@ void TestCommands::assemble_data()
                                fileRow("C:/data/b.sca", "Scene")}
         << QStringList{"open C:/data/a.sca", "view scn C:/data 1", "open C:/data/b.sca"}
         << QList<int>{0, 1, 1};
+
+    QTest::newRow("names beyond ASCII")
+        << profileWith({{"open", "open \u00bb~file~\u00ab ~num~"}})
+        << QList<FileSnapshot>{fileRow(QString::fromUtf8("/d/\u00e9t\u00e9/\U0001F39E.sca"),
+                                       "Scene"),
+                               fileRow("/d/plain.sca", "Scene")}
+        << QStringList{QString::fromUtf8("open \u00bb/d/\u00e9t\u00e9/\U0001F39E.sca\u00ab 0"),
+                       QString::fromUtf8("open \u00bb/d/plain.sca\u00ab 1")}
+        << QList<int>{0, 1};
 
     QTest::newRow("tags in ascending order, capitals first")
         << profileWith({{"b", "2"}, {"a", "1"}, {"Z", "0"}})
@@ -167,6 +179,43 @@ void TestCommands::assemble()
     QList<int> lineSources;
     QCOMPARE(assembleCommandLines(profile, files, &lineSources), lines);
     QCOMPARE(lineSources, sources);
+    // Built straight into bytes, the same lines as the session file holds them;
+    // where the system encoding lacks a character (a Windows code page), neither
+    // way carries them.
+    const AssembledBatch bytes = assembleBatch(profile, files, QString(), true);
+    const SessionFile::Content content = SessionFile::content(lines);
+    QCOMPARE(bytes.bytesComplete, content.badLine < 0);
+    QCOMPARE(bytes.bytes, content.bytes);
+    QCOMPARE(bytes.lineCount, bytes.bytesComplete ? lines.size() : 0);
+    QVERIFY(bytes.lines.isEmpty());
+}
+
+// A piece that cannot go into the file as it is leaves the bytes incomplete, so
+// that the lines themselves are judged; a pair of surrogates that a template's
+// text and a name split between them, too (the whole line would take it).
+void TestCommands::bytesThatCannotBeBuiltPieceByPiece_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("a line break in the name") << "open ~file~"
+                                              << "/d/two\nlines.sca";
+    QTest::newRow("a carriage return in the template") << "open\r~file~"
+                                                       << "/d/a.sca";
+    QTest::newRow("half a pair at the end of a name")
+        << "open ~file~" << QString("/d/a") + QChar(0xD83C);
+    QTest::newRow("a pair split between the template and the name")
+        << QString("open ") + QChar(0xD83C) + "~file~" << QString(QChar(0xDF9E)) + "/a.sca";
+}
+
+void TestCommands::bytesThatCannotBeBuiltPieceByPiece()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, path);
+    const ExecutableProfile profile = profileWith({{"a", line}});
+    const QList<FileSnapshot> files{fileRow("/d/first.sca", "Scene"), fileRow(path, "Scene")};
+    const AssembledBatch bytes = assembleBatch(profile, files, QString(), true);
+    QVERIFY(!bytes.bytesComplete);
+    QVERIFY(bytes.bytes.isEmpty());
 }
 
 void TestCommands::quoteCharacterInAName_data()

@@ -182,6 +182,16 @@ void TestHandOff::plan()
              way == HandOffWay::SessionFile
                  ? QFileInfo(sessionDir + "tmpSesFile0000." + plan.fileExt).absoluteFilePath()
                  : QString());
+
+    // OK's plan, the bytes built without the lines, hands over the same.
+    HandOffRequest bytesOnly = request;
+    bytesOnly.bytesOnly = true;
+    const HandOffPlan lean = planHandOff(bytesOnly);
+    QCOMPARE(lean.outcome, outcome);
+    QCOMPARE(lean.arguments, arguments);
+    QCOMPARE(lean.bytes, plan.bytes);
+    QCOMPARE(lean.sessionFile, plan.sessionFile);
+    QCOMPARE(lean.lines, way == HandOffWay::Arguments ? lines : QStringList());
 }
 
 void TestHandOff::refusals_data()
@@ -290,6 +300,13 @@ void TestHandOff::refusals()
     QCOMPARE(plan.warning.title, title);
     QVERIFY2(plan.warning.text.startsWith(text), qPrintable(plan.warning.text));
     QCOMPARE(plan.warning.row, row);
+    // OK's plan, the bytes built without the lines, refuses alike.
+    HandOffRequest bytesOnly = request;
+    bytesOnly.bytesOnly = true;
+    const HandOffPlan lean = planHandOff(bytesOnly);
+    QCOMPARE(lean.outcome, HandOffPlan::Outcome::Refused);
+    QCOMPARE(lean.warning.text, plan.warning.text);
+    QCOMPARE(lean.warning.row, row);
     // Refused before anything is written or started.
     FakeCoreSystem system;
     QCOMPARE(executeHandOff(plan).status, HandOffResult::Status::Failed);

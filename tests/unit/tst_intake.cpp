@@ -1,6 +1,10 @@
+#include "intake/FilePaths.h"
 #include "intake/IntakeNames.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -14,6 +18,9 @@ private slots:
     void anEmptyArgumentIsNoFileForTheWindow();
     void droppedUrls_data();
     void droppedUrls();
+    void absolutePathsAsFileInfoGivesThem_data();
+    void absolutePathsAsFileInfoGivesThem();
+    void existenceAsFileInfoAnswers();
 };
 
 void TestIntake::commandLineArguments_data()
@@ -117,4 +124,70 @@ void TestIntake::droppedUrls()
 }
 
 QTEST_APPLESS_MAIN(TestIntake)
+// Clean absolute paths are taken as they are; whatever path comes, the result
+// is QFileInfo's.
+void TestIntake::absolutePathsAsFileInfoGivesThem_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const char *path : {"/data/shots/seq0/file00000.png",
+                             "/x",
+                             "/",
+                             "/a//b.txt",
+                             "/a/./b",
+                             "/a/../b",
+                             "/a/b/",
+                             "/a/b/.",
+                             "/a/b/..",
+                             "/a/.hidden",
+                             "/a/..b",
+                             "/a/b..",
+                             "/a/...",
+                             "/.",
+                             "relative/a.txt",
+                             "./a.txt",
+                             "../a.txt",
+                             "a.txt",
+                             "",
+                             "C:/x/y.txt",
+                             "c:/x/y.txt",
+                             "C:/",
+                             "C:x.txt",
+                             "\\a\\b.txt",
+                             "//server/share/x.txt",
+                             "/with space/\u00e9t\u00e9.txt",
+                             ":/images/x"})
+        QTest::newRow(path) << QString::fromUtf8(path);
+}
+
+void TestIntake::absolutePathsAsFileInfoGivesThem()
+{
+    QFETCH(QString, path);
+    const QString current = QDir::currentPath();
+    const FilePaths paths = absoluteFilePaths(path, current);
+    const QFileInfo info(QDir(current), path);
+    QCOMPARE(paths.file, info.absoluteFilePath());
+    QCOMPARE(paths.folder, info.absolutePath());
+    const FilePaths ofInfo = absoluteFilePaths(QFileInfo(path));
+    QCOMPARE(ofInfo.file, QFileInfo(path).absoluteFilePath());
+    QCOMPARE(ofInfo.folder, QFileInfo(path).absolutePath());
+}
+
+// A folder looked at once answers for its files; a folder that is a file, or
+// missing, holds none.
+void TestIntake::existenceAsFileInfoAnswers()
+{
+    QTemporaryDir scratch;
+    const QString root = scratch.path();
+    QDir().mkpath(root + "/there");
+    QFile(root + "/there/a.txt").open(QIODevice::WriteOnly);
+    QFile(root + "/plain").open(QIODevice::WriteOnly);
+    const QStringList files{root + "/there/a.txt", root + "/there/b.txt", root + "/gone/a.txt",
+                            root + "/gone/b.txt",  root + "/plain/a.txt", root + "/there/a.txt"};
+    FileExistence existence;
+    for (const QString &file : files) {
+        const FilePaths paths = absoluteFilePaths(file, root);
+        QCOMPARE(existence.exists(paths), QFileInfo::exists(file));
+    }
+}
+
 #include "tst_intake.moc"

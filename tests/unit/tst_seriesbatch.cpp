@@ -5,6 +5,7 @@
 #include "handoff/HandOff.h"
 #include "handoff/HandOffPreview.h"
 #include "handoff/SeriesManifest.h"
+#include "handoff/SessionFile.h"
 #include "rows/SeriesRows.h"
 #include "settings/Settings.h"
 
@@ -163,6 +164,11 @@ void TestSeriesBatch::headAndTail()
     const AssembledBatch batch = assembleBatch(profile, rows);
     QCOMPARE(batch.lines, lines);
     QCOMPARE(batch.sources, sources);
+    // Built straight into bytes, the head and the tail around the lines too.
+    const AssembledBatch bytes = assembleBatch(profile, rows, QString(), true);
+    QVERIFY(bytes.bytesComplete);
+    QCOMPARE(bytes.bytes, SessionFile::content(lines).bytes);
+    QCOMPARE(bytes.lineCount, lines.size());
 }
 
 void TestSeriesBatch::framesAndMissing_data()

@@ -239,6 +239,10 @@ void TestKeyboard::tabGoesThroughOneRowThenOn()
     for (int i = 0; i < 40; ++i)
         names.append(QString("f%1.txt").arg(i));
     Dropvane &window = start(names);
+    // Boxes set from the header take no Tab stop of their own.
+    auto *dis = qobject_cast<QCheckBox *>(cell(0, DisColumn));
+    dis->setChecked(false);
+    dis->setChecked(true);
     button("BF_QPB_CancelButton")->setFocus();
 
     // From Cancel into the first row, as its columns stand: the include box,

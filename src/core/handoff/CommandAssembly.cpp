@@ -1,5 +1,6 @@
 #include "CommandAssembly.h"
 
+#include "handoff/SessionFile.h"
 #include "settings/SettingsFormat.h"
 
 #include <QFileInfo>
@@ -344,17 +345,43 @@ void appendOnce(const QMap<QString, QString> &templates, const LineValues &value
         lines.append(render(compileOnce(line), values));
     sources.append(QList<int>(templates.size(), -1));
 }
+
+// A line's pieces encoded after the bytes before it, and its line feed; false,
+// with nothing appended, when a piece cannot go in as it is.
+bool appendEncoded(QByteArray &bytes, SessionFile::PieceEncoder &encoder,
+                   const CompiledTemplate &parts, const LineValues &values)
+{
+    const qsizetype start = bytes.size();
+    const QString count = values.series ? QString::number(values.series->count) : QString();
+    for (const Part &part : parts) {
+        if (!encoder.append(bytes, part.slot == Slot::Text
+                                       ? QStringView(part.text)
+                                       : QStringView(valueOf(part.slot, values, count)))) {
+            bytes.truncate(start);
+            return false;
+        }
+    }
+    bytes += '\n';
+    return true;
+}
 } // namespace
 
 AssembledBatch assembleBatch(const ExecutableProfile &profile, const QList<FileSnapshot> &files,
-                             const QString &manifestPath)
+                             const QString &manifestPath, bool bytesOnly)
 {
     CompiledTypes compiled(profile);
     AssembledBatch batch;
     QStringList &lines = batch.lines;
+    SessionFile::PieceEncoder encoder;
+    int lineCount = 0;
+    // The bytes alone need the files only for a HEAD or TAIL line (a series file
+    // asks for the lines): each single file's step is a search for its number.
+    const bool wantFiles =
+        !bytesOnly || !profile.headCommands.isEmpty() || !profile.tailCommands.isEmpty();
     // Rows are numbered by the files before them, excluded ones too.
     int nextNumber = 0;
     QString firstFolder; // of the first file handed over
+    bool anyHanded = false;
     for (int i = 0; i < files.size(); ++i) {
         const FileSnapshot &file = files.at(i);
         const int firstNumber = nextNumber;
@@ -370,7 +397,7 @@ AssembledBatch assembleBatch(const ExecutableProfile &profile, const QList<FileS
                                [](const TypeTemplate &line) { return line.wholeSeries; })) {
             series = seriesValues(findNumberedSeries({file.filePath}).constFirst());
         }
-        const qsizetype linesBefore = lines.size();
+        const int linesBefore = lineCount;
         const int members = file.fileCount();
         for (int member = 0; member < members; ++member) {
             const QString number = QString::number(firstNumber + member);
@@ -381,21 +408,30 @@ AssembledBatch assembleBatch(const ExecutableProfile &profile, const QList<FileS
                     continue;
                 const LineValues values{memberPath, file.folderPath, number,
                                         series ? &*series : nullptr, manifestPath};
-                lines.append(render(line.parts, values));
-                batch.sources.append(i);
+                ++lineCount;
+                if (!bytesOnly) {
+                    lines.append(render(line.parts, values));
+                    batch.sources.append(i);
+                } else if (!appendEncoded(batch.bytes, encoder, line.parts, values)) {
+                    return AssembledBatch();
+                }
             }
         }
-        if (lines.size() > linesBefore) {
-            if (batch.files.isEmpty())
+        if (lineCount > linesBefore) {
+            if (!anyHanded)
                 firstFolder = file.folderPath;
-            batch.files.append(handedFiles(file));
+            anyHanded = true;
+            if (wantFiles)
+                batch.files.append(handedFiles(file));
         }
         if (hidesGaps(type, file))
             batch.hiddenGaps.append(i);
     }
     if (namesManifest(profile))
         batch.hiddenGaps.clear();
-    if (lines.isEmpty() || (profile.headCommands.isEmpty() && profile.tailCommands.isEmpty()))
+    batch.lineCount = lineCount;
+    batch.bytesComplete = bytesOnly;
+    if (lineCount == 0 || (profile.headCommands.isEmpty() && profile.tailCommands.isEmpty()))
         return batch;
 
     SeriesValues whole;
@@ -406,6 +442,23 @@ AssembledBatch assembleBatch(const ExecutableProfile &profile, const QList<FileS
     QStringList head;
     QList<int> headSources;
     appendOnce(profile.headCommands, values, head, headSources);
+    if (bytesOnly) {
+        QStringList tail;
+        QList<int> tailSources;
+        appendOnce(profile.tailCommands, values, tail, tailSources);
+        QByteArray headBytes;
+        for (const QString &line : std::as_const(head)) {
+            if (!appendEncoded(headBytes, encoder, {{Slot::Text, line}}, values))
+                return AssembledBatch();
+        }
+        for (const QString &line : std::as_const(tail)) {
+            if (!appendEncoded(batch.bytes, encoder, {{Slot::Text, line}}, values))
+                return AssembledBatch();
+        }
+        batch.bytes.prepend(headBytes);
+        batch.lineCount += int(head.size() + tail.size());
+        return batch;
+    }
     appendOnce(profile.tailCommands, values, lines, batch.sources);
     batch.lines = head + lines;
     batch.sources = headSources + batch.sources;

@@ -47,6 +47,16 @@ struct AssembledBatch
     // and name neither the gaps (~frames~, ~missing~) nor a series file: the
     // program is likely to read the gaps as files.
     QList<int> hiddenGaps;
+
+    // Asked for bytes alone: the lines as the session file holds them, each
+    // followed by "\n", exactly as SessionFile::content() encodes them, but built
+    // straight into one buffer piece by piece (a template's text, a file's path);
+    // lines and sources stay empty, and so do files without HEAD or TAIL lines. Not complete when a
+    // piece would not go in as it is (a line break, a character the system encoding lacks): the
+    // lines, assembled then, tell which line and why.
+    QByteArray bytes;
+    int lineCount = 0;
+    bool bytesComplete = false;
 };
 
 // Those rows, worked out without making the lines (for marking them as the
@@ -63,7 +73,7 @@ QString hiddenGapsText(const FileSnapshot &row);
 // them, "~dir~" the folder of the first; "~manifest~", in any line, is
 // manifestPath.
 AssembledBatch assembleBatch(const ExecutableProfile &profile, const QList<FileSnapshot> &files,
-                             const QString &manifestPath = QString());
+                             const QString &manifestPath = QString(), bool bytesOnly = false);
 
 // A file whose lines would not read back as written: a template that gives it
 // a line puts "~file~" or "~dir~" between double quotes or between single

@@ -1,5 +1,6 @@
 #include "FileListSummary.h"
 
+#include "intake/FilePaths.h"
 #include "intake/IntakeNames.h"
 
 #include <QDir>
@@ -106,12 +107,14 @@ QString passedOverText(int folders, int notLocal)
     return parts.join(QStringLiteral(" and ")) + QStringLiteral(" passed over");
 }
 
-int missingFilesOf(const FileSnapshot &row, QStringList &named, int atMost)
+int missingFilesOf(const FileSnapshot &row, QStringList &named, int atMost,
+                   FileExistence *existence)
 {
     int missing = 0;
     for (int member = 0; member < row.fileCount(); ++member) {
         const QString path = row.series ? row.series->path(member) : row.filePath;
-        if (QFileInfo::exists(path))
+        // A series' files are all in its first one's folder.
+        if (existence ? existence->exists({path, row.folderPath}) : QFileInfo::exists(path))
             continue;
         ++missing;
         if (named.size() < atMost)

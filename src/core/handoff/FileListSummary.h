@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+class FileExistence;
+
 // What the file list amounts to under a profile, for the user to read before OK.
 struct FileListSummary
 {
@@ -43,8 +45,11 @@ QString missingFilesText(const QStringList &named, int count);
 constexpr int missingFilesNamed = 3;
 
 // The files of a row that do not exist, every file of a series row looked at:
-// how many, and the paths of the first ones until named holds atMost.
-int missingFilesOf(const FileSnapshot &row, QStringList &named, int atMost = missingFilesNamed);
+// how many, and the paths of the first ones until named holds atMost. Rows in
+// turn may share an existence, which looks at each run of one folder's files
+// once (see FileExistence).
+int missingFilesOf(const FileSnapshot &row, QStringList &named, int atMost = missingFilesNamed,
+                   FileExistence *existence = nullptr);
 
 // How each row's name is marked: the files of the row that do not exist (every
 // file of a series row; for other rows plainMissing tells), or a series row's

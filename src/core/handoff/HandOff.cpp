@@ -321,7 +321,16 @@ HandOffPlan planHandOff(const HandOffRequest &request)
 
     HandOffPlan plan;
     plan.outcome = HandOffPlan::Outcome::Ready;
-    AssembledBatch batch = assembleBatch(profile, request.rows);
+    const bool direct = profile.fileExt == noSessionFile && !request.printOnly;
+    // Straight into bytes where nothing needs the lines as texts (a series file
+    // has them made again to name it); a line that cannot go as it is takes the
+    // long way, which tells which and why.
+    const bool asBytes = request.bytesOnly && !direct && !SeriesManifest::known(profile.manifest);
+    AssembledBatch batch = assembleBatch(profile, request.rows, QString(), asBytes);
+    if (asBytes && !batch.bytesComplete)
+        batch = assembleBatch(profile, request.rows);
+    const bool built = batch.bytesComplete;
+    const qsizetype lineCount = built ? batch.lineCount : batch.lines.size();
     plan.lines = std::move(batch.lines);
     plan.lineRows = std::move(batch.sources);
     plan.files = std::move(batch.files);
@@ -329,13 +338,12 @@ HandOffPlan planHandOff(const HandOffRequest &request)
         plan.notes.append(hiddenGapsText(request.rows.at(row)));
     plan.profile = profile;
     plan.rows = request.rows;
-    if (SeriesManifest::known(profile.manifest) && !plan.lines.isEmpty()) {
+    if (SeriesManifest::known(profile.manifest) && lineCount > 0) {
         plan.sessionDir = request.sessionDir;
         if (const std::optional<HandOffWarning> refusal = planManifest(plan, request))
             return refused(plan, *refusal);
     }
     plan.fileExt = profile.fileExt;
-    const bool direct = profile.fileExt == noSessionFile && !request.printOnly;
     const bool printed = request.hostedMode || request.printOnly;
     plan.way = direct    ? HandOffWay::Arguments
                : printed ? HandOffWay::StandardOutput
@@ -366,7 +374,7 @@ HandOffPlan planHandOff(const HandOffRequest &request)
     }
     // A program started on nothing would only be confused; the host expects its
     // empty output, though.
-    if (!printed && plan.lines.isEmpty())
+    if (!printed && lineCount == 0)
         return refused(plan, QStringLiteral("Nothing to Hand Over"),
                        whyNoLines(profile, request.rows));
 
@@ -413,12 +421,16 @@ HandOffPlan planHandOff(const HandOffRequest &request)
 
     // One command per line: a line that would not come out as one is refused, with
     // the file it came from, before anything is written or started.
-    const SessionFile::Content content = SessionFile::content(plan.lines);
-    if (content.badLine >= 0) {
-        return refused(
-            plan, rowRefusal(request.rows, plan.lineRows.at(content.badLine), content.problem));
+    if (built) {
+        plan.bytes = std::move(batch.bytes);
+    } else {
+        SessionFile::Content content = SessionFile::content(plan.lines);
+        if (content.badLine >= 0) {
+            return refused(
+                plan, rowRefusal(request.rows, plan.lineRows.at(content.badLine), content.problem));
+        }
+        plan.bytes = std::move(content.bytes);
     }
-    plan.bytes = content.bytes;
     plan.sessionDir = request.sessionDir;
     if (plan.way == HandOffWay::SessionFile)
         plan.arguments = profile.arguments;

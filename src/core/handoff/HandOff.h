@@ -32,6 +32,10 @@ struct HandOffRequest
     // The lines printed as hosted mode prints them, whatever the profile's way,
     // and nothing else: no session file name is looked for (--print).
     bool printOnly = false;
+    // The lines are wanted as the bytes handed over alone (OK, the scripts' runs),
+    // not as texts (the preview): except for the direct way, the plan's bytes are
+    // then built without its lines and lineRows, which stay empty.
+    bool bytesOnly = false;
 };
 
 // How the lines reach the executable.

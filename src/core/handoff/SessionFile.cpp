@@ -320,6 +320,52 @@ Content content(const QStringList &lines)
     return result;
 }
 
+PieceEncoder::PieceEncoder()
+    : m_encoder(QStringConverter::System, QStringConverter::Flag::Stateless),
+      m_decoder(QStringConverter::System, QStringConverter::Flag::Stateless),
+      m_readBack(!Platform::systemEncoderReportsLosses())
+{}
+
+bool PieceEncoder::append(QByteArray &bytes, QStringView piece)
+{
+    const qsizetype start = bytes.size();
+    if (!m_readBack) {
+        // ASCII goes in as it is; one test per character tells it from the rest
+        // and from the control characters, line breaks among them.
+        const char16_t *chars = piece.utf16();
+        const qsizetype size = piece.size();
+        bytes.resize(start + size); // the buffer grows by more than asked
+        char *out = bytes.data() + start;
+        qsizetype i = 0;
+        while (i < size && char16_t(chars[i] - 0x0e) < 0x80 - 0x0e) {
+            out[i] = char(chars[i]);
+            ++i;
+        }
+        if (i == size)
+            return true;
+        bytes.truncate(start);
+    }
+    if (piece.contains(u'\n') || piece.contains(u'\r'))
+        return false;
+    bytes.resize(start + m_encoder.requiredSpace(piece.size()));
+    char *end = m_encoder.appendToBuffer(bytes.data() + start, piece);
+    bool lost = m_encoder.hasError();
+    bytes.truncate(end - bytes.constData());
+    if (m_readBack && !lost) {
+        const QByteArrayView encoded = QByteArrayView(bytes).sliced(start);
+        m_decoded.resize(m_decoder.requiredSpace(encoded.size()));
+        const QChar *decodedEnd = m_decoder.appendToBuffer(m_decoded.data(), encoded);
+        lost = QStringView(m_decoded.constData(), decodedEnd) != piece;
+    }
+    if (lost) {
+        // The encoder's error stays with it: a fresh one for what comes next.
+        m_encoder = QStringEncoder(QStringConverter::System, QStringConverter::Flag::Stateless);
+        bytes.truncate(start);
+        return false;
+    }
+    return true;
+}
+
 Result write(const Folder &folder, const QByteArray &content)
 {
     const QString problem = extensionProblem(folder.fileExt());

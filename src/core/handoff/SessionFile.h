@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QStringList>
 
 #include <chrono>
@@ -107,6 +109,23 @@ struct Content
     QString problem;
 };
 Content content(const QStringList &lines);
+
+// Appends pieces of lines to a session file's bytes as content() encodes whole
+// lines; refuses (appending nothing) a piece that holds a line break or that
+// the system encoding cannot carry. Pieces are encoded alone: a surrogate pair
+// split between two is refused too, where content() of the whole line takes it.
+class PieceEncoder
+{
+public:
+    PieceEncoder();
+    bool append(QByteArray &bytes, QStringView piece);
+
+private:
+    QStringEncoder m_encoder;
+    QStringDecoder m_decoder;
+    bool m_readBack;
+    QString m_decoded;
+};
 
 struct Result
 {

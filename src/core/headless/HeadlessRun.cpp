@@ -5,6 +5,7 @@
 #include "handoff/FileListSummary.h"
 #include "handoff/HandOff.h"
 #include "handoff/HandOffPreview.h"
+#include "intake/FilePaths.h"
 #include "intake/FolderWalk.h"
 #include "recent/ProfileLabel.h"
 #include "recent/RecentExecutables.h"
@@ -371,8 +372,9 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
     // Not refused (the program may make them), but nobody is surprised.
     QStringList named;
     int missing = 0;
+    FileExistence existence;
     for (const FileSnapshot &row : std::as_const(request.rows))
-        missing += missingFilesOf(row, named);
+        missing += missingFilesOf(row, named, missingFilesNamed, &existence);
     if (missing > 0)
         tell(QStringLiteral("warning: ") + missingFilesText(named, missing));
     request.profile = settings.profiles.at(profile);
@@ -380,6 +382,8 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
     const bool print = commandLine.action == CommandLineAction::Print;
     // Printed as hosted mode prints them, whatever the profile's own way.
     request.printOnly = print;
+    // Only the preview of --dry-run lists the lines.
+    request.bytesOnly = commandLine.action != CommandLineAction::DryRun;
     if (!print && !commandLine.executable.isNull()) {
         request.executable =
             QFileInfo(QDir(context.currentDir), commandLine.executable).absoluteFilePath();
@@ -484,7 +488,6 @@ QList<FileSnapshot> headlessRows(const QStringList &paths, const Settings &setti
                                  const CategorySwitches &switches, const QString &currentDir)
 {
     const FileTypeDetector detector(settings.patternToType);
-    const QDir base(currentDir);
     QList<FileSnapshot> rows;
     rows.reserve(paths.size());
     for (const QString &path : paths) {
@@ -496,9 +499,9 @@ QList<FileSnapshot> headlessRows(const QStringList &paths, const Settings &setti
         row.fun = switches.fun;
         row.vec = switches.vec;
         row.ten = switches.ten;
-        const QFileInfo file(base, path);
-        row.filePath = file.absoluteFilePath();
-        row.folderPath = file.absolutePath();
+        FilePaths paths = absoluteFilePaths(path, currentDir);
+        row.filePath = std::move(paths.file);
+        row.folderPath = std::move(paths.folder);
         rows.append(std::move(row));
     }
     // As the window warns: the files such a pattern was meant for got another

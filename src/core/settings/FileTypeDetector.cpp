@@ -240,11 +240,17 @@ FileTypeDetector::FileTypeDetector(const QMap<QString, QString> &patternToType)
 
 QString FileTypeDetector::detect(const QString &path) const
 {
-    // The last component alone: a separator at the end leaves an empty name.
-    const QString name = QFileInfo(path).fileName();
+    // The last component alone: a separator at the end leaves an empty name. Cut
+    // from the path where only "/" can separate; QFileInfo knows the rest ("\\"
+    // and drives on Windows).
+    const bool plainPath = !path.contains(QLatin1Char('\\')) && !path.contains(QLatin1Char(':'));
+    const QString fileInfoName = plainPath ? QString() : QFileInfo(path).fileName();
+    const QStringView name = plainPath
+                                 ? QStringView(path).sliced(path.lastIndexOf(QLatin1Char('/')) + 1)
+                                 : QStringView(fileInfoName);
     // The engine takes no name that is not valid UTF-16 (it answers each search
     // with an error), and a long name could reach the bound even with a plain key.
-    const bool plainSearch = name.size() <= plainSearchMaxName && QStringView(name).isValidUtf16();
+    const bool plainSearch = name.size() <= plainSearchMaxName && name.isValidUtf16();
     QString result = noType;
     qint64 steps = 0;
     for (qsizetype i = 0; i < m_patterns.size(); ++i) {

@@ -3,6 +3,7 @@
 #include "filelist/FileNameButton.h"
 #include "filelist/RowCheckBox.h"
 #include "filelist/TypeComboBox.h"
+#include "intake/FilePaths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -262,8 +263,13 @@ QList<QPushButton *> keepFileGridRows(QGridLayout *grid, int fileRows, bool hasP
     int row = 1;
     const auto put = [&](int position) {
         keep[position] = true;
-        for (int column = 0; column < FileColumnCount; ++column)
-            grid->addWidget(cell(position, column), row, column);
+        for (int column = 0; column < FileColumnCount; ++column) {
+            QWidget *widget = cell(position, column);
+            // Taken out above: without the mark of having been laid out, the grid
+            // does not search itself for the widget before adding it again.
+            widget->setAttribute(Qt::WA_LaidOut, false);
+            grid->addWidget(widget, row, column);
+        }
         buttons.append(qobject_cast<QPushButton *>(cell(position, NameColumn)));
         ++row;
     };
@@ -352,8 +358,9 @@ FileSnapshot readFileGridRow(const QGridLayout *grid, int row, const QStringList
                              const QFileInfo &file, bool evenHidden)
 {
     FileSnapshot snapshot = readFileGridRowSwitches(grid, row, typeNames, evenHidden);
-    snapshot.filePath = file.absoluteFilePath();
-    snapshot.folderPath = file.absolutePath();
+    FilePaths paths = absoluteFilePaths(file);
+    snapshot.filePath = std::move(paths.file);
+    snapshot.folderPath = std::move(paths.folder);
     return snapshot;
 }
 

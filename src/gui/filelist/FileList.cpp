@@ -5,6 +5,7 @@
 #include "filelist/FileListKeys.h"
 #include "filelist/FileRowBuilder.h"
 #include "handoff/FileListSummary.h"
+#include "intake/FilePaths.h"
 #include "recent/SelectorBoxes.h"
 #include "rows/SeriesRows.h"
 #include "series/NumberedSeries.h"
@@ -120,7 +121,8 @@ void FileList::addRow(const QFileInfo &file, const std::shared_ptr<const FileGro
 {
     m_files.append(file);
     m_series.append(series);
-    m_lastDir = file.absolutePath();
+    // Taken from a clean absolute path as it is: set for every file of a batch.
+    m_lastDir = absoluteFilePaths(file).folder;
     queueRow(row);
 }
 

@@ -1,6 +1,7 @@
 #include "filelist/FileRowBuilder.h"
 
 #include "filelist/FileGrid.h"
+#include "intake/FilePaths.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -21,8 +22,9 @@ FileSnapshot queuedFileSnapshot(const QueuedFileRow &row, const QStringList &typ
 {
     FileSnapshot snapshot;
     if (file) {
-        snapshot.filePath = file->absoluteFilePath();
-        snapshot.folderPath = file->absolutePath();
+        FilePaths paths = absoluteFilePaths(*file);
+        snapshot.filePath = std::move(paths.file);
+        snapshot.folderPath = std::move(paths.folder);
     }
     snapshot.include = row.include;
     snapshot.typeName = typeNames.value(row.typeIndex);
