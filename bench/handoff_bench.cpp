@@ -28,10 +28,11 @@ namespace {
 class TimedStarter : public ProcessStarter
 {
 public:
-    bool startDetached(const QString &program, const QStringList &arguments) override
+    bool startDetached(const QString &program, const QStringList &arguments,
+                       const StartPlace &place) override
     {
         lastArguments = arguments;
-        return ProcessStarter::system().startDetached(program, arguments);
+        return ProcessStarter::system().startDetached(program, arguments, place);
     }
     QStringList lastArguments;
 };

@@ -32,7 +32,8 @@ int main(int argc, char *argv[])
     }
 
     const CommandLine commandLine = parseCommandLine(texts);
-    if (commandLine.action != CommandLineAction::OpenFiles) {
+    if (commandLine.action != CommandLineAction::OpenFiles &&
+        commandLine.action != CommandLineAction::OpenBatch) {
         // Runs without a window under a core application object, which needs no
         // display; it sees the program name alone.
         int coreArgc = 1;
@@ -49,14 +50,21 @@ int main(int argc, char *argv[])
     }
 
     // The window's files: every argument, or with the window's options their
-    // operands; a first "--" only says that every later argument is a file.
-    QStringList paths;
+    // operands; a first "--" only says that every later argument is a file. With
+    // --batch, the files follow the batch's rows.
+    const bool batch = commandLine.action == CommandLineAction::OpenBatch;
+    if (batch && !refused.isEmpty()) {
+        Seam<StandardError>::current().write(
+            programMessage(headlessRefusalReport(texts, arguments)));
+        return ExitCode::usage;
+    }
+    QStringList paths = batch ? commandLine.files : QStringList();
     refused.clear();
     const QString first = texts.value(0);
     const bool withOptions = first.startsWith(QLatin1Char('-')) && first != QLatin1String("-") &&
                              first != QLatin1String("--");
     bool optionsEnded = !withOptions;
-    for (qsizetype index = first == QLatin1String("--") ? 1 : 0; index < arguments.size();
+    for (qsizetype index = first == QLatin1String("--") ? 1 : 0; !batch && index < arguments.size();
          ++index) {
         const QString &text = texts.at(index);
         if (!optionsEnded) {
@@ -74,7 +82,7 @@ int main(int argc, char *argv[])
         else
             refused.append(file);
     }
-    if (!commandLine.filesFrom.isEmpty()) {
+    if (!batch && !commandLine.filesFrom.isEmpty()) {
         // Read before the window opens: a list that cannot be read is wrong usage.
         int coreArgc = 1;
         QCoreApplication core(coreArgc, argv);
@@ -112,7 +120,8 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.dropvane.dropvane"));
 
     // A start while a window of the same user and settings is open hands its
-    // files to that window. Hosted mode's lines belong to its host.
+    // files to that window. Hosted mode's lines belong to its host; a batch opens
+    // a window of its own.
     StartRequest own;
     const QString sessionDir = sessionFolderOf(userProfileFolder());
     own.instanceKey = startInstanceKey(sessionDir, settingsCandidates(settingsSearchOfThisProcess(
@@ -127,7 +136,7 @@ int main(int argc, char *argv[])
     StartChannel *channel = nullptr;
     // A start whose files may have been cut short says so in a window of its own.
     const QString cutShort = Platform::commandLineCutShort();
-    if (!commandLine.newWindow && cutShort.isEmpty() &&
+    if (!batch && !commandLine.newWindow && cutShort.isEmpty() &&
         !isHostedMode(QProcessEnvironment::systemEnvironment().keys())) {
         channel = new StartChannel(&app);
         const StartChannel::Outcome outcome = channel->handOverOrServe(own, sessionDir);
@@ -145,6 +154,9 @@ int main(int argc, char *argv[])
 
     Dropvane window;
     endProcessWhenClosed(&window);
+    if (batch)
+        window.openBatchFile(QFileInfo(commandLine.batchFile).absoluteFilePath(),
+                             commandLine.settleSeconds.value_or(-1));
     mergeStartsInto(&window, channel, own, paths);
 
     window.show();

@@ -4,6 +4,7 @@
 #include "Images.h"
 #include "actions/WindowActions.h"
 #include "dialogs/Dialogs.h"
+#include "filelist/BatchActions.h"
 #include "filelist/FileGrid.h"
 #include "filelist/FileList.h"
 #include "filelist/ListEdits.h"
@@ -104,6 +105,9 @@ Dropvane::Dropvane(QWidget *parent) : QMainWindow(parent), ui(new Ui::Dropvane)
     buildFileListHeader();
     applyHostedMode();
 
+    listEdits->setBatches(
+        new BatchActions(fileList.get(), selector.get(),
+                         {profiles, fileTypeNames, sessionDir, settingsPath, lastDir}, this));
     addWindowActions(this, ui->MF_QSA_FileList, ui->BF_QPB_AcceptButton, listEdits.get(),
                      [this] { selector->showPreview(fileList->rows()); });
     installDialogKeys(this, ui->BF_QPB_AcceptButton, ui->BF_QPB_CancelButton,
@@ -134,6 +138,11 @@ Dropvane::~Dropvane()
     // in the number of file rows.
     delete browseMapper;
     delete ui;
+}
+
+bool Dropvane::openBatchFile(const QString &path, int settleSeconds)
+{
+    return listEdits->batches()->openBatchFile(path, settleSeconds);
 }
 
 QString Dropvane::windowTitleText() const

@@ -49,6 +49,9 @@ public:
     void addDroppedFiles(const QList<QUrl> &urls);
     // The profile that --profile names; false when none fits.
     bool chooseProfile(const QString &wanted);
+    // The list, profile and program of a batch file; settleSeconds: -1 for the
+    // window's setting.
+    bool openBatchFile(const QString &path, int settleSeconds = -1);
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;

@@ -47,6 +47,8 @@ for step in [1, 2, 3, 5, 6, 7, 8, 10, 11, 12]:
 </Piece></UnstructuredGrid></VTKFile>
 """)
 PY
+# The results of a run that has ended: no step is still being written.
+touch -d '-1 hour' "$steps"/*
 files=("$steps"/res_*.vtu)
 handed='[1.0, 2.0, 3.0, 5.0, 8.0, 10.0, 11.0, 12.0]'
 

@@ -20,6 +20,8 @@ for ((i = 1; i <= 1010; i++)); do
     printf 'step %d\n' "$i" >"$steps/$name"
     ((i % 101 == 0)) || printf '%s\n' "$steps/$name" >>"$E2E_TMP/list"
 done
+# The results of a run that has ended: no step is still being written.
+touch -d '-1 hour' "$steps"/*
 handed=$(wc -l <"$E2E_TMP/list")
 [[ $handed == 1000 ]] || fail "the list holds $handed steps"
 

@@ -197,13 +197,16 @@ e2e_wait_for()
 
 # e2e_make_recorder PATH: writes a recording stand-in program at PATH. Started,
 # it writes its arguments (NUL-separated) to $RECORD_DIR/args, and a copy of
-# every argument that names a file to $RECORD_DIR/copyN (N: the argument's place).
+# every argument that names a file to $RECORD_DIR/copyN (N: the argument's place),
+# the folder it runs in to $RECORD_DIR/cwd and its environment to $RECORD_DIR/env.
 e2e_make_recorder()
 {
     mkdir -p "$(dirname "$1")"
     cat >"$1" <<'SCRIPT'
 #!/usr/bin/env bash
 printf '%s\0' "$@" >"$RECORD_DIR/args.part"
+pwd >"$RECORD_DIR/cwd"
+env >"$RECORD_DIR/env"
 n=0
 for argument; do
     [[ -f $argument ]] && cp -- "$argument" "$RECORD_DIR/copy$n"

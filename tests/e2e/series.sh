@@ -31,6 +31,8 @@ for ((i = 1; i <= 100; i++)); do
     : >"$steps/$name"
 done
 : >"$steps/notes.md"
+# The results of a run that has ended: no step is still being written.
+touch -d '-1 hour' "$steps"/*
 
 e2e_case "a folder of time steps, grouped, one line"
 e2e_remember "01.Viewer" "$recorder"

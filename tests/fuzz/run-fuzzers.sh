@@ -12,7 +12,7 @@ seconds=${1:-60}
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 build=$top/build-fuzz
-targets=(settings recent commands check types list commandline startrequest)
+targets=(settings recent commands check types list commandline startrequest batch)
 
 command -v clang++ >/dev/null ||
     { echo "run-fuzzers.sh: clang++ is not installed (./dev fuzz installs it)" >&2; exit 1; }

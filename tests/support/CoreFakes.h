@@ -22,12 +22,15 @@ public:
 class RecordingStarter : public ProcessStarter
 {
 public:
-    bool startDetached(const QString &program, const QStringList &arguments) override
+    bool startDetached(const QString &program, const QStringList &arguments,
+                       const StartPlace &place) override
     {
         starts.append({program, arguments});
+        places.append(place);
         return result;
     }
     QList<QPair<QString, QStringList>> starts;
+    QList<StartPlace> places; // parallel to starts
     bool result = true;
 };
 

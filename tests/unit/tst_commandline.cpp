@@ -34,6 +34,10 @@ QString describe(const CommandLine &commandLine)
         return "help";
     case CommandLineAction::ShowVersion:
         return "version";
+    case CommandLineAction::OpenBatch:
+        return "window: batch=" + commandLine.batchFile + " files=" + commandLine.files.join('|') +
+               (commandLine.settleSeconds ? QString(" settle=%1").arg(*commandLine.settleSeconds)
+                                          : QString());
     default:
         break;
     }
@@ -70,6 +74,10 @@ QString describe(const CommandLine &commandLine)
         text += " sorted";
     if (commandLine.groupSeries)
         text += " series";
+    if (!commandLine.batchFile.isEmpty())
+        text += " batch=" + commandLine.batchFile;
+    if (commandLine.settleSeconds)
+        text += QString(" settle=%1").arg(*commandLine.settleSeconds);
     if (commandLine.skipRefused)
         text += " skip-refused";
     return text;
@@ -251,8 +259,9 @@ void TestCommandLine::parse_data()
         << QStringList{"--run", "--exe", "/bin/x", "a"} << "error: --run needs --profile";
     QTest::newRow("two actions") << QStringList{"--print", "--run", "a"}
                                  << "error: --print and --run cannot be used together";
-    QTest::newRow("no files") << QStringList{"--print"}
-                              << "error: --print needs files, named or with --files-from";
+    QTest::newRow("no files")
+        << QStringList{"--print"}
+        << "error: --print needs files, named, with --files-from or with --batch";
     QTest::newRow("--null without a list")
         << QStringList{"--print", "--null", "a"} << "error: --null needs --files-from";
     QTest::newRow("the window's options")
@@ -284,6 +293,29 @@ void TestCommandLine::parse_data()
                                          << "error: --check takes one settings file at most";
     QTest::newRow("--check with a run's option") << QStringList{"--check", "--profile", "1"}
                                                  << "error: --profile cannot be used with --check";
+
+    // A batch names its profile and its files; alone, it opens the window.
+    QTest::newRow("--batch alone opens the window")
+        << QStringList{"--batch", "run.dvnbatch", "more.txt", "--settle=0"}
+        << "window: batch=run.dvnbatch files=more.txt settle=0";
+    QTest::newRow("--batch for a run needs no --profile or files")
+        << QStringList{"--run", "--batch=run.dvnbatch", "--settle", "30"}
+        << "run batch=run.dvnbatch settle=30";
+    QTest::newRow("--batch with a run's option and no run")
+        << QStringList{"--batch", "b", "--profile", "1"}
+        << "error: --profile needs --print, --dry-run or --run (--batch alone opens the window)";
+    QTest::newRow("--batch twice") << QStringList{"--print", "--batch", "a", "--batch", "b"}
+                                   << "error: option '--batch' is given twice";
+    QTest::newRow("--batch without a file") << QStringList{"--print", "--batch="}
+                                            << "error: option '--batch' needs a batch file's path";
+    QTest::newRow("--settle that is no number of seconds")
+        << QStringList{"--print", "a", "--settle", "1.5"}
+        << "error: --settle takes a whole number of seconds from 0 to 86400, not '1.5'";
+    QTest::newRow("--settle alone does nothing")
+        << QStringList{"--settle", "5", "a"}
+        << "error: nothing to do: give --print, --dry-run, --run or --check";
+    QTest::newRow("--batch with --check")
+        << QStringList{"--check", "--batch", "b"} << "error: --batch cannot be used with --check";
 }
 
 void TestCommandLine::parse()
@@ -297,10 +329,12 @@ void TestCommandLine::parse()
 void TestCommandLine::helpListsEveryOptionAndThePlacesLookedIn()
 {
     const QString text = usageText({"/opt/dv/bin/xml/Setting.xml", "/home/u/.config/x.xml"});
-    for (const char *option : {"--print", "--dry-run", "--run", "--check", "--profile", "--exe",
-                               "--categories", "--files-from", "-0, --null", "--folder", "--sort",
-                               "--series", "--skip-refused", "--new-window", "--add-folder",
-                               "--integrate", "--unintegrate", "-h, --help", "--version"}) {
+    for (const char *option :
+         {"--print",      "--dry-run",    "--run",        "--check",       "--profile",
+          "--exe",        "--categories", "--files-from", "-0, --null",    "--folder",
+          "--sort",       "--series",     "--batch",      "--settle",      "--skip-refused",
+          "--new-window", "--add-folder", "--integrate",  "--unintegrate", "-h, --help",
+          "--version"}) {
         QVERIFY2(text.contains(QString("\n  %1 ").arg(option)), option);
     }
     QVERIFY(text.contains("\n  /opt/dv/bin/xml/Setting.xml\n  /home/u/.config/x.xml\n"));

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,6 +22,7 @@
 
 Q_DECLARE_METATYPE(HandOffPlan::Outcome)
 Q_DECLARE_METATYPE(HandOffWay)
+Q_DECLARE_METATYPE(QList<EnvironmentChange>)
 
 namespace {
 
@@ -77,6 +79,9 @@ private slots:
     void standardOutputWay();
     void standardOutputThatFails();
     void theSystemStartsTheProgramDetached();
+    void startPlace_data();
+    void startPlace();
+    void theSystemStartsTheProgramInItsPlace();
     void workingProfile_data();
     void workingProfile();
     void unusableExtensionsAreToldAtStart_data();
@@ -552,6 +557,128 @@ void TestHandOff::theSystemStartsTheProgramDetached()
     QVERIFY(!ProcessStarter::system().startDetached(dir.path(), {}));
 #else
     QSKIP("the start is QProcess's on Windows");
+#endif
+}
+
+void TestHandOff::startPlace_data()
+{
+    QTest::addColumn<QString>("workDir");
+    QTest::addColumn<QList<EnvironmentChange>>("environment");
+    QTest::addColumn<QString>("fileExt");
+    QTest::addColumn<QString>("folder");        // the working folder, under the test's folder
+    QTest::addColumn<QStringList>("variables"); // as the preview lists them
+    QTest::addColumn<QString>("refusal");
+
+    const QList<EnvironmentChange> none;
+    QTest::newRow("none: the tool's own place")
+        << QString() << none << "txt" << QString() << QStringList() << QString();
+    // The first row gives no line (excluded): its folder is not the batch's.
+    QTest::newRow("~dir~ is the first file handed over's folder")
+        << "~dir~" << none << "txt"
+        << "run 2" << QStringList() << QString();
+    QTest::newRow("a folder below it, for an NA profile too")
+        << "~dir~/../run 2/post" << none << "NA"
+        << "run 2/post" << QStringList() << QString();
+    QTest::newRow("variables set, replaced and removed, values with ~dir~")
+        << QString()
+        << QList<EnvironmentChange>{{"OUT", "~dir~/out", false},
+                                    {"OMP_NUM_THREADS", "4", false},
+                                    {"DISPLAY", "", true},
+                                    {"OMP_NUM_THREADS", "8", false}}
+        << "txt" << QString()
+        << QStringList{"OUT=@/run 2/out", "OMP_NUM_THREADS=4", "unset DISPLAY", "OMP_NUM_THREADS=8"}
+        << QString();
+    QTest::newRow("a working folder that does not exist is refused by its name")
+        << "~dir~/missing" << none << "txt" << QString() << QStringList()
+        << "The working folder @/run 2/missing of profile \"Keldra Session\" does not exist.";
+    QTest::newRow("a file is no working folder")
+        << "~dir~/b.sca" << none << "NA" << QString() << QStringList()
+        << "The working folder @/run 2/b.sca of profile \"Keldra Session\" is not a folder.";
+    QTest::newRow("a variable without a name is refused")
+        << QString() << QList<EnvironmentChange>{{"", "1", false}} << "txt" << QString()
+        << QStringList()
+        << "Profile \"Keldra Session\" sets the variable \"\", but a variable's name cannot be "
+           "empty. Correct name in its ENV.";
+    QTest::newRow("a name with = would set another variable")
+        << QString() << QList<EnvironmentChange>{{"A=B", "1", false}} << "NA" << QString()
+        << QStringList()
+        << "Profile \"Keldra Session\" sets the variable \"A=B\", but a variable's name cannot "
+           "hold \"=\". Correct name in its ENV.";
+}
+
+void TestHandOff::startPlace()
+{
+    QFETCH(QString, workDir);
+    QFETCH(QList<EnvironmentChange>, environment);
+    QFETCH(QString, fileExt);
+    QFETCH(QString, folder);
+    QFETCH(QStringList, variables);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    const QString base = dir.path();
+    QVERIFY(QDir(base).mkpath("run 1") && QDir(base).mkpath("run 2/post"));
+    TestEnvironment::writeFile(base + "/run 2/b.sca", "b\n");
+    ExecutableProfile working = profile(fileExt);
+    working.workDir = workDir;
+    working.environment = environment;
+    FakeCoreSystem system;
+    HandOffRequest ask = request(working, {fileRow(base + "/run 1/a.sca", "Scene", "", false),
+                                           fileRow(base + "/run 2/b.sca", "Scene")});
+    ask.sessionDir = base;
+    const HandOffPlan plan = planHandOff(ask);
+    if (!refusal.isEmpty()) {
+        QCOMPARE(plan.outcome, HandOffPlan::Outcome::Refused);
+        QCOMPARE(plan.warning.text, QDir::toNativeSeparators(QString(refusal).replace('@', base)));
+        return;
+    }
+    QCOMPARE(plan.outcome, HandOffPlan::Outcome::Ready);
+    QCOMPARE(plan.place.workingFolder, folder.isEmpty() ? QString() : base + "/" + folder);
+    QStringList shown;
+    for (EnvironmentChange change : plan.place.environment)
+        shown.append(change.unset ? "unset " + change.name
+                                  : change.name + "=" + change.value.replace(base, "@"));
+    QCOMPARE(shown, variables);
+
+    // The starter is handed the place as planned.
+    QCOMPARE(executeHandOff(plan).status, HandOffResult::Status::Started);
+    QCOMPARE(system.starter.places.size(), 1);
+    QCOMPARE(system.starter.places.first().workingFolder, plan.place.workingFolder);
+    QCOMPARE(system.starter.places.first().environment, plan.place.environment);
+}
+
+void TestHandOff::theSystemStartsTheProgramInItsPlace()
+{
+#ifdef Q_OS_UNIX
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("work folder"));
+    const QString report = dir.filePath("report");
+    qputenv("DROPVANE_TEST_REMOVED", "there");
+    qputenv("DROPVANE_TEST_REPLACED", "old");
+    StartPlace place;
+    place.workingFolder = dir.filePath("work folder");
+    place.environment = {{"DROPVANE_TEST_REMOVED", QString(), true},
+                         {"DROPVANE_TEST_REPLACED", "new", false},
+                         {"DROPVANE_TEST_ADDED", QString::fromUtf8("a b ☃"), false},
+                         {"DROPVANE_TEST_ADDED", QString::fromUtf8("twice ☃"), false}};
+    const QString script = "pwd > \"$1.part\"; env >> \"$1.part\"; mv \"$1.part\" \"$1\"";
+    const bool started = ProcessStarter::system().startDetached(
+        "/bin/sh", QStringList{"-c", script, "stand-in", report}, place);
+    qunsetenv("DROPVANE_TEST_REMOVED");
+    qunsetenv("DROPVANE_TEST_REPLACED");
+    QVERIFY(started);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(report), 10000);
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+    const QStringList lines = QString::fromUtf8(TestEnvironment::readFile(report)).split('\n');
+    QCOMPARE(lines.first(), place.workingFolder);
+    QVERIFY(lines.contains("DROPVANE_TEST_REPLACED=new"));
+    QCOMPARE(lines.filter("DROPVANE_TEST_ADDED="),
+             QStringList{QString::fromUtf8("DROPVANE_TEST_ADDED=twice ☃")});
+    QVERIFY(lines.filter("DROPVANE_TEST_REMOVED").isEmpty());
+    // The rest of the environment is the tool's.
+    QVERIFY(lines.contains("PATH=" + qEnvironmentVariable("PATH")));
+#else
+    QSKIP("tested with the stand-in of the Windows tests");
 #endif
 }
 

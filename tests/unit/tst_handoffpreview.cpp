@@ -32,6 +32,7 @@ private slots:
     void whenOkWouldNotHandOver_data();
     void whenOkWouldNotHandOver();
     void texts();
+    void workingFolderAndEnvironment();
 };
 
 void TestHandOffPreview::whenOkWouldNotHandOver_data()
@@ -125,6 +126,32 @@ void TestHandOffPreview::texts()
 
     QCOMPARE(linesText({"a", "b c"}), QString("a\nb c\n"));
     QCOMPARE(linesText({}), QString());
+}
+
+void TestHandOffPreview::workingFolderAndEnvironment()
+{
+    QTemporaryDir dir;
+    HandOffRequest request;
+    request.profile = profile("NA");
+    request.rows = {row(dir.filePath("a.sca"))};
+    request.executable = "/opt/tools/viewer";
+    const HandOffPreview plain = previewHandOff(request, "01.Keldra Session");
+    QCOMPARE(previewWorkingFolderText(plain), QString("Dropvane's own (the profile sets none)"));
+    QVERIFY(previewEnvironmentText(plain).isEmpty());
+    // Without them, what scripts read stays as it was.
+    QVERIFY(previewText(plain).filter("working folder").isEmpty());
+
+    request.profile->workDir = "~dir~";
+    request.profile->environment = {{"OUT", "~dir~/a b", false}, {"DISPLAY", "", true}};
+    const HandOffPreview placed = previewHandOff(request, "01.Keldra Session");
+    const QString folder = QDir::toNativeSeparators(dir.path());
+    QCOMPARE(previewWorkingFolderText(placed), folder);
+    QCOMPARE(previewEnvironmentText(placed),
+             QStringList({"OUT='" + dir.path() + "/a b'", "unset DISPLAY"}));
+    const QStringList text = previewText(placed);
+    QCOMPARE(text.mid(4, 4),
+             QStringList({"working folder: " + folder, "environment: OUT='" + dir.path() + "/a b'",
+                          "environment: unset DISPLAY", "lines: 2"}));
 }
 
 QTEST_MAIN(TestHandOffPreview)

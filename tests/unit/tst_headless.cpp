@@ -1,5 +1,6 @@
 #include "CoreFakes.h"
 #include "TestEnvironment.h"
+#include "batch/BatchFile.h"
 #include "handoff/SessionFile.h"
 #include "headless/HeadlessRun.h"
 #include "settings/Settings.h"
@@ -144,6 +145,7 @@ private slots:
     void listsAreReadAsUtf8WhenTheyAreUtf8();
     void foldersSortAndSeries_data();
     void foldersSortAndSeries();
+    void batches();
     void skipRefusedHandsOverTheRest_data();
     void skipRefusedHandsOverTheRest();
     void helpAndVersion();
@@ -805,6 +807,11 @@ void TestHeadless::foldersSortAndSeries()
                              "run/notes.md", "run/sub/y.vtu"}) {
         QVERIFY(QDir(m_workDir).mkpath(QFileInfo(name).path()));
         TestEnvironment::writeFile(QDir(m_workDir).filePath(name), "");
+        // Results of a run that has ended: no step is still being written.
+        QFile file(QDir(m_workDir).filePath(name));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                 QFileDevice::FileModificationTime));
     }
 #ifdef Q_OS_WIN
     const bool linked = false; // a shortcut file is a file, not a folder's link
@@ -833,6 +840,99 @@ void TestHeadless::foldersSortAndSeries()
     } else if (!walksRun) {
         QCOMPARE(errorsBesideMissingFiles(), QString());
     }
+}
+
+void TestHeadless::batches()
+{
+    TestEnvironment::writeFile(m_settings,
+                               R"(<R><GENERAL><ENTRY name="Result" extention="*.vtu"/>
+  <ENTRY name="Text" extention="*.txt"/></GENERAL>
+  <EXE name="Files"><FILECMD fileExt="NA"><TYPE interface="Result;Text">
+    <ENTRY tag="a_dis" line="file ~file~ ~num~"/></TYPE></FILECMD></EXE>
+  <EXE name="Series"><FILECMD fileExt="NA"><TYPE interface="Result">
+    <ENTRY tag="a" line="view ~pattern~ ~start~-~end~ ~count~"/></TYPE></FILECMD></EXE>
+</R>)");
+    const QString folder = QDir(m_workDir).filePath("run");
+    QVERIFY(QDir().mkpath(folder));
+    const auto step = [&](const QString &name, qint64 age) {
+        const QString path = folder + "/" + name;
+        TestEnvironment::writeFile(path, "");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-age),
+                                 QFileDevice::FileModificationTime));
+    };
+    for (const char *name : {"res_01.vtu", "res_02.vtu", "res_03.vtu"})
+        step(name, 3600);
+    Batch batch;
+    batch.settingsFile = m_settings;
+    batch.profile = "Series";
+    batch.executable = m_root->filePath("viewer");
+    BatchRow series;
+    series.folder = folder;
+    series.pattern = "res_##.vtu";
+    series.steps = {"01-03"};
+    series.typeName = "Result";
+    BatchRow notes;
+    notes.path = folder + "/notes.txt";
+    notes.typeName = "Text";
+    notes.dis = false;
+    batch.rows = {series, notes};
+    const QString file = m_root->filePath("run.dvnbatch");
+    QVERIFY(saveBatchFile(file, batch).saved);
+
+    // Two more steps since, the newer one still being written.
+    step("res_04.vtu", 60);
+    step("res_05.vtu", 2);
+    QCOMPARE(run({"--print", "--batch", file}), 0);
+    QCOMPARE(m_system->output.lines, QStringList{"view " + folder + "/res_##.vtu 01-04 4"});
+    QCOMPARE(errorsBesideMissingFiles(),
+             "dropvane: warning: " + QDir::toNativeSeparators(folder + "/res_##.vtu") +
+                 ": 2 steps added since (4-5).\n"
+                 "dropvane: warning: A file of the batch is gone: " +
+                 QDir::toNativeSeparators(folder + "/notes.txt") +
+                 ".\n"
+                 "dropvane: res_05.vtu is still being written: left out\n");
+
+    // --profile and --settle name others; the program is the batch's.
+    const auto fresh = [this] {
+        m_system.reset();
+        m_system = std::make_unique<FakeCoreSystem>();
+    };
+    fresh();
+    // A batch chooses no program of its own: only one remembered for the profile.
+    QCOMPARE(run({"--dry-run", "--batch", file, "--profile", "Files", "--settle", "0"}), 4);
+    QVERIFY2(m_system->standardError.text.contains(
+                 "The batch names the program " + QDir::toNativeSeparators(batch.executable) +
+                 ", which is not remembered for profile \"Files\""),
+             qPrintable(m_system->standardError.text));
+    TestEnvironment::writeFile(m_sessionDir + "Recent.xml",
+                               TestEnvironment::recentXml({{"01.Files", batch.executable}}));
+    fresh();
+    QCOMPARE(run({"--dry-run", "--batch", file, "--profile", "Files", "--settle", "0"}), 0);
+    QVERIFY2(m_system->output.lines.contains("program: " + Platform::programText(batch.executable)),
+             qPrintable(m_system->output.lines.join('\n')));
+    QCOMPARE(m_system->output.lines.filter(QRegularExpression("^file ")),
+             QStringList({"file " + folder + "/res_01.vtu 0", "file " + folder + "/res_02.vtu 1",
+                          "file " + folder + "/res_03.vtu 2", "file " + folder + "/res_04.vtu 3",
+                          "file " + folder + "/res_05.vtu 4"}));
+
+    // A profile the settings no longer have, a damaged or foreign batch.
+    fresh();
+    batch.profile = "Gone";
+    QVERIFY(saveBatchFile(file, batch).saved);
+    QCOMPARE(run({"--print", "--batch", file}), 3);
+    QVERIFY2(m_system->standardError.text.contains("no profile \"Gone\" in " + m_settings +
+                                                   ", the batch's profile"),
+             qPrintable(m_system->standardError.text));
+    fresh();
+    TestEnvironment::writeFile(file, "<DVNBATCH version=\"1\"><FILE");
+    QCOMPARE(run({"--print", "--batch", file}), 2);
+    QCOMPARE(
+        m_system->standardError.text.left(40 + file.size()),
+        ("dropvane: Can't open the batch " + QDir::toNativeSeparators(file) + ": it is damaged")
+            .left(40 + file.size()));
+    QVERIFY(m_system->output.lines.isEmpty());
 }
 
 void TestHeadless::filesFromStandardInput()

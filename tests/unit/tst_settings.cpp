@@ -203,6 +203,22 @@ void TestSettings::profiles()
                                       {"", {{"v", "untyped"}}},
                                   }));
     QCOMPARE(nested.arguments, QStringList({"deep", ""}));
+    QVERIFY(nested.workDir.isEmpty());
+    QVERIFY(nested.environment.isEmpty());
+
+    // The working folder and the environment, in document order; unset="1"
+    // removes a variable (its value is not taken), anything else sets it.
+    const ExecutableProfile placed = parseSettings(R"(
+        <R><EXE name="P" workDir="~dir~/post">
+          <ENV name="OUT" value="~dir~/out"/><GROUP><ENV name="DISPLAY" unset="1" value="x"/></GROUP>
+          <ENV name="EMPTY"/><ENV name="KEPT" value="1" unset="yes"/>
+        </EXE></R>)")
+                                         .profiles.value(0);
+    QCOMPARE(placed.workDir, QString("~dir~/post"));
+    QCOMPARE(placed.environment, (QList<EnvironmentChange>{{"OUT", "~dir~/out", false},
+                                                           {"DISPLAY", "", true},
+                                                           {"EMPTY", "", false},
+                                                           {"KEPT", "1", false}}));
 }
 
 using TypeCommands = QMap<QString, TemplateMap>;

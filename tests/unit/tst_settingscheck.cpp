@@ -100,7 +100,8 @@ void TestSettingsCheck::reportsMistakes_data()
                "attributes)",
                "3: file type \"Text\" has attribute \"icon\", which is not read (GENERAL/ENTRY "
                "takes \"name\" and \"extention\")",
-               "5: profile \"P\" has attribute \"name2\", which is not read (EXE takes \"name\")",
+               "5: profile \"P\" has attribute \"name2\", which is not read (EXE takes \"name\" "
+               "and \"workDir\")",
                "5: profile \"P\": tag \"a\" has attribute \"lines\", which is not read (TYPE/ENTRY "
                "takes \"tag\" and \"line\")"};
     // How far a name may be from a known one to be taken for it: a third of the
@@ -341,6 +342,35 @@ void TestSettingsCheck::reportsMistakes_data()
                "placeholder (did you mean \"~pattern~\"?)",
                "7: profile \"P\": ARG \"~file~ ~count~\" holds ~count~, which is passed as "
                "written: only ~file~ is replaced in arguments"};
+    QTest::newRow("working folder and environment")
+        << lines({"<S>", "<EXE name='P' workDir='~file~/out' workdir='x'>", "<ENV name='A'/>",
+                  "<ENV name='B' value='~num~' unset='yes'/>",
+                  "<ENV name='A' unset='1' value='v'/>",
+                  "<ENV value='1'/><ENV name='C=D' value='1' vlaue='2'/>", "</EXE>",
+                  "<ENV name='E' value='1'/>", "</S>"})
+        << QStringList{
+               "2: profile \"P\" has attribute \"workdir\", which is not read (EXE takes "
+               "\"name\" and \"workDir\")",
+               "2: profile \"P\": workDir \"~file~/out\" holds ~file~, which stays as written: "
+               "only ~dir~ stands for something there",
+               "2: profile \"P\" has no FILECMD, so it gives no command lines",
+               "3: profile \"P\": ENV \"A\" has no \"value\", so the variable is set to empty "
+               "text (unset \"1\" removes it)",
+               "4: profile \"P\": ENV \"B\": unset \"yes\" keeps the variable: only unset "
+               "\"1\" removes it",
+               "4: profile \"P\": ENV \"B\": value \"~num~\" holds ~num~, which stays as "
+               "written: only ~dir~ stands for something there",
+               "5: profile \"P\": ENV \"A\" is given twice (first at line 3): the later one is "
+               "used",
+               "5: profile \"P\": ENV \"A\": \"value\" is not used, since unset \"1\" removes "
+               "the variable",
+               "6: profile \"P\": ENV has no \"name\", so it names no variable and OK refuses "
+               "the profile",
+               "6: profile \"P\": ENV \"C=D\" has attribute \"vlaue\", which is not read (ENV "
+               "takes \"name\", \"value\" and \"unset\")",
+               "6: profile \"P\": ENV \"C=D\": a variable's name cannot hold \"=\", so OK "
+               "refuses the profile",
+               "8: ENV outside an EXE is not read"};
     QTest::newRow("HEAD and TAIL, the series file, lines that repeat for a series")
         << lines({"<S>", general, "<EXE name='P'><FILECMD fileExt='py' manifest='seires'>",
                   "<HEAD><ENTRY tag='a' line='~count~ ~file~ ~manifest~'/></HEAD>",
@@ -412,6 +442,11 @@ void TestSettingsCheck::acceptsSoundDocuments_data()
                   "<ENTRY name='C' extention='*.c\\+\\+;*.[ch];*.[+];*.txt$;^draft*;x?.*'/>",
                   "<ENTRY name='D' extention='*.gif$;readme.*;shot??.exr;a,b.txt'/>",
                   "<ENTRY name='Any' extention='*;*.*;*.*'/>", "</GENERAL>", "</S>"});
+    QTest::newRow("a working folder and variables that are sound") << lines(
+        {"<S>", general, "<EXE name='P' workDir='~dir~/post'><FILECMD fileExt='NA'>",
+         "<TYPE interface='Text'><ENTRY tag='a' line='~file~'/></TYPE></FILECMD>",
+         "<ENV name='OUT' value='~dir~/out'/><ENV name='DISPLAY' unset='1'/>",
+         "<ENV name='EMPTY' value=''/><ENV name='KEEP' value='1' unset='0'/></EXE>", "</S>"});
     QTest::newRow("tags, placeholders and TYPE lists that are sound") << lines(
         {"<S>", general, "<EXE name='P'><FILECMD fileExt='NA'>", "<TYPE interface='Text;Image;'>",
          "<ENTRY tag='b_display' line='x~y~file~ ~~num~~ C:/PROGRA~1/~dir~'/>",

@@ -291,6 +291,9 @@ void TestPreview::theDialogShowsThePlanOrTheWarning()
         QCOMPARE(dialog.findChild<QLineEdit *>("PV_QLE_Arguments")->text(),
                  "-s " + ready.sessionFile);
         QCOMPARE(dialog.findChild<QLineEdit *>("PV_QLE_SessionFile")->text(), ready.sessionFile);
+        QCOMPARE(dialog.findChild<QLineEdit *>("PV_QLE_WorkingFolder")->text(),
+                 QString("Dropvane's own (the profile sets none)"));
+        QVERIFY(!dialog.findChild<QLabel *>("PV_QL_Environment")->isVisibleTo(&dialog));
         QCOMPARE(dialog.findChild<QLabel *>("PV_QL_Counts")->text(),
                  QString("2 rows, 2 included; 4 lines, %1 bytes").arg(ready.bytes));
         QCOMPARE(listed(dialog),
@@ -306,14 +309,27 @@ void TestPreview::theDialogShowsThePlanOrTheWarning()
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
     }
 
+    // A profile's working folder and variables, as the system gets them.
+    {
+        HandOffPreview placed = ready;
+        placed.place.workingFolder = m_files->path();
+        placed.place.environment = {{"OUT", "a <b>\tc", false}, {"DISPLAY", QString(), true}};
+        PreviewDialog dialog(placed);
+        QCOMPARE(dialog.findChild<QLineEdit *>("PV_QLE_WorkingFolder")->text(),
+                 QDir::toNativeSeparators(m_files->path()));
+        QLabel *environment = dialog.findChild<QLabel *>("PV_QL_Environment");
+        QVERIFY(environment->isVisibleTo(&dialog));
+        QCOMPARE(environment->text(), QString("OUT='a <b>\u27E8TAB\u27E9c'\nunset DISPLAY"));
+    }
+
     const HandOffPreview refused = previewOf({"a.sca", "two\nlines.sca"});
     PreviewDialog dialog(refused);
     QVERIFY(dialog.findChild<QFrame *>("PV_QF_Warning")->isVisibleTo(&dialog));
     QCOMPARE(dialog.findChild<QLabel *>("PV_QL_WarningTitle")->text(),
              QString("Can't Hand Over Files"));
     QCOMPARE(dialog.findChild<QLabel *>("PV_QL_WarningText")->text(), refused.warning.text);
-    for (const char *name :
-         {"PV_QL_Way", "PV_QLE_Program", "PV_QLE_Arguments", "PV_QLE_SessionFile"})
+    for (const char *name : {"PV_QL_Way", "PV_QLE_Program", "PV_QLE_Arguments",
+                             "PV_QLE_SessionFile", "PV_QLE_WorkingFolder", "PV_QL_Environment"})
         QVERIFY2(!dialog.findChild<QWidget *>(name)->isVisibleTo(&dialog), name);
     // The line break shows as a mark, and the line stays one row; the file the
     // warning is about is chosen.

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
@@ -90,10 +91,14 @@ private:
         return shown;
     }
     HandOffPreview m_preview; // the last one lines() took
+    // A file of a run that has ended: no step is still being written.
     void touch(const QString &name)
     {
         QDir().mkpath(QFileInfo(file(name)).absolutePath());
-        QFile(file(name)).open(QIODevice::WriteOnly);
+        QFile written(file(name));
+        written.open(QIODevice::WriteOnly);
+        written.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                            QFileDevice::FileModificationTime);
     }
     void press(int key, Qt::KeyboardModifiers modifiers)
     {

@@ -1,10 +1,14 @@
 // A stand-in for a program the tool starts: writes the command line Windows
 // handed it and the arguments parsed from it, one a line in UTF-8, to the file
-// named by DROPVANE_STANDIN_RECORD. The file appears whole or not at all.
+// named by DROPVANE_STANDIN_RECORD. The file appears whole or not at all. When
+// DROPVANE_STANDIN_PLACE names a file, that file gets the folder it runs in and
+// then "NAME=value" (or "NAME" alone when unset) for each variable named in
+// DROPVANE_STANDIN_VARIABLES, separated by ";".
 #include <windows.h>
 
 #include <shellapi.h>
 
+#include <iterator>
 #include <string>
 
 static std::string utf8(const wchar_t *text)
@@ -16,6 +20,21 @@ static std::string utf8(const wchar_t *text)
     WideCharToMultiByte(CP_UTF8, 0, text, -1, &bytes[0], size, nullptr, nullptr);
     bytes.pop_back();
     return bytes;
+}
+
+// Writes the file under a temporary name first, so that it appears whole.
+static bool writeWhole(const wchar_t *path, const std::string &text)
+{
+    const std::wstring partial = std::wstring(path) + L".partial";
+    HANDLE file = CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    const bool ok = WriteFile(file, text.data(), DWORD(text.size()), &written, nullptr) &&
+                    written == text.size();
+    CloseHandle(file);
+    return ok && MoveFileExW(partial.c_str(), path, MOVEFILE_REPLACE_EXISTING);
 }
 
 int main()
@@ -31,14 +50,22 @@ int main()
         text += utf8(arguments[i]) + '\n';
     LocalFree(arguments);
 
-    const std::wstring partial = std::wstring(record) + L".partial";
-    HANDLE file = CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return 3;
-    DWORD written = 0;
-    const bool ok = WriteFile(file, text.data(), DWORD(text.size()), &written, nullptr) &&
-                    written == text.size();
-    CloseHandle(file);
-    return ok && MoveFileExW(partial.c_str(), record, MOVEFILE_REPLACE_EXISTING) ? 0 : 4;
+    const wchar_t *placeRecord = _wgetenv(L"DROPVANE_STANDIN_PLACE");
+    if (placeRecord) {
+        wchar_t folder[MAX_PATH * 4];
+        const DWORD length = GetCurrentDirectoryW(DWORD(std::size(folder)), folder);
+        std::string place = (length > 0 ? utf8(folder) : std::string()) + '\n';
+        const wchar_t *names = _wgetenv(L"DROPVANE_STANDIN_VARIABLES");
+        std::wstring rest = names ? names : L"";
+        while (!rest.empty()) {
+            const size_t end = rest.find(L';');
+            const std::wstring name = rest.substr(0, end);
+            rest = end == std::wstring::npos ? std::wstring() : rest.substr(end + 1);
+            const wchar_t *value = _wgetenv(name.c_str());
+            place += utf8(name.c_str()) + (value ? "=" + utf8(value) : std::string()) + '\n';
+        }
+        if (!writeWhole(placeRecord, place))
+            return 5;
+    }
+    return writeWhole(record, text) ? 0 : 4;
 }

@@ -5,7 +5,9 @@
 // command line.
 #include "Dropvane.h"
 #include "FakeSystem.h"
+#include "HandOffBuilders.h"
 #include "TestEnvironment.h"
+#include "handoff/HandOff.h"
 #include "intake/DriveMap.h"
 #include "recent/RecentExecutables.h"
 #include "system/AppEnvironment.h"
@@ -96,6 +98,7 @@ private slots:
     void mappedDrivesComeFromTheRegistry();
     void userProfileIsTheWindowsProfile();
     void quotedProgramTextReachesTheProgram();
+    void programStartsInTheProfilesPlace();
     void programFileCarriesTheIcon();
     void developerSettingsFileIsAPlainPath();
     void recentXmlHeldForAMomentIsStillSaved();
@@ -197,6 +200,51 @@ void TestWindows::quotedProgramTextReachesTheProgram()
     // The whole path is the program, and nothing of it leaks into the arguments.
     QCOMPARE(QDir::fromNativeSeparators(received.first()), program);
     QVERIFY2(received.mid(1) == arguments, qPrintable("command line: " + commandLine));
+}
+
+void TestWindows::programStartsInTheProfilesPlace()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkpath("data folder/post"));
+    const QString program = dir.filePath("stand in.exe");
+    QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + "/standin.exe", program));
+    const QString record = dir.filePath("arguments.txt");
+    const QString placeRecord = dir.filePath("place.txt");
+    qputenv("DROPVANE_STANDIN_RECORD", QDir::toNativeSeparators(record).toLocal8Bit());
+    qputenv("DROPVANE_STANDIN_PLACE", QDir::toNativeSeparators(placeRecord).toLocal8Bit());
+    qputenv("DROPVANE_STANDIN_VARIABLES", "DVN_OUT;DVN_GONE;DVN_CASE");
+    qputenv("DVN_GONE", "there");
+    qputenv("DVN_CASE", "old");
+
+    // Through the hand-off, as OK starts it: "~dir~" is the first file's folder,
+    // and names are matched regardless of letter case, as Windows matches them.
+    ExecutableProfile profile = profileOf("Direct", {"Text"}, {{"a", "~file~"}}, "NA", {"--"});
+    profile.workDir = "~dir~/post";
+    profile.environment = {
+        {"DVN_OUT", "~dir~/out", false}, {"dvn_gone", QString(), true}, {"Dvn_Case", "new", false}};
+    HandOffRequest request;
+    request.profile = profile;
+    request.rows = {fileRow(dir.filePath("data folder/a.txt"), "Text")};
+    request.executable = program;
+    const HandOffPlan plan = planHandOff(request);
+    QCOMPARE(plan.outcome, HandOffPlan::Outcome::Ready);
+    QCOMPARE(executeHandOff(plan).status, HandOffResult::Status::Started);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 30000);
+    qunsetenv("DVN_GONE");
+    qunsetenv("DVN_CASE");
+
+    QFile file(placeRecord);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(QDir(QDir::fromNativeSeparators(lines.at(0))).canonicalPath(),
+             QDir(dir.filePath("data folder/post")).canonicalPath());
+    QCOMPARE(lines.at(1), "DVN_OUT=" + dir.filePath("data folder") + "/out");
+    QCOMPARE(lines.at(2), QString("DVN_GONE"));
+    QCOMPARE(lines.at(3), QString("DVN_CASE=new"));
+    qunsetenv("DROPVANE_STANDIN_PLACE");
+    qunsetenv("DROPVANE_STANDIN_VARIABLES");
 }
 
 void TestWindows::programFileCarriesTheIcon()

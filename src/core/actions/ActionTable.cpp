@@ -42,6 +42,15 @@ const QList<WindowAction> &windowActions()
          QStringLiteral("Ctrl+Shift+F"),
          QStringLiteral("swap the steps and parts of the series row (mesh.dt#_r#.vtu)"),
          WindowAction::FileList},
+        {QStringLiteral("actionSaveBatch"), QStringLiteral("Save Batch..."),
+         QStringLiteral("Ctrl+S"),
+         QStringLiteral("save the list as a batch file, series by their pattern"),
+         WindowAction::FileList},
+        {QStringLiteral("actionOpenBatch"), QStringLiteral("Open Batch..."), QString(),
+         QStringLiteral("open a batch file, series with the files there are now"),
+         WindowAction::FileList},
+        {QStringLiteral("actionRecentBatches"), QStringLiteral("Recent Batches"), QString(),
+         QStringLiteral("the last ten batches saved or opened"), WindowAction::FileList},
         {QStringLiteral("actionPreview"), QStringLiteral("Preview..."), QStringLiteral("Ctrl+P"),
          QStringLiteral("preview what OK would do, without doing it"), WindowAction::AcceptButton},
     };
@@ -52,6 +61,9 @@ QString windowKeysText()
 {
     QString text;
     for (const WindowAction &action : windowActions()) {
+        // Menu entries without keys are the menu's to show.
+        if (action.keys.isEmpty())
+            continue;
         text += QStringLiteral("  ") + action.keys.leftJustified(18) + QLatin1Char(' ') +
                 action.help + QLatin1Char('\n');
     }

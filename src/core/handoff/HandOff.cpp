@@ -91,7 +91,7 @@ HandOffResult start(const HandOffPlan &plan, const QStringList &arguments)
 {
     HandOffResult result;
     result.startTried = true;
-    if (Seam<ProcessStarter>::current().startDetached(plan.program, arguments)) {
+    if (Seam<ProcessStarter>::current().startDetached(plan.program, arguments, plan.place)) {
         result.status = HandOffResult::Status::Started;
         return result;
     }
@@ -190,6 +190,50 @@ QString unusableExtensionsReport(const QString &settingsPath,
         return unusable;
     return settingsPath + QStringLiteral("\n\n") + unusable +
            QStringLiteral("\n\nOK refuses these profiles until the extension is corrected.");
+}
+
+StartPlace profileStartPlace(const ExecutableProfile &profile, const QString &folder)
+{
+    const QString &dir = SettingsFormat::folderPlaceholder;
+    StartPlace place;
+    if (!profile.workDir.isEmpty()) {
+        QString path = profile.workDir;
+        path.replace(dir, folder);
+        if (!path.isEmpty())
+            place.workingFolder =
+                QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(path)).absoluteFilePath());
+    }
+    for (EnvironmentChange change : profile.environment) {
+        change.value.replace(dir, folder);
+        place.environment.append(change);
+    }
+    return place;
+}
+
+QString startPlaceProblem(const ExecutableProfile &profile, const StartPlace &place)
+{
+    for (const EnvironmentChange &change : place.environment) {
+        if (change.name.isEmpty() || change.name.contains(QLatin1Char('='))) {
+            return QStringLiteral("Profile \"%1\" sets the variable \"%2\", but a variable's name "
+                                  "%3. Correct %4 in its %5.")
+                .arg(profile.name, change.name,
+                     change.name.isEmpty() ? QStringLiteral("cannot be empty")
+                                           : QStringLiteral("cannot hold \"=\""),
+                     SettingsFormat::nameAttribute, SettingsFormat::environmentElement);
+        }
+    }
+    if (place.workingFolder.isEmpty())
+        return QString();
+    const QFileInfo folder(place.workingFolder);
+    if (!folder.exists()) {
+        return QStringLiteral("The working folder %1 of profile \"%2\" does not exist.")
+            .arg(QDir::toNativeSeparators(place.workingFolder), profile.name);
+    }
+    if (!folder.isDir()) {
+        return QStringLiteral("The working folder %1 of profile \"%2\" is not a folder.")
+            .arg(QDir::toNativeSeparators(place.workingFolder), profile.name);
+    }
+    return QString();
 }
 
 QStringList HandOffPlan::argumentsFor(const QString &sessionFile) const
@@ -337,6 +381,19 @@ HandOffPlan planHandOff(const HandOffRequest &request)
     const QuotingProblem quoting = quotingProblem(profile, request.rows);
     if (quoting.file >= 0)
         return refused(plan, rowRefusal(request.rows, quoting.file, quoting.problem));
+
+    // Where the program runs, and with what: the folder of the first file that
+    // gives a line stands for "~dir~".
+    if (!printed || direct) {
+        const auto first = std::find_if(plan.lineRows.cbegin(), plan.lineRows.cend(),
+                                        [](int row) { return row >= 0; });
+        const QString folder =
+            first == plan.lineRows.cend() ? QString() : request.rows.at(*first).folderPath;
+        plan.place = profileStartPlace(profile, folder);
+        const QString placeProblem = startPlaceProblem(profile, plan.place);
+        if (!placeProblem.isEmpty())
+            return refused(plan, QStringLiteral("Can't Start Executable"), placeProblem);
+    }
 
     if (direct) {
         plan.arguments = plan.withManifest(profile.arguments) + plan.lines;

@@ -2,6 +2,7 @@
 
 #include "handoff/CommandAssembly.h"
 #include "settings/ExecutableProfile.h"
+#include "system/StartPlace.h"
 
 #include <QByteArray>
 #include <QList>
@@ -68,6 +69,9 @@ struct HandOffPlan
     // is only found by trying). Empty for the other ways.
     QString sessionFile;
     QStringList lines;
+    // The profile's working folder and environment, "~dir~" made the folder of
+    // the first file handed over; empty for standard output.
+    StartPlace place;
     QList<int> lineRows;    // the row each line came from; -1 for a HEAD or TAIL line
     QList<BatchFile> files; // the files handed over
     // The batch's series file (FILECMD "manifest"): its format (empty: none), the
@@ -129,6 +133,16 @@ std::optional<HandOffWarning> hostedProfileRefusal(const QList<ExecutableProfile
 // naming the settings file and its first profile; empty when there is none.
 QString hostedProfileProblem(const QString &settingsPath, const QList<ExecutableProfile> &profiles,
                              bool hostedMode);
+
+// The profile's working folder and environment for a batch whose first file
+// handed over is in folder: "~dir~" becomes that folder, a relative working
+// folder is taken from the current folder.
+StartPlace profileStartPlace(const ExecutableProfile &profile, const QString &folder);
+
+// Why a profile's start place cannot be used (a working folder that does not
+// exist, a variable name the system cannot take), for the user; empty when it
+// can.
+QString startPlaceProblem(const ExecutableProfile &profile, const StartPlace &place);
 
 // What OK says when every session file name is taken.
 HandOffWarning allSessionFilesTaken();

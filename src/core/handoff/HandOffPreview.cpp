@@ -2,6 +2,7 @@
 
 #include "settings/SettingsFormat.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringEncoder>
 
@@ -80,6 +81,7 @@ HandOffPreview previewHandOff(const HandOffRequest &request, const QString &prof
 
     preview.way = plan.way;
     preview.sessionFile = plan.sessionFile;
+    preview.place = plan.place;
     preview.program = plan.program;
     switch (plan.way) {
     case HandOffWay::SessionFile:
@@ -97,6 +99,23 @@ HandOffPreview previewHandOff(const HandOffRequest &request, const QString &prof
         break;
     }
     return preview;
+}
+
+QString previewWorkingFolderText(const HandOffPreview &preview)
+{
+    return preview.place.workingFolder.isEmpty()
+               ? QStringLiteral("Dropvane's own (the profile sets none)")
+               : QDir::toNativeSeparators(preview.place.workingFolder);
+}
+
+QStringList previewEnvironmentText(const HandOffPreview &preview)
+{
+    QStringList text;
+    for (const EnvironmentChange &change : preview.place.environment) {
+        text.append(change.unset ? QStringLiteral("unset ") + shellQuoted(change.name)
+                                 : change.name + QLatin1Char('=') + shellQuoted(change.value));
+    }
+    return text;
 }
 
 QString previewNotesText(const HandOffPreview &preview)
@@ -229,6 +248,10 @@ QStringList previewText(const HandOffPreview &preview)
     text.append(QStringLiteral("arguments: ") + arguments.join(QLatin1Char(' ')));
     text.append(QStringLiteral("session file: ") +
                 (preview.sessionFile.isEmpty() ? QStringLiteral("none") : preview.sessionFile));
+    if (!preview.place.workingFolder.isEmpty())
+        text.append(QStringLiteral("working folder: ") + previewWorkingFolderText(preview));
+    for (const QString &change : previewEnvironmentText(preview))
+        text.append(QStringLiteral("environment: ") + change);
     if (!preview.manifestFile.isEmpty())
         text.append(QStringLiteral("series file: ") + preview.manifestFile);
     text.append(QStringLiteral("lines: ") + QString::number(preview.lines.size()));

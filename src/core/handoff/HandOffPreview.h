@@ -35,6 +35,7 @@ struct HandOffPreview
     QStringList arguments; // as the program gets them, the lines too for "NA"
     int ownArguments = 0;  // the profile's own arguments, at the front of arguments
     QString sessionFile;   // the file OK would write; empty for the other ways
+    StartPlace place;      // the profile's working folder and environment
     QString manifestFile;  // the series file OK would write; empty: none
     QString manifestText;  // and what it would hold
     QStringList notes;     // what the user should know, which stops nothing
@@ -57,10 +58,21 @@ HandOffPreview previewHandOff(const HandOffRequest &request, const QString &prof
 // A ready preview as text, one entry a line, as --dry-run prints it: the way,
 // the program, its arguments as the system gets them (shell-quoted where needed,
 // the session file's path in place of "~file~", the lines too for "NA"), the
+// session file ("none" for the other ways), the working folder and the
+// environment's changes when the profile sets them, the number of lines, then
+// the lines.
 // session file ("none" for the other ways), the series file when there is one,
 // the number of lines, then the lines; then, with a series file, the number of
 // its lines and its text.
 QStringList previewText(const HandOffPreview &preview);
+
+// The working folder the program would start in, as the preview shows it: the
+// profile's, or that the tool's own is kept.
+QString previewWorkingFolderText(const HandOffPreview &preview);
+
+// The profile's changes to the environment, one a line as a POSIX shell would
+// read them back ("NAME=value", "unset NAME"); empty when there are none.
+QStringList previewEnvironmentText(const HandOffPreview &preview);
 
 // What a ready preview tells beside the lines, for the window: its notes, and
 // the series file's path and text (its first lines); empty when there is none.

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "actions/ActionTable.h"
+#include "batch/SettleRule.h"
 #include "settings/SettingsFormat.h"
 
 #include "system/ExitCodes.h"
@@ -23,6 +24,8 @@ enum class Option {
     Sort,
     Series,
     Folder,
+    Batch,
+    Settle,
     SkipRefused,
     NewWindow,
     AddFolder,
@@ -54,6 +57,8 @@ const OptionName options[] = {
     {"--sort", Option::Sort, true},
     {"--series", Option::Series, false},
     {"--folder", Option::Folder, true},
+    {"--batch", Option::Batch, true},
+    {"--settle", Option::Settle, true},
     {"--skip-refused", Option::SkipRefused, false},
     {"--new-window", Option::NewWindow, false},
     {"--add-folder", Option::AddFolder, false},
@@ -255,7 +260,9 @@ CommandLine parseCommandLine(const QStringList &arguments)
         // first, which a script may have meant.
         const bool given = (option->option == Option::Profile && !commandLine.profile.isNull()) ||
                            (option->option == Option::Exe && !commandLine.executable.isNull()) ||
-                           (option->option == Option::Categories && categoriesGiven);
+                           (option->option == Option::Categories && categoriesGiven) ||
+                           (option->option == Option::Batch && !commandLine.batchFile.isEmpty()) ||
+                           (option->option == Option::Settle && commandLine.settleSeconds);
         if (given)
             return usageError(QStringLiteral("option '%1' is given twice").arg(name));
 
@@ -319,6 +326,18 @@ CommandLine parseCommandLine(const QStringList &arguments)
                 return usageError(QStringLiteral("option '--folder' needs a folder's path"));
             commandLine.folders.append(value);
             break;
+        case Option::Batch:
+            if (value.isEmpty())
+                return usageError(QStringLiteral("option '--batch' needs a batch file's path"));
+            commandLine.batchFile = value;
+            break;
+        case Option::Settle:
+            commandLine.settleSeconds = parseSettleSeconds(value);
+            if (!commandLine.settleSeconds)
+                return usageError(QStringLiteral("--settle takes a whole number of seconds from 0 "
+                                                 "to 86400, not '%1'")
+                                      .arg(value));
+            break;
         case Option::SkipRefused:
             commandLine.skipRefused = true;
             break;
@@ -345,6 +364,36 @@ CommandLine parseCommandLine(const QStringList &arguments)
         }
     }
 
+    // --batch alone opens the window on the batch, with any files after its rows.
+    if (commandLine.action == CommandLineAction::OpenFiles && !commandLine.batchFile.isEmpty()) {
+        const auto onlyForRuns = [](const char *option) {
+            return usageError(
+                QStringLiteral("%1 needs --print, --dry-run or --run (--batch alone opens the "
+                               "window)")
+                    .arg(option));
+        };
+        if (!commandLine.profile.isNull())
+            return onlyForRuns("--profile");
+        if (!commandLine.executable.isNull())
+            return onlyForRuns("--exe");
+        if (categoriesGiven)
+            return onlyForRuns("--categories");
+        if (!commandLine.filesFrom.isEmpty())
+            return onlyForRuns("--files-from");
+        if (commandLine.nullSeparated)
+            return onlyForRuns("--null");
+        if (!commandLine.folders.isEmpty())
+            return onlyForRuns("--folder");
+        if (commandLine.sortByName)
+            return onlyForRuns("--sort");
+        if (commandLine.groupSeries)
+            return onlyForRuns("--series");
+        if (operands.contains(QString()))
+            return usageError(QStringLiteral("an empty argument names no file"));
+        commandLine.action = CommandLineAction::OpenBatch;
+        commandLine.files = operands;
+        return commandLine;
+    }
     const QString action = actionName(commandLine.action);
     // A script's unset "$FILE": as a name it would stand for the current folder.
     if (operands.contains(QString()))
@@ -357,6 +406,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
                                 : !commandLine.folders.isEmpty() ? "--folder"
                                 : commandLine.sortByName         ? "--sort"
                                 : commandLine.skipRefused        ? "--skip-refused"
+                                : commandLine.settleSeconds      ? "--settle"
                                                                  : nullptr;
         if (runOption) {
             return usageError(QStringLiteral("nothing to do: %1 needs --print, --dry-run or --run")
@@ -405,6 +455,10 @@ CommandLine parseCommandLine(const QStringList &arguments)
             return notWithCheck("--series");
         if (!commandLine.folders.isEmpty())
             return notWithCheck("--folder");
+        if (!commandLine.batchFile.isEmpty())
+            return notWithCheck("--batch");
+        if (commandLine.settleSeconds)
+            return notWithCheck("--settle");
         if (commandLine.skipRefused)
             return notWithCheck("--skip-refused");
         if (!checkValue.isEmpty())
@@ -418,12 +472,16 @@ CommandLine parseCommandLine(const QStringList &arguments)
     if (commandLine.action == CommandLineAction::Print && !commandLine.executable.isNull())
         return usageError(
             QStringLiteral("--exe cannot be used with --print, which starts nothing"));
-    if (commandLine.action != CommandLineAction::Print && commandLine.profile.isNull())
+    // A batch names its profile.
+    if (commandLine.action != CommandLineAction::Print && commandLine.profile.isNull() &&
+        commandLine.batchFile.isEmpty())
         return usageError(QStringLiteral("%1 needs --profile").arg(action));
     if (commandLine.nullSeparated && commandLine.filesFrom.isEmpty())
         return usageError(QStringLiteral("--null needs --files-from"));
-    if (operands.isEmpty() && commandLine.filesFrom.isEmpty() && commandLine.folders.isEmpty())
-        return usageError(QStringLiteral("%1 needs files, named or with --files-from").arg(action));
+    if (operands.isEmpty() && commandLine.filesFrom.isEmpty() && commandLine.folders.isEmpty() &&
+        commandLine.batchFile.isEmpty())
+        return usageError(
+            QStringLiteral("%1 needs files, named, with --files-from or with --batch").arg(action));
     if (categoriesGiven) {
         QString error;
         const std::optional<CategorySwitches> switches = parseCategories(categories, &error);
@@ -467,6 +525,7 @@ QString usageText(const QStringList &settingsPlaces)
     return QStringLiteral(
                "Usage: dropvane [--new-window] [--profile P] [--series] [--add-folder]\n"
                "                [--files-from FILE [-0]] [--] [FILE]...\n"
+               "       dropvane --batch BATCH [--settle SECONDS] [FILE]...\n"
                "       dropvane --print [--profile P] [OPTION]... [--] FILE...\n"
                "       dropvane --dry-run --profile P [--exe PATH] [OPTION]... [--] FILE...\n"
                "       dropvane --run --profile P [--exe PATH] [OPTION]... [--] FILE...\n"
@@ -526,6 +585,15 @@ QString usageText(const QStringList &settingsPlaces)
                "                      row each series: templates with ~first~, ~last~,\n"
                "                      ~start~, ~end~, ~count~ or ~pattern~ give one line for\n"
                "                      it, the others a line per file as without --series\n"
+               "  --batch BATCH       the rows of a batch file saved with Save Batch..., before\n"
+               "                      any FILE, with its profile unless --profile names\n"
+               "                      another, and its program when it is remembered for the\n"
+               "                      profile (else name one with --exe); a series takes the\n"
+               "                      files that match its pattern now. Alone, it opens the\n"
+               "                      window on the batch\n"
+               "  --settle SECONDS    hold back a series' newest file when it changed less\n"
+               "                      than SECONDS ago, as still being written (default 10;\n"
+               "                      0: never)\n"
                "  --skip-refused      leave out the files whose lines cannot be passed on (a\n"
                "                      line break, or a quote character that the template\n"
                "                      puts around the name), each named on standard error,\n"
@@ -559,8 +627,8 @@ QString usageText(const QStringList &settingsPlaces)
                "  1   --check found problems; the window cannot open for want of a display\n"
                "      (neither DISPLAY nor WAYLAND_DISPLAY is set); this text could not be\n"
                "      written; or --integrate could not change every file\n"
-               "  2   wrong usage, or a --files-from list or the file to --check cannot\n"
-               "      be read\n"
+               "  2   wrong usage, or a --files-from list, the batch file or the file to\n"
+               "      --check cannot be read\n"
                "  3   no settings file could be used, or it has no such profile\n"
                "  4   the hand-off was refused, for the reasons OK refuses it (nothing to\n"
                "      hand over, no program, a line that cannot be passed on, the session\n"

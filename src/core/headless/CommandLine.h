@@ -10,6 +10,7 @@
 // the window, so a file called "--help" can still be given as "./--help".
 enum class CommandLineAction {
     OpenFiles,   // the window, with every argument as a file
+    OpenBatch,   // the window, with the rows of the batch file (--batch alone)
     ShowHelp,    // --help
     ShowVersion, // --version
     Print,       // --print: the command lines on standard output
@@ -54,6 +55,10 @@ struct CommandLine
     QStringList folders;      // --folder, in order
     bool sortByName = false;  // --sort name
     bool groupSeries = false; // --series
+    QString batchFile;        // --batch; empty when not given
+    // --settle: a series' newest step changed less than this many seconds ago
+    // is held back; null when not given (the default then holds).
+    std::optional<int> settleSeconds;
     bool skipRefused = false; // --skip-refused
     // The window's own options. OpenFiles with any of these, or with --profile,
     // --series or --files-from: files holds the FILE operands.

@@ -1,5 +1,7 @@
 #include "HeadlessRun.h"
 
+#include "batch/BatchFile.h"
+#include "batch/SettleRule.h"
 #include "handoff/FileListSummary.h"
 #include "handoff/HandOff.h"
 #include "handoff/HandOffPreview.h"
@@ -23,6 +25,7 @@
 #include "system/StandardStreams.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -188,8 +191,11 @@ QStringList folderFiles(const QStringList &folders, const Settings &settings,
 }
 
 // Recent.xml read and closed at once; a run never creates or writes it.
+// wanted: the program a batch names, started only when the user chose it for
+// the profile before (a batch from elsewhere must not start a program of its
+// choosing); empty: the newest one remembered.
 int newestExecutable(const HeadlessContext &context, const Settings &settings, int profile,
-                     QString *executable)
+                     QString *executable, const QString &wanted = QString())
 {
     const QString path = recentExecutablesPath(context.sessionDir);
     RecentExecutableMap recent;
@@ -209,7 +215,20 @@ int newestExecutable(const HeadlessContext &context, const Settings &settings, i
     QStringList names;
     for (const ExecutableProfile &each : settings.profiles)
         names.append(each.name);
-    *executable = recentExecutablesOfRow(recent, profile, names).value(0);
+    const QStringList remembered = recentExecutablesOfRow(recent, profile, names);
+    if (!wanted.isEmpty()) {
+        if (!remembered.contains(wanted)) {
+            return refuse(
+                QStringLiteral("Can't Start Executable"),
+                QStringLiteral("The batch names the program %1, which is not remembered "
+                               "for profile \"%2\": a batch file does not choose a "
+                               "program by itself. Name it with --exe.")
+                    .arg(QDir::toNativeSeparators(wanted), settings.profiles.at(profile).name));
+        }
+        *executable = wanted;
+        return ExitCode::success;
+    }
+    *executable = remembered.value(0);
     if (executable->isEmpty()) {
         return refuse(QStringLiteral("No Executable Chosen"),
                       QStringLiteral("No executable is remembered for profile \"%1\". Name one "
@@ -301,7 +320,32 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
     if (!loaded)
         return ExitCode::settingsNotFound;
     const Settings &settings = loaded->settings;
-    const int profile = profileIndex(settings.profiles, commandLine.profile);
+
+    // A batch gives the first rows, and the profile and program unless named.
+    std::optional<OpenedBatch> batch;
+    QString batchProfile;
+    if (!commandLine.batchFile.isEmpty()) {
+        QString error;
+        const std::optional<Batch> read =
+            readBatchFile(QDir(context.currentDir).absoluteFilePath(commandLine.batchFile), &error);
+        if (!read) {
+            tell(error);
+            return ExitCode::usage;
+        }
+        batchProfile = read->profile;
+        batch = openBatch(*read, settings, loaded->path);
+        for (const QString &told : std::as_const(batch->told))
+            tell(QStringLiteral("warning: ") + told);
+    }
+    if (batch && commandLine.profile.isNull() && batch->profile < 0) {
+        tell(QStringLiteral("no profile \"%1\" in %2, the batch's profile; %3. Name one with "
+                            "--profile.")
+                 .arg(batchProfile, loaded->path, profileList(settings.profiles)));
+        return ExitCode::settingsNotFound;
+    }
+    const int profile = batch && commandLine.profile.isNull()
+                            ? batch->profile
+                            : profileIndex(settings.profiles, commandLine.profile);
     if (profile < 0) {
         tell(commandLine.profile.isNull()
                  ? QStringLiteral("%1 declares no profile").arg(loaded->path)
@@ -331,10 +375,19 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
     HandOffRequest request;
     files += folderFiles(commandLine.folders, settings, context.currentDir);
     request.rows = headlessRows(files, settings, commandLine.categories, context.currentDir);
+    if (batch)
+        request.rows = batch->rows + request.rows;
     if (commandLine.sortByName)
         request.rows = sortedRows(request.rows);
     if (commandLine.groupSeries)
         request.rows = groupedRows(request.rows);
+    // Wherever series were made: their newest step may still be being written.
+    const SettledRows settled =
+        settledRows(request.rows, commandLine.settleSeconds.value_or(defaultSettleSeconds),
+                    QDateTime::currentDateTime());
+    request.rows = settled.rows;
+    for (const QString &told : settled.told)
+        tell(told);
     // Freed before the lines are made, which then reuse its memory.
     files = QStringList();
     // Not refused (the program may make them), but nobody is surprised.
@@ -356,7 +409,8 @@ int handOff(const CommandLine &commandLine, const HeadlessContext &context)
         request.executable =
             QFileInfo(QDir(context.currentDir), commandLine.executable).absoluteFilePath();
     } else if (!print) {
-        const int found = newestExecutable(context, settings, profile, &request.executable);
+        const QString wanted = batch ? batch->executable : QString();
+        const int found = newestExecutable(context, settings, profile, &request.executable, wanted);
         if (found != ExitCode::success)
             return found;
     }
@@ -486,6 +540,7 @@ int runHeadless(const CommandLine &commandLine, const HeadlessContext &context)
 {
     switch (commandLine.action) {
     case CommandLineAction::OpenFiles:
+    case CommandLineAction::OpenBatch:
         return usageError(QStringLiteral("no action given"));
     case CommandLineAction::UsageError:
         return usageError(commandLine.error);

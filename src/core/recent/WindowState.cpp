@@ -179,6 +179,32 @@ bool WindowStateStore::grouping() const
     return QSettings(copy.path(), QSettings::IniFormat).value(groupingKey).toBool();
 }
 
+QVariant WindowStateStore::value(const QString &key, bool perSettingsFile) const
+{
+    QByteArray bytes;
+    QString why;
+    if (!readBytes(&bytes, &why) || bytes.isEmpty())
+        return QVariant();
+    IniCopy copy(m_stateFile);
+    if (!copy.make(bytes, false))
+        return QVariant();
+    return QSettings(copy.path(), QSettings::IniFormat)
+        .value(perSettingsFile ? group() + QLatin1Char('/') + key : key);
+}
+
+QString WindowStateStore::rememberValue(const QString &key, const QVariant &value,
+                                        bool perSettingsFile)
+{
+    return change([&](QSettings &settings) {
+        if (perSettingsFile) {
+            settings.setValue(group() + QLatin1Char('/') + pathKey, m_settingsPath);
+            settings.setValue(group() + QLatin1Char('/') + key, value);
+        } else {
+            settings.setValue(key, value);
+        }
+    });
+}
+
 QString WindowStateStore::change(const std::function<void(QSettings &)> &edit)
 {
     const QString problem = changed(edit);

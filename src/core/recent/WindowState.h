@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 
@@ -45,6 +46,11 @@ public:
     QString rememberProfile(const QString &label);
     QString rememberGeometry(const QRect &geometry);
     QString rememberGrouping(bool on);
+
+    // Any other value the window keeps under key: for the settings file, or for
+    // every settings file. Invalid when nothing (readable) holds it.
+    QVariant value(const QString &key, bool perSettingsFile) const;
+    QString rememberValue(const QString &key, const QVariant &value, bool perSettingsFile);
 
 private:
     QString group() const;

@@ -27,7 +27,7 @@ const QList<RoleAttributes> &attributesByRole()
         {CheckWalk::FileTypeRole,
          elementPath(generalElement, entryElement),
          {nameAttribute, extentionAttribute}},
-        {CheckWalk::ExeRole, exeElement, {nameAttribute}},
+        {CheckWalk::ExeRole, exeElement, {nameAttribute, workDirAttribute}},
         {CheckWalk::InterfacesRole, interfacesElement, {}},
         {CheckWalk::InterfaceEntryRole,
          elementPath(interfacesElement, entryElement),
@@ -41,6 +41,9 @@ const QList<RoleAttributes> &attributesByRole()
          {tagAttribute, lineAttribute}},
         {CheckWalk::CommandsRole, commandsElement, {}},
         {CheckWalk::ArgumentRole, elementPath(commandsElement, argumentElement), {lineAttribute}},
+        {CheckWalk::EnvironmentRole,
+         environmentElement,
+         {nameAttribute, valueAttribute, unsetAttribute}},
         {CheckWalk::OnceRole, headElement, {}},
         {CheckWalk::OnceEntryRole,
          elementPath(headElement, entryElement),
@@ -64,11 +67,31 @@ void CheckWalk::checkElement(int element, unsigned roles)
         checkCommandEntry(element);
     if (roles & ArgumentRole)
         checkArgument(element);
+    if (roles & ExeRole)
+        checkWorkDir(element);
+    if (roles & EnvironmentRole)
+        checkEnvironment(element);
     if (roles & FileCommandsRole)
         checkFileCommands(element);
     if (roles & OnceEntryRole)
         checkOnceEntry(element);
 }
+
+namespace {
+// What a working folder or a variable's value is told of the placeholders in
+// it: only "~dir~" stands for anything there.
+QStringList placeProblems(const QString &place, const QString &text)
+{
+    QStringList problems;
+    for (const QString &placeholder : placeholders) {
+        if (placeholder != folderPlaceholder && text.contains(placeholder))
+            problems.append(QStringLiteral("%1 holds %2, which stays as written: only %3 stands "
+                                           "for something there")
+                                .arg(place, placeholder, folderPlaceholder));
+    }
+    return problems;
+}
+} // namespace
 
 // An element that the reader passes over: a known name in the wrong place, or a
 // name that looks like a known one. Other names are wrappers, which the reader
@@ -111,6 +134,8 @@ void CheckWalk::checkUnread(int element)
     } else if (name == argumentElement) {
         text = context +
                QStringLiteral("%1 outside %2 is not read").arg(argumentElement, commandsElement);
+    } else if (name == environmentElement) {
+        text = QStringLiteral("%1 outside an %2 is not read").arg(environmentElement, exeElement);
     } else if (name != exeElement) {
         const QString meant = closestOf(name, elementNames);
         if (meant.isEmpty())
@@ -228,6 +253,7 @@ void CheckWalk::checkMissingAttributes(int element, unsigned roles, const QStrin
     missing(TypeRole, interfaceAttribute, "its templates serve no file type");
     missing(CommandEntryRole, lineAttribute, "it gives an empty line");
     missing(ArgumentRole, lineAttribute, "the program gets an empty argument");
+    missing(EnvironmentRole, nameAttribute, "it names no variable and OK refuses the profile");
 }
 
 void CheckWalk::checkFileType(int element)
@@ -495,5 +521,68 @@ void CheckWalk::checkArgument(int element)
                 profile.fileArgument = argument;
             }
         }
+    }
+}
+
+void CheckWalk::checkWorkDir(int element)
+{
+    if (!hasAttribute(element, workDirAttribute))
+        return;
+    const QString place = profilePlace(int(m_profiles.size() - 1));
+    const qint64 line = attributeLine(element, workDirAttribute);
+    const QString folder = attribute(element, workDirAttribute);
+    if (folder.isEmpty())
+        add(line, QStringLiteral("%1: %2 is empty, so the program starts in Dropvane's own folder")
+                      .arg(place, quoted(workDirAttribute)));
+    add(line,
+        placeProblems(QStringLiteral("%1: %2 %3").arg(place, workDirAttribute, quoted(folder)),
+                      folder));
+}
+
+void CheckWalk::checkEnvironment(int element)
+{
+    Profile &profile = m_profiles[m_openProfiles.last()];
+    const QString place = subject(element, EnvironmentRole);
+    const qint64 line = m_xml.line(element);
+    const QString name = attribute(element, nameAttribute);
+    if (hasAttribute(element, nameAttribute)) {
+        const qint64 nameLine = attributeLine(element, nameAttribute);
+        if (name.isEmpty() || name.contains(QLatin1Char('='))) {
+            add(nameLine,
+                QStringLiteral("%1: a variable's name cannot %2, so OK refuses the profile")
+                    .arg(place, name.isEmpty() ? QStringLiteral("be empty")
+                                               : QStringLiteral("hold \"=\"")));
+        }
+        const auto firstLine = profile.variableLines.constFind(name);
+        if (firstLine == profile.variableLines.cend())
+            profile.variableLines.insert(name, nameLine);
+        else
+            add(nameLine,
+                QStringLiteral("%1 is given twice (first at line %2): the later one is used")
+                    .arg(place)
+                    .arg(*firstLine));
+    }
+    const bool unset = attribute(element, unsetAttribute) == unsetOn;
+    if (hasAttribute(element, unsetAttribute) && !unset &&
+        attribute(element, unsetAttribute) != QLatin1String("0")) {
+        add(attributeLine(element, unsetAttribute),
+            QStringLiteral("%1: %2 %3 keeps the variable: only %2 %4 removes it")
+                .arg(place, unsetAttribute, quoted(attribute(element, unsetAttribute)),
+                     quoted(unsetOn)));
+    }
+    if (unset && hasAttribute(element, valueAttribute)) {
+        add(attributeLine(element, valueAttribute),
+            QStringLiteral("%1: %2 is not used, since %3 %4 removes the variable")
+                .arg(place, quoted(valueAttribute), unsetAttribute, quoted(unsetOn)));
+    } else if (!unset && !hasAttribute(element, valueAttribute)) {
+        add(line, QStringLiteral("%1 has no %2, so the variable is set to empty text (%3 %4 "
+                                 "removes it)")
+                      .arg(place, quoted(valueAttribute), unsetAttribute, quoted(unsetOn)));
+    }
+    if (!unset) {
+        const QString value = attribute(element, valueAttribute);
+        add(attributeLine(element, valueAttribute),
+            placeProblems(QStringLiteral("%1: %2 %3").arg(place, valueAttribute, quoted(value)),
+                          value));
     }
 }

@@ -90,6 +90,8 @@ unsigned CheckWalk::rolesOf(int element) const
         roles |= CommandsRole;
     } else if (name == argumentElement && !m_commands.isEmpty()) {
         roles |= ArgumentRole;
+    } else if (name == environmentElement && !m_openProfiles.isEmpty()) {
+        roles |= EnvironmentRole;
     }
     return roles;
 }
@@ -278,6 +280,10 @@ QString CheckWalk::subject(int element, unsigned roles) const
                                               QStringLiteral("tag")));
     if (roles & CommandsRole)
         return inProfile(m_commands, commandsElement);
+    if (roles & EnvironmentRole)
+        return QStringLiteral("%1: %2").arg(
+            profilePlace(m_openProfiles.last()),
+            named(environmentElement, nameAttribute, environmentElement));
     if (roles & OnceRole)
         return inProfile(m_onceRegions, m_xml.name(element));
     if (roles & OnceEntryRole)

@@ -44,6 +44,7 @@ public:
         ArgumentRole = 1u << 10,
         OnceRole = 1u << 11,      // a FILECMD's first HEAD or TAIL
         OnceEntryRole = 1u << 12, // an ENTRY inside one
+        EnvironmentRole = 1u << 13,
     };
 
 private:
@@ -57,6 +58,7 @@ private:
         QString fileExt;
         qint64 fileArgumentLine = 0; // the first ARG that holds ~file~
         QString fileArgument;
+        QHash<QString, qint64> variableLines; // ENV names given so far
     };
     // A container the reader takes: an EXE's first INTERFACES, FILECMD or CMD,
     // or a TYPE inside such a FILECMD.
@@ -110,6 +112,8 @@ private:
     void checkType(int element);
     void checkCommandEntry(int element);
     void checkArgument(int element);
+    void checkWorkDir(int element);
+    void checkEnvironment(int element);
     void checkFileCommands(int element);
     void checkOnceEntry(int element);
     void checkLineMixes(int type);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "system/StartPlace.h"
+
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -25,4 +28,9 @@ struct ExecutableProfile
     QString fileExt;
     // argument templates for starting the program
     QStringList arguments;
+    // EXE "workDir": the folder the program starts in, a path or a template
+    // with "~dir~"; empty: the tool's own
+    QString workDir;
+    // ENV entries, in document order; values are templates with "~dir~"
+    QList<EnvironmentChange> environment;
 };

@@ -33,6 +33,7 @@ static ExecutableProfile readProfile(const XmlTree &xml, int exe)
 {
     ExecutableProfile profile;
     profile.name = xml.attribute(exe, nameAttribute);
+    profile.workDir = xml.attribute(exe, workDirAttribute);
 
     const int interfaces = xml.firstBelow(exe, interfacesElement);
     for (int entry : xml.allBelow(interfaces, entryElement)) {
@@ -68,6 +69,15 @@ static ExecutableProfile readProfile(const XmlTree &xml, int exe)
     const int command = xml.firstBelow(exe, commandsElement);
     for (int argument : xml.allBelow(command, argumentElement))
         profile.arguments.append(xml.attribute(argument, lineAttribute));
+
+    for (int variable : xml.allBelow(exe, environmentElement)) {
+        EnvironmentChange change;
+        change.name = xml.attribute(variable, nameAttribute);
+        change.unset = xml.attribute(variable, unsetAttribute) == unsetOn;
+        if (!change.unset)
+            change.value = xml.attribute(variable, valueAttribute);
+        profile.environment.append(change);
+    }
     return profile;
 }
 

@@ -9,7 +9,8 @@
 namespace SettingsFormat {
 
 // Elements: GENERAL holds the file types (ENTRY); each EXE is a profile, with its
-// INTERFACES (ENTRY), its FILECMD (TYPE, which holds ENTRY) and its CMD (ARG).
+// INTERFACES (ENTRY), its FILECMD (TYPE, which holds ENTRY), its CMD (ARG) and
+// the ENV entries of the program's environment.
 inline const QString generalElement = QStringLiteral("GENERAL");
 inline const QString entryElement = QStringLiteral("ENTRY");
 inline const QString exeElement = QStringLiteral("EXE");
@@ -18,6 +19,7 @@ inline const QString fileCommandsElement = QStringLiteral("FILECMD");
 inline const QString typeElement = QStringLiteral("TYPE");
 inline const QString commandsElement = QStringLiteral("CMD");
 inline const QString argumentElement = QStringLiteral("ARG");
+inline const QString environmentElement = QStringLiteral("ENV");
 // Inside FILECMD: lines given once per hand-off, before the first file's lines
 // and after the last one's (their ENTRY elements as a TYPE's).
 inline const QString headElement = QStringLiteral("HEAD");
@@ -30,6 +32,11 @@ inline const QString interfaceAttribute = QStringLiteral("interface");
 inline const QString fileExtAttribute = QStringLiteral("fileExt");
 inline const QString tagAttribute = QStringLiteral("tag");
 inline const QString lineAttribute = QStringLiteral("line");
+inline const QString workDirAttribute = QStringLiteral("workDir");
+inline const QString valueAttribute = QStringLiteral("value");
+inline const QString unsetAttribute = QStringLiteral("unset");
+// The unset value that removes a variable.
+inline const QString unsetOn = QStringLiteral("1");
 // FILECMD: the format of the series file written for the batch, and where.
 inline const QString manifestAttribute = QStringLiteral("manifest");
 inline const QString manifestPlaceAttribute = QStringLiteral("manifestPlace");
@@ -74,9 +81,10 @@ inline const QStringList batchPlaceholders{countPlaceholder, firstPlaceholder, l
                                            folderPlaceholder, manifestPlaceholder};
 
 // Every element name the format declares: what a misspelt one is held against.
-inline const QStringList elementNames{
-    generalElement, entryElement,    exeElement,      interfacesElement, fileCommandsElement,
-    typeElement,    commandsElement, argumentElement, headElement,       tailElement};
+inline const QStringList elementNames{generalElement,    entryElement,        exeElement,
+                                      interfacesElement, fileCommandsElement, typeElement,
+                                      commandsElement,   argumentElement,     headElement,
+                                      tailElement,       environmentElement};
 
 // The category keywords: a tag that holds one yields its line only when that
 // switch is on for the file; the first found, in this order, decides alone.

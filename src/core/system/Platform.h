@@ -3,6 +3,7 @@
 #include "intake/DriveMap.h"
 #include "intake/IntakeNames.h"
 #include "integration/FileManagerActions.h"
+#include "system/StartPlace.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -133,9 +134,10 @@ bool systemEncoderReportsLosses();
 // Starts a program that runs on after the tool has ended, in a session of its
 // own, with the tool's working folder, environment (but for the variables named
 // in leftOut) and standard streams, and tells whether it started (a program that
-// cannot be run did not). Nothing waits for it to end.
+// cannot be run did not). The place, when it says so, gives another working
+// folder and changes to the environment. Nothing waits for it to end.
 bool startDetached(const QString &program, const QStringList &arguments,
-                   const QStringList &leftOut = {});
+                   const QStringList &leftOut = {}, const StartPlace &place = {});
 
 // Why the system would refuse to run the executable file at path as a program
 // although it may be executed: its first bytes are neither a program's nor a

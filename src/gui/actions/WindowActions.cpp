@@ -1,11 +1,13 @@
 #include "actions/WindowActions.h"
 
 #include "actions/ActionTable.h"
+#include "filelist/BatchActions.h"
 #include "filelist/ListEdits.h"
 
 #include <QAction>
 #include <QHash>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPushButton>
 
 namespace {
@@ -15,8 +17,9 @@ using Command = void (ListEdits::*)();
 // Who carries each action of the table out; the drop page's button for it.
 struct Receiver
 {
-    Command command = nullptr; // null: Preview
+    Command command = nullptr; // null: Preview, unless it is a menu
     const char *button = nullptr;
+    bool recentBatches = false; // the submenu of the recent batches
 };
 
 const QHash<QString, Receiver> &receivers()
@@ -34,6 +37,9 @@ const QHash<QString, Receiver> &receivers()
         {QStringLiteral("actionGroupSeries"), {&ListEdits::groupSeries}},
         {QStringLiteral("actionUngroupSeries"), {&ListEdits::ungroupSeries}},
         {QStringLiteral("actionFlipStepsAndParts"), {&ListEdits::flipStepsAndParts}},
+        {QStringLiteral("actionSaveBatch"), {&ListEdits::saveBatch}},
+        {QStringLiteral("actionOpenBatch"), {&ListEdits::openBatch}},
+        {QStringLiteral("actionRecentBatches"), {nullptr, nullptr, true}},
         {QStringLiteral("actionPreview"), {}},
     };
     return table;
@@ -51,6 +57,12 @@ void addWindowActions(QMainWindow *window, QWidget *fileList, QPushButton *ok, L
         Q_ASSERT_X(found != receivers().cend(), "addWindowActions", "an action without receiver");
         if (found == receivers().cend())
             continue;
+        // A submenu is its menu's own action.
+        if (found->recentBatches) {
+            if (edits->batches())
+                fileList->addAction(edits->batches()->recentMenu()->menuAction());
+            continue;
+        }
         auto *action = new QAction(row.text, window);
         action->setObjectName(row.objectName);
         action->setShortcut(QKeySequence::fromString(row.keys, QKeySequence::PortableText));

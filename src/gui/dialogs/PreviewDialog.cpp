@@ -162,14 +162,23 @@ void PreviewDialog::showPlan()
     form->setRowVisible(ui->PV_QLE_Arguments, starts);
     form->setRowVisible(ui->PV_QL_ArgumentsNote, linesFollow);
     form->setRowVisible(ui->PV_QLE_SessionFile, ready && m_preview.way == HandOffWay::SessionFile);
+    const QStringList environment = previewEnvironmentText(m_preview);
+    form->setRowVisible(ui->PV_QLE_WorkingFolder, starts);
+    form->setRowVisible(ui->PV_QL_Environment, starts && !environment.isEmpty());
     if (!ready)
         return;
+    ui->PV_QLE_WorkingFolder->setText(visibleText(previewWorkingFolderText(m_preview)));
+    QStringList shownChanges;
+    for (const QString &change : environment)
+        shownChanges.append(visibleText(change));
+    ui->PV_QL_Environment->setText(shownChanges.join(QLatin1Char('\n')));
     ui->PV_QL_Way->setText(handOffWayText(m_preview.way));
     ui->PV_QLE_Program->setText(visibleText(m_preview.program));
     ui->PV_QLE_Arguments->setText(visibleText(previewArgumentsText(m_preview)));
     ui->PV_QLE_SessionFile->setText(visibleText(m_preview.sessionFile));
     // Long names stay readable from their start.
-    for (QLineEdit *field : {ui->PV_QLE_Program, ui->PV_QLE_Arguments, ui->PV_QLE_SessionFile})
+    for (QLineEdit *field : {ui->PV_QLE_Program, ui->PV_QLE_Arguments, ui->PV_QLE_SessionFile,
+                             ui->PV_QLE_WorkingFolder})
         field->setCursorPosition(0);
     if (linesFollow) {
         ui->PV_QL_ArgumentsNote->setText(

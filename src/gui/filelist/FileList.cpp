@@ -1,5 +1,6 @@
 #include "filelist/FileList.h"
 
+#include "batch/SettleRule.h"
 #include "dialogs/Dialogs.h"
 #include "filelist/FileListKeys.h"
 #include "filelist/FileRowBuilder.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -27,6 +29,11 @@
 #include <QStatusBar>
 
 #include <algorithm>
+
+namespace {
+// How long the status line says which step grouping held back.
+constexpr int heldBackShownMs = 15000;
+} // namespace
 
 FileList::FileList(const Lent &lent, QMainWindow *window, QGridLayout *grid, QWidget *rows,
                    QGroupBox *box)
@@ -438,10 +445,14 @@ void FileList::scheduleRegroup()
 void FileList::regroup()
 {
     const QList<FileSnapshot> current = rows(true);
-    const QList<FileSnapshot> grouped = groupedRows(current);
+    // A running simulation may still be writing a series' newest step.
+    const SettledRows grouped = settledRows(groupedRows(current), m_settleSeconds,
+                                            QDateTime::currentDateTime(), HeldBack::Excluded);
     // Nothing new to group: the rows, their widgets and the focus stay.
-    if (grouped.size() != current.size())
-        replaceRows(grouped);
+    if (grouped.rows.size() != current.size() || !grouped.told.isEmpty())
+        replaceRows(grouped.rows);
+    if (!grouped.told.isEmpty())
+        showWhenMade(grouped.told.join(QStringLiteral("; ")), heldBackShownMs);
     showPendingMessage();
 }
 

@@ -60,6 +60,11 @@ public:
     void setWorkingProfile(std::function<const ExecutableProfile *()> workingProfile);
     // Brings the list into view before files are added to it.
     void setShowList(std::function<void()> showList);
+    void showList() const
+    {
+        if (m_showList)
+            m_showList();
+    }
 
     // The header row; its switches and the rows' buttons reach the window's
     // slots (chkCol00 ... chkCol06, browseFile) through receiver.
@@ -112,6 +117,9 @@ public:
     // Series grouped as files come in.
     bool grouping() const { return m_grouping; }
     void setGrouping(bool on) { m_grouping = on; }
+    // A series' newest step changed less than this many seconds ago is held back
+    // by grouping, as an excluded row of its own (0: never).
+    void setSettleSeconds(int seconds) { m_settleSeconds = seconds; }
     // The rows' files in series, unless nothing new would group.
     void regroup();
 
@@ -163,6 +171,7 @@ private:
     FileGridRowSizes m_rowSizes; // of every file row's widgets; measured with the first row
     int m_rowsMadeAtOnce = 24;   // the rest are made from the event loop
     bool m_grouping = false;
+    int m_settleSeconds = 0;
     bool m_regroupPending = false;
     bool m_refreshPending = false;
     bool m_rowsAddedSinceRefresh = false;

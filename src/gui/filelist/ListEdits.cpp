@@ -1,6 +1,8 @@
 #include "filelist/ListEdits.h"
 
+#include "batch/SettleRule.h"
 #include "dialogs/Dialogs.h"
+#include "filelist/BatchActions.h"
 #include "filelist/ContextRow.h"
 #include "filelist/FileGrid.h"
 #include "filelist/FileList.h"
@@ -31,11 +33,24 @@ ListEdits::ListEdits(FileList *list, const Context &context, QMainWindow *window
     m_list->setMoveRow([this](int step) { moveCurrentRow(step); });
     m_list->setGrouping(
         WindowStateStore(windowStateFile(m_context.sessionDir), QString()).grouping());
+    m_list->setSettleSeconds(settleSecondsOf(windowStateFile(m_context.sessionDir)));
     // The row a context menu item acts on.
     auto *area = window->findChild<QWidget *>(QStringLiteral("MF_QSA_FileList"));
     auto *grid = window->findChild<QGridLayout *>(QStringLiteral("MF_QGL_FileList"));
     if (area && grid)
         m_contextRow = new ContextRow(area, grid);
+}
+
+void ListEdits::saveBatch()
+{
+    if (m_batches)
+        m_batches->saveBatch();
+}
+
+void ListEdits::openBatch()
+{
+    if (m_batches)
+        m_batches->openBatch();
 }
 
 void ListEdits::setShowDropPage(std::function<void()> showDropPage)

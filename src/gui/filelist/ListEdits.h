@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class BatchActions;
 class ContextRow;
 class FileList;
 class FileTypeDetector;
@@ -33,6 +34,9 @@ public:
 
     // The drop page, shown again once the list is cleared.
     void setShowDropPage(std::function<void()> showDropPage);
+    // Who keeps batches: the list's rows with the selector's profile and program.
+    void setBatches(BatchActions *batches) { m_batches = batches; }
+    BatchActions *batches() const { return m_batches; }
 
     // A row's button: a file row's file replaced from a file dialog, or files
     // added from the placeholder row (index: the grid row).
@@ -51,6 +55,8 @@ public slots:
     void moveCurrentRowDown() { moveCurrentRow(1); }
     void groupSeries();
     void ungroupSeries();
+    void saveBatch();
+    void openBatch();
     // The series row the context menu was opened on (else the current row):
     // its steps and parts swap.
     void flipStepsAndParts();
@@ -63,6 +69,7 @@ private:
     Context m_context;
     QMainWindow *m_window;
     std::function<void()> m_showDropPage;
+    BatchActions *m_batches = nullptr;
     QString m_lastAddedFolder; // the next Add folder dialog starts beside it
     ContextRow *m_contextRow = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "system/Platform.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -279,6 +280,24 @@ void ExecutableSelector::removeShown()
 }
 
 // The executable the current row shows; empty while it shows the Browse item.
+QString ExecutableSelector::chooseForBatch(int profile, const QString &executable)
+{
+    if (!hasRows() || profile < 0 || profile >= m_profiles.size())
+        return QString();
+    choose(qobject_cast<QRadioButton *>(selectorWidget(m_widgets.grid, profile, 0)));
+    if (executable.isEmpty() || chosenExecutable() == executable)
+        return QString();
+    if (!recentExecutablesOfRow(m_recent, profile, profileNames()).contains(executable)) {
+        return QStringLiteral("The batch names the program %1, which is not remembered for "
+                              "profile \"%2\": choose it with Browse.. to use it.")
+            .arg(QDir::toNativeSeparators(executable), m_profiles.at(profile).name);
+    }
+    if (const auto change = rememberExecutable(m_recent, m_currentLabel, executable))
+        save(*change);
+    updateAcceptButton();
+    return QString();
+}
+
 QString ExecutableSelector::chosenExecutable() const
 {
     if (const QComboBox *box = currentCombo())

@@ -78,6 +78,12 @@ public:
 
     // The profile OK works with (the host's is the first), or null.
     const ExecutableProfile *workingProfile() const;
+    // The executable the current row shows; empty while it shows the Browse item.
+    QString shownExecutable() const { return chosenExecutable(); }
+    // A batch's profile and program: the profile's row becomes current, and the
+    // program comes first in its box when the user chose it for the profile
+    // before (a batch file from elsewhere chooses no program); else why not.
+    QString chooseForBatch(int profile, const QString &executable);
     // What OK goes on, for the rows given.
     HandOffRequest handOffRequest(const QList<FileSnapshot> &rows) const;
     // Shows what OK would do now with the rows; nothing is written, deleted or

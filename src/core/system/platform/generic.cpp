@@ -1,4 +1,5 @@
 #include "system/Platform.h"
+#include "system/Process.h"
 
 #include <QFile>
 #include <QProcess>
@@ -305,7 +306,8 @@ RemovedOnInterrupt::~RemovedOnInterrupt()
     removedOnSignal = nullptr;
 }
 
-bool startDetached(const QString &program, const QStringList &arguments, const QStringList &leftOut)
+bool startDetached(const QString &program, const QStringList &arguments, const QStringList &leftOut,
+                   const StartPlace &place)
 {
 #ifdef POSIX_SPAWN_SETSID
     // Spawned, not forked: a copy of a large process's address space, even one
@@ -322,19 +324,44 @@ bool startDetached(const QString &program, const QStringList &arguments, const Q
         argv.push_back(word.data());
     argv.push_back(nullptr);
 
+    // The tool's own entries as they are (a name or value that is no valid
+    // text stays as it was), but for those left out or changed.
+    QList<QByteArray> changed;
+    QList<QByteArray> added;
+    for (const EnvironmentChange &change : place.environment) {
+        const QByteArray name = change.name.toLocal8Bit();
+        changed.append(name);
+        added.removeIf([&](const QByteArray &entry) { return entry.startsWith(name + '='); });
+        if (!change.unset)
+            added.append(name + '=' + change.value.toLocal8Bit());
+    }
     std::vector<char *> environment;
     for (char **variable = environ; variable && *variable; ++variable) {
         const QByteArrayView entry(*variable);
         const qsizetype equals = entry.indexOf('=');
         const QByteArrayView name = equals < 0 ? entry : entry.first(equals);
-        if (!leftOut.contains(QString::fromLocal8Bit(name)))
+        if (!leftOut.contains(QString::fromLocal8Bit(name)) && !changed.contains(name))
             environment.push_back(*variable);
     }
+    for (QByteArray &entry : added)
+        environment.push_back(entry.data());
     environment.push_back(nullptr);
 
-    posix_spawnattr_t attributes;
-    if (posix_spawnattr_init(&attributes) != 0)
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0)
         return false;
+    const QByteArray folder = QFile::encodeName(place.workingFolder);
+    if (!folder.isEmpty() &&
+        posix_spawn_file_actions_addchdir_np(&actions, folder.constData()) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return false;
+    }
+
+    posix_spawnattr_t attributes;
+    if (posix_spawnattr_init(&attributes) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return false;
+    }
     // As a detached start leaves it: its own session, no signal blocked, and
     // none ignored or handled because the tool does. Every signal: sigfillset()
     // leaves out the C library's own two, which the spawn would leave ignored.
@@ -348,18 +375,18 @@ bool startDetached(const QString &program, const QStringList &arguments, const Q
                                                   POSIX_SPAWN_SETSIGDEF) == 0 &&
         posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
         posix_spawnattr_setsigdefault(&attributes, &all) == 0 &&
-        posix_spawnp(&child, argv.front(), nullptr, &attributes, argv.data(), environment.data()) ==
-            0;
+        posix_spawnp(&child, argv.front(), folder.isEmpty() ? nullptr : &actions, &attributes,
+                     argv.data(), environment.data()) == 0;
     posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
     return started;
 #else
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString &name : leftOut)
-        environment.remove(name);
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(startEnvironment(leftOut, place));
+    if (!place.workingFolder.isEmpty())
+        process.setWorkingDirectory(place.workingFolder);
     return process.startDetached();
 #endif
 }

@@ -1,4 +1,5 @@
 #include "system/Platform.h"
+#include "system/Process.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -219,15 +220,15 @@ bool openRegularFile(QFile &file, const QString &path, bool followLinks, QString
     return true;
 }
 
-bool startDetached(const QString &program, const QStringList &arguments, const QStringList &leftOut)
+bool startDetached(const QString &program, const QStringList &arguments, const QStringList &leftOut,
+                   const StartPlace &place)
 {
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString &name : leftOut)
-        environment.remove(name);
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(startEnvironment(leftOut, place));
+    if (!place.workingFolder.isEmpty())
+        process.setWorkingDirectory(QDir::toNativeSeparators(place.workingFolder));
     return process.startDetached();
 }
 
