@@ -313,7 +313,7 @@ void TestCommandLine::parse_data()
         << "error: --settle takes a whole number of seconds from 0 to 86400, not '1.5'";
     QTest::newRow("--settle alone does nothing")
         << QStringList{"--settle", "5", "a"}
-        << "error: nothing to do: give --print, --dry-run, --run or --check";
+        << "error: nothing to do: --settle needs --print, --dry-run or --run";
     QTest::newRow("--batch with --check")
         << QStringList{"--check", "--batch", "b"} << "error: --batch cannot be used with --check";
 }
