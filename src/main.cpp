@@ -1,5 +1,6 @@
 #include "Dropvane.h"
 #include "dialogs/Dialogs.h"
+#include "filelist/BatchActions.h"
 #include "filelist/WidgetPainting.h"
 #include "headless/CommandLine.h"
 #include "headless/HeadlessRun.h"
@@ -154,9 +155,11 @@ int main(int argc, char *argv[])
 
     Dropvane window;
     endProcessWhenClosed(&window);
-    if (batch)
-        window.openBatchFile(QFileInfo(commandLine.batchFile).absoluteFilePath(),
-                             commandLine.settleSeconds.value_or(-1));
+    if (batch) {
+        window.findChild<BatchActions *>()->openBatchFile(
+            QFileInfo(commandLine.batchFile).absoluteFilePath(),
+            commandLine.settleSeconds.value_or(-1));
+    }
     mergeStartsInto(&window, channel, own, paths);
 
     window.show();

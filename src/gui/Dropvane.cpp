@@ -140,11 +140,6 @@ Dropvane::~Dropvane()
     delete ui;
 }
 
-bool Dropvane::openBatchFile(const QString &path, int settleSeconds)
-{
-    return listEdits->batches()->openBatchFile(path, settleSeconds);
-}
-
 QString Dropvane::windowTitleText() const
 {
     return ::windowTitleText(version, hostedMode);
@@ -328,19 +323,9 @@ void Dropvane::dropEvent(QDropEvent *event)
     const QMimeData *data = event->mimeData();
     if (!data->hasUrls())
         return;
-    addDroppedFiles(data->urls());
     // Left unaccepted: the source is told that nothing was done with its data (an
     // accepted move could make a file manager delete the dropped files).
-}
-
-bool Dropvane::chooseProfile(const QString &wanted)
-{
-    return selector->chooseNamed(wanted);
-}
-
-void Dropvane::addDroppedFiles(const QList<QUrl> &urls)
-{
-    const DroppedFiles dropped = droppedFiles(urls, driveMap);
+    const DroppedFiles dropped = droppedFiles(data->urls(), driveMap);
     showFileListPage();
     fileList->appendFiles(dropped.paths);
     const QString passedOver = passedOverText(dropped.folders, 0);

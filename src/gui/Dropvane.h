@@ -10,7 +10,6 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
-#include <QUrl>
 
 #include <memory>
 
@@ -44,14 +43,6 @@ public:
     void addFileRow(const QString &path);
     QString detectFileType(QString path) const;
     QString translateDrivePath(const QString &path) const;
-    // Files handed over from outside (another start of the program), as a drop
-    // adds them.
-    void addDroppedFiles(const QList<QUrl> &urls);
-    // The profile that --profile names; false when none fits.
-    bool chooseProfile(const QString &wanted);
-    // The list, profile and program of a batch file; settleSeconds: -1 for the
-    // window's setting.
-    bool openBatchFile(const QString &path, int settleSeconds = -1);
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;

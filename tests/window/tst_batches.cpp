@@ -1,5 +1,6 @@
 #include "WindowTest.h"
 #include "batch/RecentBatches.h"
+#include "filelist/BatchActions.h"
 #include "filelist/FileGrid.h"
 
 #include <QAction>
@@ -147,7 +148,7 @@ void TestBatches::savedBatchOpensWithTheStepsThatCameSince()
                                TestEnvironment::recentXml({{"02.Viewer", viewer}}));
     start({});
     chooseProfile(0);
-    QVERIFY(m_window->openBatchFile(saved));
+    QVERIFY(m_window->findChild<BatchActions *>()->openBatchFile(saved));
     waitForRows(*m_window);
     QCOMPARE(names(),
              QStringList({"r_####.vtu  1-4 (4 files)", "r_0005.vtu", "notes.txt", "Browse.."}));
@@ -163,13 +164,13 @@ void TestBatches::savedBatchOpensWithTheStepsThatCameSince()
     QByteArray foreign = TestEnvironment::readFile(saved);
     foreign.replace(viewer.toUtf8(), "/opt/other/tool");
     TestEnvironment::writeFile(file("foreign exe.dvnbatch"), foreign);
-    QVERIFY(m_window->openBatchFile(file("foreign exe.dvnbatch")));
+    QVERIFY(m_window->findChild<BatchActions *>()->openBatchFile(file("foreign exe.dvnbatch")));
     QTRY_VERIFY2(status().contains("The batch names the program " +
                                    QDir::toNativeSeparators("/opt/other/tool") +
                                    ", which is not remembered for profile \"Viewer\""),
                  qPrintable(status()));
     QVERIFY(!TestEnvironment::readFile(m_environment->recentFile()).contains("/opt/other/tool"));
-    QVERIFY(m_window->openBatchFile(saved));
+    QVERIFY(m_window->findChild<BatchActions *>()->openBatchFile(saved));
 
     // The recent batches open it too.
     QMenu *menu = listAction("Recent Batches")->menu();
@@ -197,7 +198,7 @@ void TestBatches::aBatchThatCannotBeUsedChangesNothing()
     step("a.txt");
     start({"a.txt"});
     TestEnvironment::writeFile(file("foreign.dvnbatch"), "<DVN><EXE/></DVN>");
-    QVERIFY(!m_window->openBatchFile(file("foreign.dvnbatch")));
+    QVERIFY(!m_window->findChild<BatchActions *>()->openBatchFile(file("foreign.dvnbatch")));
     QCOMPARE(names(), QStringList({"a.txt", "Browse.."}));
     QCOMPARE(m_system->messageBoxes.shown.size(), 1);
     QCOMPARE(m_system->messageBoxes.shown.first().title, QString("Can't Open Batch"));

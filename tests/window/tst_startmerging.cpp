@@ -19,6 +19,7 @@ private slots:
     void cleanup() { tearDownWorld(); }
     void ownStartChoosesItsProfile();
     void anUnknownProfileIsTold();
+    void theWindowsOptionsTakeTheirActions();
     void handedStartsComeInAsADrop();
 
 private:
@@ -64,6 +65,21 @@ void TestStartMerging::anUnknownProfileIsTold()
     QCOMPARE(m_system->messageBoxes.shown.first().title, QString("No Such Profile"));
     QVERIFY(m_system->messageBoxes.shown.first().text.contains("\"Nope\""));
     QVERIFY(radio(0)->isChecked());
+}
+
+// --series and --add-folder do what Ctrl+G and Ctrl+Shift+O do.
+void TestStartMerging::theWindowsOptionsTakeTheirActions()
+{
+    Dropvane &window = make();
+    StartRequest own;
+    own.groupSeries = true;
+    own.addFolderDialog = true;
+    mergeStartsInto(&window, nullptr, own, {file("s_1.sca"), file("s_2.sca")});
+    window.show();
+    waitForRows(window);
+    QCOMPARE(names().size(), 2);
+    QVERIFY2(names().first().startsWith("s_#.sca"), qPrintable(names().join('|')));
+    QTRY_COMPARE(m_system->fileDialogs.requests.size(), 1);
 }
 
 void TestStartMerging::handedStartsComeInAsADrop()

@@ -20,13 +20,21 @@ wine_prefix "$wine" "$prefix" || fail "no Wine prefix"
 # a copy of the prefix (hard links: instant, and Wine replaces files it saves).
 own_prefix=$prefix-package
 # Tests running beside this one make and remove folders in the prefix's
-# temporary folder while it is copied; cp goes on past what vanished, and the
-# copy needs only the registry and the system folder.
-rm -rf "$own_prefix"
-cp -al "$prefix" "$own_prefix" 2>/dev/null
-for needed in system.reg user.reg drive_c/windows/system32; do
-    [ -e "$own_prefix/$needed" ] || fail "cannot copy the Wine prefix: $needed is missing"
+# temporary folder while it is copied, and Wine replaces its registry files
+# while it saves them; cp goes on past what vanished, and a copy that lacks
+# the registry or the system folder is made again.
+copied=
+for attempt in 1 2 3 4 5 6 7 8 9 10; do
+    rm -rf "$own_prefix"
+    cp -al "$prefix" "$own_prefix" 2>/dev/null
+    copied=1
+    for needed in system.reg user.reg userdef.reg drive_c/windows/system32; do
+        [ -e "$own_prefix/$needed" ] || copied=
+    done
+    [ -n "$copied" ] && break
+    sleep 1
 done
+[ -n "$copied" ] || fail "cannot copy the Wine prefix $prefix"
 export WINEPREFIX=$own_prefix
 
 # Runs a Windows program and prints its standard output. Wine's own processes

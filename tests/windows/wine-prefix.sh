@@ -18,6 +18,12 @@ wine_prefix()
             echo "wineboot failed in $prefix" >&2
             exit 1
         fi
+        # The registry reaches the prefix's files only when its server saves it:
+        # a copy of the prefix made before then would have none. The server ends,
+        # saving, once wineboot's programs have.
+        if command -v wineserver >/dev/null; then
+            timeout 60 wineserver -w 9>&- </dev/null >/dev/null 2>&1 || true
+        fi
         touch "$prefix/.ready"
     ) 9>"$prefix.lock"
 }

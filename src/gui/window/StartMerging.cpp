@@ -4,16 +4,20 @@
 #include "dialogs/Dialogs.h"
 #include "intake/FileUri.h"
 #include "recent/SelectorBoxes.h"
+#include "selector/ExecutableSelector.h"
 #include "system/AppEnvironment.h"
 #include "system/Platform.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDropEvent>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QMimeData>
 #include <QStatusBar>
 #include <QThread>
 #include <QTimer>
@@ -329,6 +333,12 @@ public:
     }
 
 private:
+    void trigger(const QString &name)
+    {
+        if (auto *action = m_window->findChild<QAction *>(name))
+            action->trigger();
+    }
+
     void take(const StartRequest &request)
     {
         if (m_pending.isEmpty() && !m_gathering)
@@ -359,8 +369,18 @@ private:
 
         QList<QUrl> handed;
         const auto addHanded = [&] {
-            if (!handed.isEmpty())
-                m_window->addDroppedFiles(handed);
+            // As a drag and drop brings them, through the window's own way in:
+            // folders and other addresses are told as a drop tells them. The
+            // toolkit hands a drop to the widget that took the drag's entry.
+            if (!handed.isEmpty()) {
+                QMimeData data;
+                data.setUrls(handed);
+                QDragEnterEvent enter(QPoint(), Qt::CopyAction, &data, Qt::NoButton,
+                                      Qt::NoModifier);
+                QCoreApplication::sendEvent(m_window, &enter);
+                QDropEvent drop(QPointF(), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(m_window, &drop);
+            }
             handed.clear();
         };
         QString profile;
@@ -388,16 +408,19 @@ private:
                 handed.append(isUriText(file) ? QUrl(file) : QUrl::fromLocalFile(file));
         }
         addHanded();
-        if (!profile.isNull() && !m_window->chooseProfile(profile)) {
+        auto *selector = m_window->findChild<ExecutableSelector *>();
+        if (!profile.isNull() && selector && !selector->chooseNamed(profile)) {
             showWarning(m_window, QStringLiteral("No Such Profile"),
                         QStringLiteral("The settings in use have no profile \"%1\"; the profile "
                                        "chosen stays.")
                             .arg(profile));
         }
+        // The actions a user would take, found by their names.
         if (series)
-            QMetaObject::invokeMethod(m_window, "groupSeries");
+            trigger(QStringLiteral("actionGroupSeries"));
         if (folderDialog)
-            QMetaObject::invokeMethod(m_window, "addFolder", Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { trigger(QStringLiteral("actionAddFolder")); }, Qt::QueuedConnection);
         if (m_starts > 1) {
             m_window->statusBar()->showMessage(mergedStartsText(m_files, m_starts));
             if (m_window->isMinimized())
