@@ -112,11 +112,6 @@ struct ElementSpan
 
 } // namespace
 
-QString menuEntryText(const MenuEntry &entry)
-{
-    return QStringLiteral("Hand to ") + entry.label;
-}
-
 QString desktopExecArgument(const QString &argument)
 {
     static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "system/MenuEntries.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -9,16 +11,6 @@
 // Dropvane, one a profile: written for the current user by --integrate, removed
 // by --unintegrate. Each starts the window with that profile chosen and hands it
 // the selection as URIs (%U) or as proper shell arguments, never as a quoted %F.
-
-// One menu entry: "Hand to 01.Image Viewer".
-struct MenuEntry
-{
-    QString label;   // "01.Image Viewer", as the selector shows it
-    QString profile; // the profile's name, as --profile takes it
-};
-
-// What an entry says in a menu.
-QString menuEntryText(const MenuEntry &entry);
 
 // An argument quoted for the Exec key of a desktop entry (desktop entry
 // specification: reserved characters in double quotes, "%" doubled), not yet
@@ -39,22 +31,6 @@ QByteArray nautilusScript(const QString &programPath, const MenuEntry &entry);
 // well-formed or holds no <actions> element: it is left alone.
 QString thunarActionsMerged(const QString &document, const QString &programPath,
                             const QList<MenuEntry> &entries, QString *error);
-
-// Where the entries go for the current user (see Platform::fileManagerPlaces);
-// empty where no such file managers are.
-struct IntegrationPlaces
-{
-    QString dataHome;   // $XDG_DATA_HOME, ~/.local/share
-    QString configHome; // $XDG_CONFIG_HOME, ~/.config
-};
-
-// What --integrate or --unintegrate did: one line per file written or removed,
-// naming it, and one per file it could not change, with the reason.
-struct IntegrationReport
-{
-    QStringList done;
-    QStringList problems;
-};
 
 // Writes every entry (replacing the ones an earlier run wrote), or, with entries
 // empty and remove set, removes them all.

@@ -2,7 +2,7 @@
 
 #include "intake/DriveMap.h"
 #include "intake/IntakeNames.h"
-#include "integration/FileManagerActions.h"
+#include "system/MenuEntries.h"
 #include "system/StartPlace.h"
 
 #include <QDateTime>
