@@ -211,6 +211,24 @@ void TestFileTypes::aNameHasOneBudgetAcrossAllPatterns()
     QVERIFY(!detector.overBoundNews());
     // The next name has a budget of its own.
     QCOMPARE(detector.detect(withinBudget), QString("Late"));
+
+    // Keys beyond wildcards (a class) go to the engine, and the twenty share the
+    // budget: the last of them is still searched...
+    PatternTable engineKeys;
+    for (int i = 0; i < 20; ++i)
+        engineKeys.insert(QString("[.]k%1").arg(i, 2, 10, QChar('0')), QString("T%1").arg(i));
+    for (auto it = engineKeys.cbegin(); it != engineKeys.cend(); ++it)
+        QVERIFY(!FileTypeDetector::plainText(it.key()) && !FileTypeDetector::wildcards(it.key()));
+    const FileTypeDetector shared(engineKeys);
+    QCOMPARE(shared.detect("x.k19"), QString("T19"));
+    QVERIFY(shared.patternsOverBound().isEmpty());
+    // ... but a plain key before them spends the first steps, so a name that
+    // none matches is out of steps at the last: no type, and that key is named.
+    engineKeys.insert("-txt", "Text");
+    const FileTypeDetector spent(engineKeys);
+    QCOMPARE(spent.detect("x.k18"), QString("T18"));
+    QCOMPARE(spent.detect("x.k99"), QString("Automatic"));
+    QCOMPARE(spent.patternsOverBound(), QStringList{"[.]k19"});
 }
 
 void TestFileTypes::wildcardKeysAnswerAsTheEngine_data()
