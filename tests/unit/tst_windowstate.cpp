@@ -49,6 +49,13 @@ void TestWindowState::damagedStateIsIgnored_data()
     QTest::newRow("a geometry that is none")
         << QByteArray("[settings-KEY]\nprofile=01.A\ngeometry=nonsense\n") << true;
     QTest::newRow("an empty file") << QByteArray("") << false;
+    QTest::newRow("garbage bytes") << QByteArray("\x00\xff\xfe[\x01=\x80\n\x00\x00", 10) << false;
+    QTest::newRow("a truncated line")
+        << QByteArray("[settings-KEY]\nprofile=01.A\ngeometry=@Rect(40 6") << true;
+    QTest::newRow("a geometry of another type")
+        << QByteArray("[settings-KEY]\nprofile=01.A\ngeometry=@Point(40 60)\n") << true;
+    QTest::newRow("a profile label of another type")
+        << QByteArray("[settings-KEY]\nprofile=@Rect(40 60 700 500)\n") << true;
 }
 
 void TestWindowState::damagedStateIsIgnored()
