@@ -810,6 +810,23 @@ void TestFileList::missingFilesAreMarkedAndCounted()
     auto *gone = static_cast<FileNameButton *>(m_list->button(2));
     QVERIFY(!there->isMissing());
     QVERIFY(gone->isMissing());
+    // Painted in the warning tint (the colour the button paints it in), and only the
+    // missing file's button.
+    const auto tinted = [](QWidget *button) {
+        const QImage image = button->grab().toImage();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                // The style shades it: its hue, strong, is the tint.
+                const QColor colour = image.pixelColor(x, y);
+                if (qAbs(colour.hsvHue() - QColor(255, 170, 0).hsvHue()) <= 5 &&
+                    colour.hsvSaturation() > 100)
+                    return true;
+            }
+        }
+        return false;
+    };
+    QVERIFY(tinted(gone));
+    QVERIFY(!tinted(there));
     QCOMPARE(there->toolTip(), QDir::toNativeSeparators(file("a.png")));
     QCOMPARE(gone->toolTip(), QDir::toNativeSeparators(file("gone.txt")) +
                                   " does not exist (yet); it is handed over all the same");
