@@ -1,13 +1,18 @@
 #include "intake/FolderWalk.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -174,8 +179,30 @@ void TestFolderWalk::walk()
     QFETCH(QStringList, passedOver);
 
 #ifdef Q_OS_UNIX
-    if (needs == "no root" && ::geteuid() == 0)
-        QSKIP("root reads every folder");
+    if (needs == "no root" && ::geteuid() == 0) {
+        // Root reads every folder: the row runs again in a child as a user who
+        // does not.
+        const QString setpriv = QStandardPaths::findExecutable("setpriv");
+        if (setpriv.isEmpty() || !::getpwnam("nobody") || !::getgrnam("nogroup"))
+            QSKIP("root reads every folder, and no other user is at hand");
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TMPDIR", "/tmp");
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(setpriv, {"--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                              QCoreApplication::applicationFilePath(),
+                              QString("walk:") + QTest::currentDataTag()});
+        QVERIFY2(child.waitForFinished(60000), qPrintable(child.errorString()));
+        const QByteArray output = child.readAll();
+        if (child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 &&
+            output.contains(" passed, 0 failed, 0 skipped"))
+            return;
+        if (output.contains("setpriv:"))
+            QSKIP(qPrintable("root reads every folder, and no other user could run it: " +
+                             QString::fromLocal8Bit(output.trimmed())));
+        QFAIL(output.constData());
+    }
 #else
     if (!needs.isEmpty())
         QSKIP("needs symbolic links, named pipes or permissions");
