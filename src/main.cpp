@@ -23,7 +23,7 @@ int main(int argc, char *argv[])
     // Before anything opens a file that could take their numbers.
     Platform::reopenClosedStandardStreams();
 
-    const QList<IntakeName> arguments = Platform::commandLineFiles(argc, argv);
+    const QList<IntakeName> arguments = commandLineFiles(argc, argv);
     QStringList texts;
     QList<IntakeName> refused;
     for (const IntakeName &argument : arguments) {

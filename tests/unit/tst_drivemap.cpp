@@ -1,4 +1,4 @@
-#include "intake/DriveMap.h"
+#include "system/DriveMap.h"
 
 #include <QTest>
 

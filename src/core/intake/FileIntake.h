@@ -1,7 +1,7 @@
 #pragma once
 
-#include "intake/DriveMap.h"
 #include "intake/IntakeNames.h"
+#include "system/DriveMap.h"
 
 #include <QList>
 #include <QStringList>

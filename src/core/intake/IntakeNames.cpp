@@ -1,5 +1,7 @@
 #include "IntakeNames.h"
 
+#include "system/Platform.h"
+
 #include "FileUri.h"
 
 #include <QFile>
@@ -112,4 +114,15 @@ QString refusedNamesReport(const QList<IntakeName> &refused)
     return QStringLiteral("These files were not added:\n\n") + lines.join(QLatin1Char('\n')) +
            QStringLiteral("\n\nRename them, or add them by dropping or browsing once they have "
                           "names the system can show.");
+}
+
+QList<IntakeName> commandLineFiles(int argc, char *argv[])
+{
+    const Platform::SystemArguments arguments = Platform::commandLineArguments(argc, argv);
+    QList<IntakeName> names;
+    for (const QByteArray &bytes : arguments.bytes)
+        names.append(checkArgumentName(bytes));
+    for (const QString &text : arguments.texts)
+        names.append({text, text, QString()});
+    return names;
 }

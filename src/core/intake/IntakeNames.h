@@ -24,6 +24,11 @@ struct IntakeName
 // names are, it must encode back to the same bytes.
 IntakeName checkArgumentName(const QByteArray &argument);
 
+// The names given on the command line after the program name, in order, each
+// checked that it names the file the user gave (text the system hands as
+// Unicode names it already).
+QList<IntakeName> commandLineFiles(int argc, char *argv[]);
+
 // An argument the window is to add as a file, already checked as above: a file
 // URI is the file it names (see FileUri.h), another URI is refused, and so is an
 // empty argument (a script's unset variable), which would stand for the current

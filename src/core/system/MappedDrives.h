@@ -1,6 +1,6 @@
 #pragma once
 
-#include "intake/DriveMap.h"
+#include "system/DriveMap.h"
 #include "system/Seam.h"
 
 // The current user's mapped network drives, read once at start-up.

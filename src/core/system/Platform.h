@@ -1,7 +1,6 @@
 #pragma once
 
-#include "intake/DriveMap.h"
-#include "intake/IntakeNames.h"
+#include "system/DriveMap.h"
 #include "system/MenuEntries.h"
 #include "system/StartPlace.h"
 
@@ -32,10 +31,15 @@ QString programText(const QString &absolutePath);
 // they are too long, or empty text when they fit.
 QString argumentsProblem(const QString &program, const QStringList &arguments);
 
-// The names given on the command line after the program name, in order, each
-// checked that it names the file the user gave. Where argv comes in a lossy
-// 8-bit code page, the arguments are taken from the wide command line instead.
-QList<IntakeName> commandLineFiles(int argc, char *argv[]);
+// The arguments after the program name, in order, as the system hands them:
+// bytes, still to be checked as file names, or (where argv comes in a lossy
+// 8-bit code page, and the wide command line is read instead) text already.
+struct SystemArguments
+{
+    QList<QByteArray> bytes;
+    QStringList texts;
+};
+SystemArguments commandLineArguments(int argc, char *argv[]);
 
 // Puts a harmless file in place of standard input, output or error when one is
 // closed, so that no file the tool opens takes their numbers; writing to such a

@@ -58,6 +58,7 @@ QByteArray framed(const QByteArray &message)
     return QByteArray(length, 4) + message;
 }
 
+#if DROPVANE_HAVE_DBUS
 // Whether the session bus can be reached without starting one: a bus that
 // libdbus would launch for the occasion would outlive the program.
 bool sessionBusKnown()
@@ -67,6 +68,7 @@ bool sessionBusKnown()
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
 }
+#endif
 
 } // namespace
 

@@ -77,12 +77,12 @@ QString argumentsProblem(const QString &program, const QStringList &arguments)
 
 // The bytes as the system gave them: decoding argv first would already have
 // turned a name that is not valid in the file-name encoding into another one.
-QList<IntakeName> commandLineFiles(int argc, char *argv[])
+SystemArguments commandLineArguments(int argc, char *argv[])
 {
-    QList<IntakeName> names;
+    SystemArguments arguments;
     for (int i = 1; i < argc; ++i)
-        names.append(checkArgumentName(QByteArray(argv[i])));
-    return names;
+        arguments.bytes.append(QByteArray(argv[i]));
+    return arguments;
 }
 
 void reopenClosedStandardStreams()

@@ -63,19 +63,17 @@ QString argumentsProblem(const QString &program, const QStringList &arguments)
 // argv holds the arguments in the local 8-bit code page, which loses every
 // character outside it; the wide command line has them all. Windows file names
 // are UTF-16, so every argument names the file as given.
-QList<IntakeName> commandLineFiles(int, char *[])
+SystemArguments commandLineArguments(int, char *[])
 {
-    QList<IntakeName> names;
+    SystemArguments texts;
     int count = 0;
     LPWSTR *arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     if (!arguments)
-        return names;
-    for (int i = 1; i < count; ++i) {
-        const QString argument = QString::fromWCharArray(arguments[i]);
-        names.append({argument, argument, QString()});
-    }
+        return texts;
+    for (int i = 1; i < count; ++i)
+        texts.texts.append(QString::fromWCharArray(arguments[i]));
     LocalFree(arguments);
-    return names;
+    return texts;
 }
 
 // A program without a console starts without standard streams; the runtime
