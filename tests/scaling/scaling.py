@@ -210,12 +210,20 @@ def main():
         results = [
             compare("files on the command line", files, (1000, 10000), args.runs, args.limit),
             compare("files on the command line", files, (4000, 40000), args.runs, args.limit),
-            compare("Clear List", triggered("actionClearList"), (1000, 10000), args.runs,
-                    args.limit),
-            compare("Group Series", triggered("actionGroupSeries"), (1000, 10000), args.runs,
-                    args.limit),
-            compare("Exclude All Rows", triggered("actionExcludeAllRows"), (1000, 10000),
-                    args.runs, args.limit),
+        ]
+        # With OPS_BENCH these actions are timed below among the others, in
+        # processor time: the clock of a whole start swings with the freeing of
+        # 70,000 widgets and the machine's other load.
+        if not args.actions:
+            results += [
+                compare("Clear List", triggered("actionClearList"), (1000, 10000), args.runs,
+                        args.limit),
+                compare("Group Series", triggered("actionGroupSeries"), (1000, 10000), args.runs,
+                        args.limit),
+                compare("Exclude All Rows", triggered("actionExcludeAllRows"), (1000, 10000),
+                        args.runs, args.limit),
+            ]
+        results += [
             compare("--print", printed, (10000, 100000), args.runs, args.limit),
             compare("profiles", profiles, (1000, 10000), args.runs, args.limit),
         ]
