@@ -13,7 +13,8 @@ or busy machine cannot fail it:
     show;
   - Clear List, Group Series and Exclude All Rows on those 1,000 and 10,000
     rows, once every row is made: deleting rows, or clearing every row's box,
-    must not cost the square of the rows;
+    must not cost the square of the rows (without --actions; with it, they are
+    timed among the actions below);
   - --print with 10,000 and 100,000 names on standard input, start to end;
   - settings with 1,000 and 10,000 profiles, start to first paint;
   - with --actions OPS_BENCH, every list action of the window at 1,000 and
