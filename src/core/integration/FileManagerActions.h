@@ -12,8 +12,8 @@
 // by --unintegrate. Each starts the window with that profile chosen and hands it
 // the selection as URIs (%U) or as proper shell arguments, never as a quoted %F.
 
-// An argument quoted for the Exec key of a desktop entry (desktop entry
-// specification: reserved characters in double quotes, "%" doubled), not yet
+// An argument quoted for the Exec key of a desktop entry (the freedesktop
+// rules: reserved characters in double quotes, "%" doubled), not yet
 // escaped as a string value.
 QString desktopExecArgument(const QString &argument);
 
