@@ -7,6 +7,20 @@
 
 namespace {
 
+// Puts value in the bucket of its key, in the order the keys first came.
+template <typename Key, typename Value>
+void addToBucket(QHash<Key, int> &bucketOf, std::vector<std::vector<Value>> &buckets,
+                 const Key &key, const Value &value)
+{
+    const auto found = bucketOf.constFind(key);
+    if (found != bucketOf.cend()) {
+        buckets[*found].push_back(value);
+    } else {
+        bucketOf.insert(key, int(buckets.size()));
+        buckets.push_back({value});
+    }
+}
+
 bool isDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
@@ -380,13 +394,7 @@ void findGridSeries(const QStringList &paths, std::vector<Entry> &entries,
         if (key.between == u".")
             continue;
         const Cell cell{i, path.mid(left.start, left.length), path.mid(right.start, right.length)};
-        const auto found = bucketOf.constFind(key);
-        if (found != bucketOf.cend()) {
-            buckets[*found].push_back(cell);
-        } else {
-            bucketOf.insert(key, int(buckets.size()));
-            buckets.push_back({cell});
-        }
+        addToBucket(bucketOf, buckets, key, cell);
     }
     for (std::vector<Cell> &bucket : buckets) {
         if (bucket.size() < 3)
@@ -469,13 +477,7 @@ void findDecimalSeries(const QStringList &paths, std::vector<Entry> &entries,
         const QStringView path = paths[i];
         const CutPath key{path.left(run.start), path.mid(run.start + run.length)};
         const Candidate candidate{i, path.mid(run.start, run.length)};
-        const auto found = bucketOf.constFind(key);
-        if (found != bucketOf.cend()) {
-            buckets[*found].push_back(candidate);
-        } else {
-            bucketOf.insert(key, int(buckets.size()));
-            buckets.push_back({candidate});
-        }
+        addToBucket(bucketOf, buckets, key, candidate);
     }
     for (std::vector<Candidate> &bucket : buckets) {
         if (bucket.size() < 2)
@@ -586,14 +588,8 @@ QList<FileGroup> findNumberedSeries(const QStringList &paths)
             const Run run = runOf(i, place);
             const QStringView path = paths[i];
             const CutPath key{path.left(run.start), path.mid(run.start + run.length)};
-            const auto found = bucketOf.constFind(key);
             const Candidate candidate{i, path.mid(run.start, run.length)};
-            if (found != bucketOf.cend()) {
-                buckets[*found].push_back(candidate);
-            } else {
-                bucketOf.insert(key, int(buckets.size()));
-                buckets.push_back({candidate});
-            }
+            addToBucket(bucketOf, buckets, key, candidate);
         }
         for (std::vector<Candidate> &bucket : buckets) {
             if (bucket.size() > 1)
