@@ -315,7 +315,16 @@ void TestSelector::manyProfilesMakeOnlyTheRowsInView()
     QTest::keyClick(selector.radio(3), Qt::Key_PageUp);
     QCOMPARE(selector.first(), 1000 - 16);
 
+    // The focus stays on its row when the current profile's box scrolls away, and
+    // does not jump to whatever comes next.
+    selector.scrollTo(0);
+    selector.combo(0)->setFocus();
+    selector.scrollTo(1);
+    QCOMPARE(QApplication::focusWidget(), selector.radio(0));
+
     // Tab into the selector lands on the current profile, brought back into view.
+    selector.scrollTo(500);
+    window.findChild<QPushButton *>("BF_QPB_CancelButton")->setFocus();
     selector.radio(0)->setFocus(Qt::TabFocusReason);
     QCOMPARE(selector.first(), 0);
     QCOMPARE(QApplication::focusWidget(), selector.radio(0));
