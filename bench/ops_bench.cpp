@@ -17,7 +17,6 @@
 #include "Dropvane.h"
 #include "bench_support.h"
 #include "filelist/FileGrid.h"
-#include "filelist/FileRowBuilder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -70,15 +69,11 @@ QGridLayout *fileGrid(Dropvane &window)
     return window.findChild<QGridLayout *>("MF_QGL_FileList");
 }
 
-// Until no row waits to be made, nothing waits to be deleted, and the list
-// has painted what it now shows.
+// Until nothing waits to be deleted, and the list has painted what it now shows.
 void settle(Dropvane &window)
 {
-    const auto *builder = window.findChild<FileRowBuilder *>();
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    } while (builder && !builder->isEmpty());
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::sendPostedEvents();
     // Clear List shows the drop page instead.
     QWidget *rows = window.findChild<QWidget *>("MF_QW_FileListRows");
