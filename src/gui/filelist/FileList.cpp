@@ -97,6 +97,9 @@ void FileList::setUpKeys(QWidget *before, QWidget *after)
     view.shown = [this] { return int(m_pool.size()); };
     view.show = [this](int row) { scrollToRow(row - 1); };
     view.perView = [this] { return m_shown->rowsPerView(); };
+    // Counted from the header's 0, as the keys count.
+    view.firstInView = [this] { return m_shown->firstInView() + 1; };
+    view.lastInView = [this] { return m_shown->lastInView() + 1; };
     m_keys->setRowView(std::move(view));
     m_keys->setMoveRow([this](int step) {
         if (m_moveRow)

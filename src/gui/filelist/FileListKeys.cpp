@@ -78,9 +78,12 @@ void FileListKeys::endRebind()
     if (count <= 0 || !m_view.first)
         return;
     int row = qBound(0, m_currentRow, count - 1);
-    // A row scrolled out of view: the nearest that shows, below the header.
-    if (row > 0 && gridRowOf(row) < 0 && m_view.shown() > 0)
-        row = qBound(m_view.first() + 1, row, m_view.first() + m_view.shown());
+    // A row scrolled out of view: the nearest in view, below the header.
+    const int firstInView = m_view.firstInView();
+    const int lastInView = m_view.lastInView();
+    if (row > 0 && lastInView >= firstInView && (row < firstInView || row > lastInView) &&
+        m_view.shown() > 0)
+        row = qBound(firstInView, row, lastInView);
     m_currentRow = row;
     const int gridRow = gridRowOf(row);
     makeCurrent(gridRow);

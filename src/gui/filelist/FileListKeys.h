@@ -31,7 +31,8 @@ public:
 
     // Which rows have widgets: the list's rows (the header's included), the row
     // below the header that grid row 1 shows, how many grid rows show rows, and
-    // how to bring a row into view; the rows a screenful holds.
+    // how to bring a row into view; the rows a screenful holds, and the first and
+    // last row wholly in view.
     struct RowView
     {
         std::function<int()> count;
@@ -39,6 +40,8 @@ public:
         std::function<int()> shown;
         std::function<void(int)> show;
         std::function<int()> perView;
+        std::function<int()> firstInView;
+        std::function<int()> lastInView;
     };
     void setRowView(RowView view) { m_view = std::move(view); }
     // Takes a grid row's widgets in hand; call for every grid row as it is added.

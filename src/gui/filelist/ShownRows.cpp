@@ -97,6 +97,23 @@ void ShownRows::update()
     place();
 }
 
+int ShownRows::firstInView() const
+{
+    if (m_row <= 0)
+        return 0;
+    // Row r's top is at m_header + r * m_row; the header covers the view's top.
+    const qint64 top = virtualTop();
+    return int(qMin<qint64>(m_count - 1, (top + m_row - 1) / m_row));
+}
+
+int ShownRows::lastInView() const
+{
+    if (m_row <= 0)
+        return m_count - 1;
+    const qint64 bottom = virtualTop() + m_area->viewport()->height();
+    return int(qMin<qint64>(m_count - 1, (bottom - m_header) / m_row - 1));
+}
+
 void ShownRows::ensureVisible(int row)
 {
     if (m_row <= 0 || row < 0 || row >= m_count)

@@ -53,6 +53,11 @@ public:
     int count() const { return m_shown; }
     bool isShown(int row) const { return row >= m_first && row < m_first + m_shown; }
 
+    // The first and the last row wholly in view below the header (last < first
+    // when none is).
+    int firstInView() const;
+    int lastInView() const;
+
     // Scrolls as little as it takes to have the row in full view.
     void ensureVisible(int row);
     // Scrolls to the row the view would show at the top, and so on with a
