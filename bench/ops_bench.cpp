@@ -148,6 +148,14 @@ int main(int argc, char *argv[])
              QTest::mouseClick(fileGridWidget(fileGrid(w), 0, DisColumn), Qt::LeftButton);
          },
          true},
+        // Scrolling costs as much at any length: only the rows in view have widgets.
+        {"Page Down in the list",
+         [](Dropvane &w) { fileGridWidget(fileGrid(w), 1, NameColumn)->setFocus(); },
+         [](Dropvane &w) { press(w, Qt::Key_PageDown, Qt::NoModifier); }},
+        {"End, to the last row", nullptr,
+         [](Dropvane &w) { press(w, Qt::Key_End, Qt::NoModifier); }},
+        {"Home, to the first row", nullptr,
+         [](Dropvane &w) { press(w, Qt::Key_Home, Qt::NoModifier); }},
         {"Alt+Down on row 1",
          [](Dropvane &w) { fileGridWidget(fileGrid(w), 1, NameColumn)->setFocus(); },
          [](Dropvane &w) { press(w, Qt::Key_Down, Qt::AltModifier); }},
