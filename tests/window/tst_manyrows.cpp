@@ -4,12 +4,14 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 // Only the rows in view have widgets; every row counts, switches, scrolls into
 // view and hands over all the same.
@@ -54,6 +56,7 @@ private slots:
     void keysBringRowsIntoView();
     void theFocusFollowsItsRowAsTheListScrolls();
     void aRowScrolledToIsTheOneBrowsed();
+    void okRightAfterADropHandsOverEveryRow();
 
 private:
     // The window with the files named, as from the command line.
@@ -340,6 +343,24 @@ void TestManyRows::aRowScrolledToIsTheOneBrowsed()
     QVERIFY(rowNamed("chosen.txt") > 0);
     clickOk(window);
     QCOMPARE(m_system->output.lines.at(2990), QString("2990 %1").arg(chosen));
+}
+
+// Nothing is left to make once the files are in: OK at once reads them all.
+void TestManyRows::okRightAfterADropHandsOverEveryRow()
+{
+    Dropvane &window = startLong(0);
+    QList<QUrl> urls;
+    for (const QString &name : names())
+        urls.append(QUrl::fromLocalFile(file(name)));
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &drop);
+    clickOk(window);
+    QCOMPARE(m_system->exits.codes, QList<int>{0});
+    QCOMPARE(lineFiles(), names().join(','));
 }
 
 QTEST_MAIN(TestManyRows)
