@@ -143,6 +143,7 @@ void FileList::appendRow(const QFileInfo &file, const std::shared_ptr<const File
     m_files.append(file);
     m_series.append(series);
     m_states.append(state);
+    m_missing.append(-1);
     // Taken from a clean absolute path as it is: set for every file of a batch.
     m_lastDir = absoluteFilePaths(file).folder;
 }
@@ -154,6 +155,7 @@ void FileList::appendFiles(const QStringList &paths)
     if (m_showList)
         m_showList();
     m_files.reserve(m_files.size() + paths.size());
+    m_missing.reserve(m_missing.size() + paths.size());
     m_series.reserve(m_series.size() + paths.size());
     m_states.reserve(m_states.size() + paths.size());
     for (const QString &path : paths) {
@@ -180,6 +182,7 @@ void FileList::replaceFile(int index, const QString &chosen)
     m_files[index - 1] = file;
     // A series row replaced by one file is a row of that file.
     m_series[index - 1] = nullptr;
+    m_missing[index - 1] = -1;
     m_states[index - 1].typeIndex =
         replacedRowTypeIndex(m_typeNames, m_detector ? m_detector->detect(chosen) : QString());
     if (index - 1 < m_marks.marked.size()) {
@@ -198,6 +201,7 @@ void FileList::keepRows(const QList<int> &kept, bool keepPlaceholder)
     QList<QFileInfo> keptFiles;
     QList<std::shared_ptr<const FileGroup>> keptSeries;
     QList<FileRowState> keptStates;
+    QList<qint8> keptMissing;
     RowMarks keptMarks;
     keptFiles.reserve(kept.size());
     keptSeries.reserve(kept.size());
@@ -207,6 +211,7 @@ void FileList::keepRows(const QList<int> &kept, bool keepPlaceholder)
         keptFiles.append(m_files.at(index));
         keptSeries.append(m_series.at(index));
         keptStates.append(m_states.at(index));
+        keptMissing.append(m_missing.at(index));
         if (marked) {
             keptMarks.marked.append(m_marks.marked.at(index));
             keptMarks.toolTips.append(m_marks.toolTips.at(index));
@@ -216,6 +221,7 @@ void FileList::keepRows(const QList<int> &kept, bool keepPlaceholder)
     m_files = std::move(keptFiles);
     m_series = std::move(keptSeries);
     m_states = std::move(keptStates);
+    m_missing = std::move(keptMissing);
     m_marks = std::move(keptMarks);
     m_hasPlaceholderRow = m_hasPlaceholderRow && keepPlaceholder;
     rowsChanged();
@@ -228,6 +234,7 @@ void FileList::replaceRows(const QList<FileSnapshot> &rows)
     m_files.clear();
     m_series.clear();
     m_states.clear();
+    m_missing.clear();
     m_marks = RowMarks();
     m_files.reserve(rows.size());
     m_series.reserve(rows.size());
@@ -569,11 +576,14 @@ void FileList::refresh()
     // program may make it. Each is looked at once, when it comes in.
     QList<bool> missing;
     missing.reserve(m_files.size());
+    FileExistence existence;
     for (int i = 0; i < m_files.size(); ++i) {
         rows.append(fileRowSnapshot(m_states.at(i), m_typeNames, nullptr));
         rows.last().series = m_series.at(i);
         // A series row's files are looked at by rowMarks.
-        missing.append(!m_series.at(i) && !m_files.at(i).exists());
+        if (m_missing.at(i) < 0)
+            m_missing[i] = !m_series.at(i) && !existence.exists(absoluteFilePaths(m_files.at(i)));
+        missing.append(m_missing.at(i) == 1);
     }
     // Missing files of series rows count too, and a series whose lines hide
     // its gaps is marked as a missing file is.
