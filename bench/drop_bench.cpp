@@ -9,13 +9,14 @@
 #include "Dropvane.h"
 #include "bench_support.h"
 #include "filelist/FileGrid.h"
-#include "filelist/FileRowBuilder.h"
 
 #include <QApplication>
 #include <QDropEvent>
 #include <QGridLayout>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QUrl>
 
@@ -128,19 +129,18 @@ int main(int argc, char *argv[])
             }
         }
 
-        // Dropped, and left to make every row.
+        // Dropped, and scrolled to the end: every row usable.
         auto *window = new Dropvane;
         window->show();
         waitForPaint(window);
         QElapsedTimer clock;
         clock.start();
         dropOnto(*window, data);
-        const auto *builder = window->findChild<FileRowBuilder *>();
-        while (!builder->isEmpty())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        auto *area = window->findChild<QScrollArea *>("MF_QSA_FileList");
+        QCoreApplication::processEvents();
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        waitForPaint(window->findChild<QWidget *>("MF_QW_FileListRows"));
         const double built = milliseconds(clock);
-        // As for a user: the rows shown are painted before the window goes.
-        waitForPaint(window);
         clock.restart();
         delete window;
         const double deleted = milliseconds(clock);
@@ -148,7 +148,7 @@ int main(int argc, char *argv[])
         std::printf("drop %6d files: floor (an empty window's start) %6.1f ms\n"
                     "  row 1 painted   %7.1f ms (%5.1fx)\n"
                     "  OK then, done   %7.1f ms (%5.1fx; goal for 1,000 files: 5x)\n"
-                    "  every row made  %7.1f ms (%5.1fx)\n"
+                    "  at the end      %7.1f ms (%5.1fx)\n"
                     "  window deleted  %7.1f ms, peak %.0f MB\n",
                     count, floor, painted, painted / floor, handedOver, handedOver / floor, built,
                     built / floor, deleted, peakMegabytes());

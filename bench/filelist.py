@@ -3,8 +3,8 @@
 
 Starts, in one run and interleaved, a minimal Qt 6 window (the floor) and
 Dropvane with N file arguments, on the offscreen platform, and reports for each
-the time to the first paint of the window, the time until every row is made
-(Dropvane makes the rows past the first screen after the first paint), the time
+the time to the first paint of the window, the time until the list scrolled to
+its end has painted (the paintprobe library scrolls it as a user would), the time
 from then to the process's end (the paintprobe library closes the window as a
 user would), and the peak memory; each time also as a ratio to the minimal
 window's first paint or close in the same run. Medians of the runs:
@@ -83,8 +83,16 @@ def main():
         for count in args.counts:
             files = [f"/data/shots/seq{i // 100}/file{i:05}.{extensions[i % 5]}"
                      for i in range(count)]
+            # Past what a command line holds, the names come from a list file.
+            if count > 20000:
+                listed = os.path.join(scratch, f"files{count}.txt")
+                with open(listed, "w") as out:
+                    out.write("\n".join(files) + "\n")
+                files = ["--files-from", listed]
+            # A start waits a moment for others to merge with; --new-window does not.
             cases = [("minimal Qt window", [minimal]),
-                     (f"Dropvane, {count} files", [program] + files)]
+                     (f"Dropvane, {count} files", [program] + files),
+                     ("  the same, --new-window", [program, "--new-window"] + files)]
             results = {name: [] for name, _ in cases}
             for name, command in cases:  # warm the caches once
                 run(command, env, probe, peak_memory)
@@ -96,8 +104,8 @@ def main():
             for name, _ in cases:
                 painted, built, closed, peak = (statistics.median(r[k] for r in results[name])
                                                 for k in range(4))
-                print(f"  {name:26} first paint {painted:7.0f} ms ({painted / floor_paint:5.1f}x)"
-                      f"   all rows {built:7.0f} ms ({built / floor_paint:5.1f}x)"
+                print(f"  {name:28} first paint {painted:7.0f} ms ({painted / floor_paint:5.1f}x)"
+                      f"   at end {built:7.0f} ms ({built / floor_paint:5.1f}x)"
                       f"   close {closed:6.0f} ms ({closed / max(floor_close, 0.1):5.1f}x)"
                       f"   peak {peak:5.0f} MB")
     return 0

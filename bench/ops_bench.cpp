@@ -17,7 +17,6 @@
 #include "Dropvane.h"
 #include "bench_support.h"
 #include "filelist/FileGrid.h"
-#include "filelist/FileRowBuilder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -70,15 +69,11 @@ QGridLayout *fileGrid(Dropvane &window)
     return window.findChild<QGridLayout *>("MF_QGL_FileList");
 }
 
-// Until no row waits to be made, nothing waits to be deleted, and the list
-// has painted what it now shows.
+// Until nothing waits to be deleted, and the list has painted what it now shows.
 void settle(Dropvane &window)
 {
-    const auto *builder = window.findChild<FileRowBuilder *>();
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    } while (builder && !builder->isEmpty());
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::sendPostedEvents();
     // Clear List shows the drop page instead.
     QWidget *rows = window.findChild<QWidget *>("MF_QW_FileListRows");
@@ -153,6 +148,14 @@ int main(int argc, char *argv[])
              QTest::mouseClick(fileGridWidget(fileGrid(w), 0, DisColumn), Qt::LeftButton);
          },
          true},
+        // Scrolling costs as much at any length: only the rows in view have widgets.
+        {"Page Down in the list",
+         [](Dropvane &w) { fileGridWidget(fileGrid(w), 1, NameColumn)->setFocus(); },
+         [](Dropvane &w) { press(w, Qt::Key_PageDown, Qt::NoModifier); }},
+        {"End, to the last row", nullptr,
+         [](Dropvane &w) { press(w, Qt::Key_End, Qt::NoModifier); }},
+        {"Home, to the first row", nullptr,
+         [](Dropvane &w) { press(w, Qt::Key_Home, Qt::NoModifier); }},
         {"Alt+Down on row 1",
          [](Dropvane &w) { fileGridWidget(fileGrid(w), 1, NameColumn)->setFocus(); },
          [](Dropvane &w) { press(w, Qt::Key_Down, Qt::AltModifier); }},

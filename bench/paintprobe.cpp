@@ -13,24 +13,26 @@
 // loaded by then) and closes every window, so the program ends as when the user
 // closes it. PAINTPROBE_KEEP=1 leaves the windows open.
 //
-// A window that makes its rows after the first paint (an object named
-// "fileRowBuilder" whose property "idle" is false) is closed only once it has
-// made them, and a second line tells when:
+// A window with a list that scrolls is then scrolled to the end of its longest
+// list, as a user would to reach the last row, and a second line tells when
+// that has painted:
 //
 //   paintprobe: built_ms=123.4
 //
 // PAINTPROBE_TRIGGER=<action> then triggers the window's action of that object
-// name (or text) once every row is made, waits until the rows are made again,
-// and tells how long that took before it closes the window:
+// name (or text), lets the window handle what that posted, and tells how long
+// that took before it closes the window:
 //
 //   paintprobe: triggered_ms=123.4
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QStringList>
 #include <QTimer>
@@ -82,7 +84,8 @@ public:
         if (event->type() == QEvent::Paint) {
             m_done = true;
             // The whole paint pass runs before the event loop turns again.
-            QTimer::singleShot(0, this, &PaintProbe::report);
+            QTimer::singleShot(0, this,
+                               m_scrolled ? &PaintProbe::reportScrolled : &PaintProbe::report);
         }
         return false;
     }
@@ -94,24 +97,38 @@ private:
         std::fprintf(stderr, "paintprobe: shown_ms=%.1f painted_ms=%.1f %s\n", m_shownMs, paintedMs,
                      qPrintable(loadedImageLibraries()));
         std::fflush(stderr);
-        if (QObject *builder = rowBuilder(); builder && !builder->property("idle").toBool()) {
-            // Looked at between the builder's slices, as often as they come.
-            auto *poll = new QTimer(this);
-            QObject::connect(poll, &QTimer::timeout, this, [this, poll, builder] {
-                if (!builder->property("idle").toBool())
-                    return;
-                poll->stop();
-                std::fprintf(stderr, "paintprobe: built_ms=%.1f\n", millisecondsSinceStart());
-                std::fflush(stderr);
-                triggerThenClose();
-            });
-            poll->start(1);
+        if (QScrollBar *bar = longestList(); bar && bar->maximum() > 0) {
+            bar->setValue(bar->maximum());
+            m_scrolled = true;
+            m_done = false;
             return;
         }
         triggerThenClose();
     }
 
-    // The action asked for, timed until every row is made again.
+    void reportScrolled()
+    {
+        std::fprintf(stderr, "paintprobe: built_ms=%.1f\n", millisecondsSinceStart());
+        std::fflush(stderr);
+        m_done = true;
+        triggerThenClose();
+    }
+
+    // The vertical scroll bar that scrolls the most, or null.
+    static QScrollBar *longestList()
+    {
+        QScrollBar *longest = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            for (auto *area : window->findChildren<QAbstractScrollArea *>()) {
+                QScrollBar *bar = area->verticalScrollBar();
+                if (area->isVisible() && (!longest || bar->maximum() > longest->maximum()))
+                    longest = bar;
+            }
+        }
+        return longest;
+    }
+
+    // The action asked for, timed until the window has handled what it posted.
     void triggerThenClose()
     {
         const QString wanted = qEnvironmentVariable("PAINTPROBE_TRIGGER");
@@ -125,18 +142,11 @@ private:
         QElapsedTimer timer;
         timer.start();
         action->trigger();
-        QObject *builder = rowBuilder();
-        auto *poll = new QTimer(this);
-        QObject::connect(poll, &QTimer::timeout, this, [poll, builder, timer] {
-            if (builder && !builder->property("idle").toBool())
-                return;
-            poll->stop();
-            std::fprintf(stderr, "paintprobe: triggered_ms=%.1f\n",
-                         double(timer.nsecsElapsed()) / 1e6);
-            std::fflush(stderr);
-            close();
-        });
-        poll->start(1);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        std::fprintf(stderr, "paintprobe: triggered_ms=%.1f\n", double(timer.nsecsElapsed()) / 1e6);
+        std::fflush(stderr);
+        close();
     }
 
     static QAction *findAction(const QString &name)
@@ -150,15 +160,6 @@ private:
         return nullptr;
     }
 
-    static QObject *rowBuilder()
-    {
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (QObject *builder = window->findChild<QObject *>(QStringLiteral("fileRowBuilder")))
-                return builder;
-        }
-        return nullptr;
-    }
-
     static void close()
     {
         if (qEnvironmentVariableIntValue("PAINTPROBE_KEEP") == 0)
@@ -166,6 +167,7 @@ private:
     }
 
     bool m_done = false;
+    bool m_scrolled = false; // the longest list was scrolled to its end
     double m_shownMs = -1.0;
 };
 

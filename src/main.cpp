@@ -65,6 +65,7 @@ int main(int argc, char *argv[])
     const bool withOptions = first.startsWith(QLatin1Char('-')) && first != QLatin1String("-") &&
                              first != QLatin1String("--");
     bool optionsEnded = !withOptions;
+    const QStringList roles = withOptions ? optionsTakingArguments(texts) : QStringList();
     for (qsizetype index = first == QLatin1String("--") ? 1 : 0; !batch && index < arguments.size();
          ++index) {
         const QString &text = texts.at(index);
@@ -74,7 +75,7 @@ int main(int argc, char *argv[])
                 continue;
             }
             if ((text.startsWith(QLatin1Char('-')) && text != QLatin1String("-")) ||
-                !optionTakingArgument(texts, index).isEmpty())
+                !roles.value(index).isEmpty())
                 continue;
         }
         const IntakeName file = checkWindowArgument(arguments.at(index));

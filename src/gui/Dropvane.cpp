@@ -80,9 +80,9 @@ Dropvane::Dropvane(QWidget *parent) : QMainWindow(parent), ui(new Ui::Dropvane)
     browseMapper = new QSignalMapper(this);
     lastDir = firstDialogFolder(QDir::currentPath(), appDir, QDir::homePath());
 
-    fileList.reset(
-        new FileList({files, nextFileRow, hasPlaceholderRow, browseMapper, lastDir, fileTypeNames},
-                     this, ui->MF_QGL_FileList, ui->MF_QW_FileListRows, ui->MF_QGB_MainList));
+    fileList.reset(new FileList(
+        {files, nextFileRow, hasPlaceholderRow, browseMapper, lastDir, fileTypeNames}, this,
+        ui->MF_QGL_FileList, ui->MF_QW_FileListRows, ui->MF_QSA_FileList, ui->MF_QGB_MainList));
     listEdits.reset(
         new ListEdits(fileList.get(),
                       {fileDialogFilters, lastDir, typeDetector, fileTypeNames, sessionDir}, this));

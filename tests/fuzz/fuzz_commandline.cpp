@@ -30,8 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         commandLine.files != files)
         __builtin_trap();
     // What an argument is to the options: the same tokens as the parse.
-    for (qsizetype i = 0; i < std::min<qsizetype>(arguments.size(), 64); ++i) {
-        const QString option = optionTakingArgument(arguments, i);
+    const QStringList roles = optionsTakingArguments(arguments);
+    if (roles.size() != arguments.size())
+        __builtin_trap();
+    for (const QString &option : roles) {
         if (commandLine.action == CommandLineAction::OpenFiles && plainFiles && !option.isEmpty())
             __builtin_trap();
     }

@@ -7,12 +7,12 @@ apart, and fails when the larger one costs more than LIMIT times the smaller
 with itself on this machine at this moment, never with a fixed time, so a slow
 or busy machine cannot fail it:
 
-  - files named on the command line (1,000 and 10,000), offscreen: the first
-    paint, and the moment every row is made (through the paintprobe library);
-    and 4,000 and 40,000, where rows made in slices that stopped growing would
-    show;
+  - files named on the command line (1,000 and 10,000), offscreen, with and
+    without an option before them: the first paint, and the moment the list
+    scrolled to its end has painted (through the paintprobe library); and
+    10,000 and 100,000 files from a list (--files-from);
   - Clear List, Group Series and Exclude All Rows on those 1,000 and 10,000
-    rows, once every row is made: deleting rows, or clearing every row's box,
+    rows: deleting rows, or clearing every row's box,
     must not cost the square of the rows (without --actions; with it, they are
     timed among the actions below);
   - --print with 10,000 and 100,000 names on standard input, start to end;
@@ -149,12 +149,26 @@ def main():
                    USERPROFILE=os.path.join(scratch, "user"))
         window = dict(env, LD_PRELOAD=os.path.abspath(args.paintprobe))
 
-        def files(count, timeout):
-            _, stderr = run([args.dropvane] + names(count), window, timeout)
-            painted = probed(stderr, PAINTED)
-            # Rows made before the first paint leave no second line.
-            built = probed(stderr, BUILT) if "built_ms" in stderr else painted
-            return {"first paint": painted, "every row made": built}
+        lists = {}
+
+        def listed(count):
+            if count not in lists:
+                lists[count] = os.path.join(scratch, f"names{count}")
+                with open(lists[count], "w") as out:
+                    out.write("\n".join(names(count)) + "\n")
+            return lists[count]
+
+        def files(new_window):
+            def measure(count, timeout):
+                # Past what a command line holds, the names come from a list.
+                named = ["--files-from", listed(count)] if count > 20000 else names(count)
+                _, stderr = run([args.dropvane] + (["--new-window"] if new_window else []) +
+                                named, window, timeout)
+                painted = probed(stderr, PAINTED)
+                # A list that fits the view is not scrolled: no second line.
+                built = probed(stderr, BUILT) if "built_ms" in stderr else painted
+                return {"first paint": painted, "scrolled to the end": built}
+            return measure
 
         def triggered(action):
             def measure(count, timeout):
@@ -166,14 +180,8 @@ def main():
                 return {action: probed(stderr, TRIGGERED)}
             return measure
 
-        lists = {}
-
         def printed(count, timeout):
-            if count not in lists:
-                lists[count] = os.path.join(scratch, f"names{count}")
-                with open(lists[count], "w") as out:
-                    out.write("\n".join(names(count)) + "\n")
-            with open(lists[count]) as stdin:
+            with open(listed(count)) as stdin:
                 took, _ = run([args.dropvane, "--print", "--files-from", "-"], env, timeout,
                               stdin)
             return {"start to end": took}
@@ -209,8 +217,13 @@ def main():
             return found
 
         results = [
-            compare("files on the command line", files, (1000, 10000), args.runs, args.limit),
-            compare("files on the command line", files, (4000, 40000), args.runs, args.limit),
+            compare("files on the command line", files(False), (1000, 10000), args.runs,
+                    args.limit),
+            # An option before the files: each is looked at once, not the whole line again.
+            compare("files on the command line, --new-window", files(True), (1000, 10000),
+                    args.runs, args.limit),
+            compare("files from a list, --new-window", files(True), (10000, 100000), args.runs,
+                    args.limit),
         ]
         # With OPS_BENCH these actions are timed below among the others, in
         # processor time: the clock of a whole start swings with the freeing of

@@ -7,7 +7,6 @@
 #include "Dropvane.h"
 #include "FakeSystem.h"
 #include "TestEnvironment.h"
-#include "filelist/FileRowBuilder.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -106,16 +105,14 @@ protected:
         return window;
     }
 
-    // Until every row of a long list is made and shows.
+    // Until the rows added are laid out and painted: rows added one by one past
+    // the first screenful show from the event loop.
     static void waitForRows(Dropvane &window)
     {
-        const auto *builder = window.findChild<FileRowBuilder *>();
-        QDeadlineTimer deadline(60000);
-        while (builder && !builder->isEmpty() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        if (builder && !builder->isEmpty())
-            qFatal("the rows were not made within a minute");
         QCoreApplication::processEvents();
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+        Q_UNUSED(window);
     }
 
     std::unique_ptr<TestEnvironment> m_environment;

@@ -345,12 +345,7 @@ void TestCommandLine::helpListsEveryOptionAndThePlacesLookedIn()
 
 void TestCommandLine::whichOptionTakesAnArgument()
 {
-    const auto roles = [](const QStringList &arguments) {
-        QStringList found;
-        for (qsizetype i = 0; i < arguments.size(); ++i)
-            found.append(optionTakingArgument(arguments, i));
-        return found;
-    };
+    const auto roles = optionsTakingArguments;
     QCOMPARE(roles({"--run", "--profile", "P", "a", "--exe=E", "--", "--profile"}),
              QStringList({"", "", "--profile", "", "--exe", "", ""}));
     QCOMPARE(roles({"--check", "S"}), QStringList({"", "--check"}));

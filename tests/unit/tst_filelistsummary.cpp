@@ -100,8 +100,6 @@ void TestFileListSummary::texts_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("rows being made") << rowsProgressText(24, 10000) << "Adding files: 24 of 10000";
-    QTest::newRow("every row made") << rowsProgressText(10000, 10000) << QString();
     QTest::newRow("nothing passed over") << passedOverText(0, 0) << QString();
     QTest::newRow("one folder") << passedOverText(1, 0) << "1 folder passed over";
     QTest::newRow("folders and an item")

@@ -1,7 +1,6 @@
 #include "WindowTest.h"
 #include "filelist/FileGrid.h"
 #include "filelist/FileNameButton.h"
-#include "filelist/FileRowBuilder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -111,8 +110,6 @@ void settle(Dropvane &window)
 {
     QCoreApplication::processEvents();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const auto *builder = window.findChild<FileRowBuilder *>();
-    QTRY_VERIFY_WITH_TIMEOUT(builder->isEmpty(), 60000);
     // The rows that showed last are laid out.
     QCoreApplication::processEvents();
 }
@@ -274,9 +271,8 @@ void TestFileList::placeholderRowIsReplaced()
     QCOMPARE(list.rowsWithWidgets(), 3);
     QCOMPARE(list.names(), QStringList({"a.png", "b.txt"}));
     list.verifyNumbering();
-    QVERIFY(oldPlaceholder && oldPlaceholder->isHidden()); // left the grid, deleted later
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!oldPlaceholder);
+    // Its widgets show the new file now.
+    QCOMPARE(oldPlaceholder.data(), list.button(2));
 
     window.addFileRow("Browse..");
     QCOMPARE(list.names(), QStringList({"a.png", "b.txt", "Browse.."}));
@@ -424,7 +420,7 @@ void TestFileList::browsingFromThePlaceholderAddsARow()
 
     dialogs.answers.enqueue(file("sub/e.scb"));
     const QPointer<QPushButton> placeholder = list.button(1);
-    // The clicked button is replaced from within its own click.
+    // The clicked button goes on to show the row of the file chosen.
     QTest::mouseClick(placeholder, Qt::LeftButton);
     QCOMPARE(dialogs.requests.size(), 1);
     const OpenFileRequest request = dialogs.requests.first();
@@ -438,7 +434,6 @@ void TestFileList::browsingFromThePlaceholderAddsARow()
     QCOMPARE(list.names(), QStringList({"e.scb", "Browse.."}));
     QCOMPARE(list.types(), QStringList({"Scene", "Other"}));
     list.verifyNumbering();
-    QTRY_VERIFY(!placeholder);
     settle(window);
 
     // The next browse starts in the folder of the file just added.
@@ -690,13 +685,20 @@ void TestFileList::longNamesLeaveEveryColumnInView()
     // Scrolled to the end, the last row and the header both show.
     area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
     QCoreApplication::processEvents();
-    QVERIFY(inView(m_list->check(41, TenColumn)));
+    // Rows out of view have no widgets: the last grid row shows the last row.
+    const int last = m_list->names().size();
+    QCOMPARE(m_list->names().last(), QString("Browse.."));
+    QVERIFY(inView(m_list->check(last, TenColumn)));
     QTRY_VERIFY(inView(m_list->check(0, TenColumn)));
     QVERIFY(m_list->check(0, TenColumn)->mapTo(viewport, QPoint(0, 0)).y() <
             m_list->check(0, TenColumn)->height());
-    // The header still works where it shows.
+    // The header still works where it shows, on every row.
     QTest::mouseClick(m_list->check(0, VecColumn), Qt::LeftButton);
-    QCOMPARE(m_list->checks(VecColumn), QString(41, '1'));
+    QCOMPARE(m_list->checks(VecColumn), QString(last, '1'));
+    area->verticalScrollBar()->setValue(0);
+    QCoreApplication::processEvents();
+    QVERIFY(m_list->button(1)->toolTip().endsWith(names.first()));
+    QCOMPARE(m_list->checks(VecColumn), QString(m_list->names().size(), '1'));
 }
 
 // A wider window widens the name column alone, which then shows more of long

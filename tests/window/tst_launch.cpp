@@ -200,7 +200,8 @@ void TestLaunch::okReadsTheRows()
     QVERIFY(!check(window, 2, DisColumn)->isEnabled());
     check(window, 4, IncludeColumn)->setChecked(false);
     QVERIFY(check(window, 4, DisColumn)->isEnabled());
-    // A cell hidden counts as an empty one: row 1 has no "Vec" then.
+    // What a row says is kept by the list, not read back from how its widgets
+    // look: a switch hidden still counts.
     check(window, 1, VecColumn)->hide();
     clickOk(window);
 
@@ -210,7 +211,7 @@ void TestLaunch::okReadsTheRows()
              Platform::programText(QFileInfo(viewer).absoluteFilePath()));
     QCOMPARE(m_system->starter.starts.first().second, QStringList({"-s", session}));
     QCOMPARE(TestEnvironment::readFile(session),
-             ("open scn \"" + file("a.sca") + "\"\ndisplay 0\nopen  \"" + file("b.txt") +
+             ("open scn \"" + file("a.sca") + "\"\ndisplay 0\nvector 0\nopen  \"" + file("b.txt") +
               "\"\ndisplay 1\nvector 1\nopen scn \"" + file("c.sca") + "\"\nvector 2\n")
                  .toUtf8());
     QCOMPARE(m_system->exits.codes, QList<int>{0});

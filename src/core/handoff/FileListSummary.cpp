@@ -85,13 +85,6 @@ QString withoutCommandsMark(const ExecutableProfile *profile, const QString &typ
     return withoutCommandsToolTip(profile->name, typeName);
 }
 
-QString rowsProgressText(int made, int total)
-{
-    if (made >= total)
-        return QString();
-    return QStringLiteral("Adding files: %1 of %2").arg(made).arg(total);
-}
-
 QString passedOverText(int folders, int notLocal)
 {
     QStringList parts;

@@ -72,9 +72,5 @@ QString withoutCommandsToolTip(const QString &profileName, const QString &typeNa
 // profile has no command for the type, else empty (also without a profile).
 QString withoutCommandsMark(const ExecutableProfile *profile, const QString &typeName);
 
-// How far the rows of a long list are made, for the status line while they are
-// ("Adding files: 200 of 10000"); empty once all are.
-QString rowsProgressText(int made, int total);
-
 // What a drop passed over, for the status line; empty when nothing was.
 QString passedOverText(int folders, int notLocal);

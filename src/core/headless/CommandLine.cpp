@@ -493,25 +493,36 @@ CommandLine parseCommandLine(const QStringList &arguments)
     return commandLine;
 }
 
-QString optionTakingArgument(const QStringList &arguments, qsizetype index)
+QStringList optionsTakingArguments(const QStringList &arguments)
 {
+    QStringList roles(arguments.size());
     if (!startsWithOption(arguments))
-        return QString();
+        return roles;
+    // The command line is tokenised once: one look per argument would cost the
+    // square of the arguments, and a window is started with thousands.
     bool check = false;
-    bool operand = false;
+    QList<qsizetype> operands;
     for (const Token &token : tokenise(arguments)) {
         if (token.isOperand()) {
-            operand = operand || token.index == index;
+            operands.append(token.index);
             continue;
         }
         if (!token.option)
             break;
         check = check || token.option->option == Option::Check;
-        if ((token.valueInline && token.index == index) || token.valueIndex == index)
-            return token.name;
+        if (token.valueInline)
+            roles[token.index] = token.name;
+        else if (token.valueIndex >= 0)
+            roles[token.valueIndex] = token.name;
     }
     // The operands of --check name the settings file; anywhere else, files.
-    return operand && check ? QStringLiteral("--check") : QString();
+    if (check) {
+        for (qsizetype index : std::as_const(operands)) {
+            if (roles.at(index).isEmpty())
+                roles[index] = QStringLiteral("--check");
+        }
+    }
+    return roles;
 }
 
 QString usageText(const QStringList &settingsPlaces)

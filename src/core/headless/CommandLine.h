@@ -78,10 +78,10 @@ struct CommandLine
 // stand, even after other options.
 CommandLine parseCommandLine(const QStringList &arguments);
 
-// What the argument at index is to the options that parseCommandLine() finds:
-// the option it is the value of ("--profile"; "--check" also for the file that
+// What each argument is to the options that parseCommandLine() finds: the
+// option it is the value of ("--profile"; "--check" also for the file that
 // follows --check as an operand), or empty text for a file name or an option.
-QString optionTakingArgument(const QStringList &arguments, qsizetype index);
+QStringList optionsTakingArguments(const QStringList &arguments);
 
 // The help text; settingsPlaces are the files the settings are looked for in,
 // in order.

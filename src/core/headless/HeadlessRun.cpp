@@ -689,11 +689,12 @@ QString headlessRefusalReport(const QStringList &texts, const QList<IntakeName> 
 {
     QStringList values;
     QList<IntakeName> files;
+    const QStringList roles = optionsTakingArguments(texts);
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const IntakeName &argument = arguments.at(i);
         if (argument.accepted())
             continue;
-        const QString option = optionTakingArgument(texts, i);
+        const QString option = roles.value(i);
         if (option.isEmpty())
             files.append(argument);
         else

@@ -69,7 +69,7 @@ void BatchActions::fillRecentMenu()
 
 void BatchActions::saveBatch()
 {
-    const QList<FileSnapshot> rows = m_list->rows(true);
+    const QList<FileSnapshot> rows = m_list->rows();
     if (rows.isEmpty()) {
         showWarning(m_window, tr("Nothing to Save"),
                     tr("The file list is empty: there is no batch to save."));

@@ -79,6 +79,8 @@ FileGridHeader addFileGridHeader(QGridLayout *grid, QWidget *rows, int row)
     setColumnStretches(grid);
     grid->addItem(new QSpacerItem(2, 10, QSizePolicy::Fixed, QSizePolicy::Preferred), row + 1, 0, 1,
                   1, Qt::AlignCenter);
+    for (QWidget *widget : widgets)
+        header.height = qMax(header.height, widget->sizeHint().height());
     return header;
 }
 
@@ -92,6 +94,12 @@ FileGridRowSizes measureFileGridRow(QWidget *rows, const QStringList &typeNames)
     sizes.include = QCheckBox(rows).sizeHint();
     for (int category = 0; category < 4; ++category)
         sizes.switches[category] = QCheckBox(categoryText(category), rows).sizeHint();
+    FileNameButton name(rows);
+    name.setText(QStringLiteral("Browse.."));
+    sizes.rowHeight = qMax(name.sizeHint().height(), sizes.typeBox.height());
+    sizes.rowHeight = qMax(sizes.rowHeight, sizes.include.height());
+    for (const QSize &size : sizes.switches)
+        sizes.rowHeight = qMax(sizes.rowHeight, size.height());
     return sizes;
 }
 
@@ -167,15 +175,6 @@ FileGridRow addFileGridRow(QGridLayout *grid, QWidget *rows, int row,
     return widgets;
 }
 
-void removeFileGridPlaceholderRow(QGridLayout *grid, int row)
-{
-    removeLastFileGridItem(grid); // the spacer
-    for (int column = 0; column < FileColumnCount; ++column)
-        removeLastFileGridItem(grid);
-    grid->addItem(new QSpacerItem(10, 10, QSizePolicy::Fixed, QSizePolicy::Expanding), row, 0, 1, 1,
-                  Qt::AlignCenter);
-}
-
 void removeLastFileGridItem(QGridLayout *grid)
 {
     QLayoutItem *item = grid->takeAt(grid->count() - 1);
@@ -186,149 +185,6 @@ void removeLastFileGridItem(QGridLayout *grid)
         widget->deleteLater();
     }
     delete item;
-}
-
-void setFileGridColumn(QGridLayout *grid, int column, bool state)
-{
-    // From row 1 down to the last row with widgets; the spacer is the last item.
-    for (int index = fileGridIndex(1, column); index < grid->count() - 1;
-         index += FileColumnCount) {
-        if (auto *box = qobject_cast<QCheckBox *>(grid->itemAt(index)->widget()))
-            box->setChecked(state);
-    }
-}
-
-void enableFileGridRowsByInclude(QGridLayout *grid)
-{
-    // The last grid row is the spacer's; every row above it down to row 1 has widgets.
-    for (int row = 1; row < grid->rowCount() - 1; ++row) {
-        const auto *include = qobject_cast<QCheckBox *>(fileGridWidget(grid, row, IncludeColumn));
-        if (!include)
-            continue;
-        for (int column = 1; column < grid->columnCount(); ++column) {
-            if (QWidget *widget = fileGridWidget(grid, row, column))
-                widget->setEnabled(include->isChecked());
-        }
-    }
-}
-
-namespace {
-
-// Deletes the given children of parent from the event loop. A child leaving its
-// parent is looked for in the parent's list of children, and the list closes up
-// behind it: deleting most rows one by one would cost the square of the rows.
-// With the others moved to the end first (in their order, and so their stacking),
-// each child deleted is the first in the list, which leaves it at no cost.
-void deleteChildrenLater(QWidget *parent, const QSet<QObject *> &doomed, bool mostGo)
-{
-    const QObjectList children = parent->children();
-    if (mostGo) {
-        for (QObject *child : children) {
-            if (doomed.contains(child))
-                continue;
-            if (child->isWidgetType()) {
-                static_cast<QWidget *>(child)->raise();
-            } else {
-                // A layout or other helper: to the end of the list as well.
-                child->setParent(nullptr);
-                child->setParent(parent);
-            }
-        }
-    }
-    for (QObject *child : children) {
-        if (doomed.contains(child))
-            child->deleteLater();
-    }
-}
-
-} // namespace
-
-QList<QPushButton *> keepFileGridRows(QGridLayout *grid, int fileRows, bool hasPlaceholder,
-                                      const QList<int> &kept, bool keepPlaceholder,
-                                      QList<QPushButton *> *dropped)
-{
-    // Taken out from the end, where the grid has nothing to shift.
-    QList<QWidget *> cells;
-    while (grid->count() > FileColumnCount) {
-        QLayoutItem *item = grid->takeAt(grid->count() - 1);
-        if (QWidget *widget = item->widget())
-            cells.prepend(widget);
-        delete item;
-    }
-    const auto cell = [&cells](int position, int column) {
-        return cells.at(fileGridIndex(position, column));
-    };
-    QList<bool> keep(fileRows + (hasPlaceholder ? 1 : 0), false);
-    QList<QPushButton *> buttons;
-    int row = 1;
-    const auto put = [&](int position) {
-        keep[position] = true;
-        for (int column = 0; column < FileColumnCount; ++column) {
-            QWidget *widget = cell(position, column);
-            // Taken out above: without the mark of having been laid out, the grid
-            // does not search itself for the widget before adding it again.
-            widget->setAttribute(Qt::WA_LaidOut, false);
-            grid->addWidget(widget, row, column);
-        }
-        buttons.append(qobject_cast<QPushButton *>(cell(position, NameColumn)));
-        ++row;
-    };
-    for (int position : kept)
-        put(position);
-    if (hasPlaceholder && keepPlaceholder)
-        put(fileRows);
-    QSet<QObject *> doomed;
-    for (int position = 0; position < keep.size(); ++position) {
-        if (keep.at(position))
-            continue;
-        if (dropped)
-            dropped->append(qobject_cast<QPushButton *>(cell(position, NameColumn)));
-        for (int column = 0; column < FileColumnCount; ++column) {
-            QWidget *widget = cell(position, column);
-            widget->hide();
-            doomed.insert(widget);
-        }
-    }
-    deleteChildrenLater(grid->parentWidget(), doomed,
-                        buttons.size() < keep.size() - buttons.size());
-    grid->addItem(new QSpacerItem(10, 10, QSizePolicy::Fixed, QSizePolicy::Expanding), row, 0, 1, 1,
-                  Qt::AlignCenter);
-    return buttons;
-}
-
-void markFileGridTypes(QGridLayout *grid, const FileListSummary &summary,
-                       const QList<FileSnapshot> &rows, const QString &profileName)
-{
-    for (int i = 0; i < rows.size(); ++i) {
-        auto *type = qobject_cast<QComboBox *>(fileGridWidget(grid, i + 1, TypeColumn));
-        if (!type)
-            continue;
-        const bool without = summary.withoutCommands.value(i);
-        markFileGridType(type, without,
-                         without ? withoutCommandsToolTip(profileName, rows.at(i).typeName)
-                                 : QString());
-    }
-}
-
-void markFileGridNames(QGridLayout *grid, const QList<bool> &missing)
-{
-    for (int i = 0; i < missing.size(); ++i) {
-        if (auto *name = dynamic_cast<FileNameButton *>(fileGridWidget(grid, i + 1, NameColumn)))
-            name->setMissing(missing.at(i));
-    }
-}
-
-void markFileGridNames(QGridLayout *grid, const RowMarks &marks, int rows)
-{
-    for (int i = 0; i < rows && i < marks.marked.size(); ++i) {
-        auto *name = dynamic_cast<FileNameButton *>(fileGridWidget(grid, i + 1, NameColumn));
-        if (!name)
-            continue;
-        // A file of its own keeps the plain missing mark; a series says what.
-        const QString &toolTip = marks.toolTips.at(i);
-        name->setMissing(marks.marked.at(i) && toolTip.isEmpty());
-        name->setMark(toolTip);
-    }
 }
 
 void markFileGridType(QComboBox *type, bool withoutCommands, const QString &toolTip)
@@ -354,52 +210,20 @@ void markFileGridType(QComboBox *type, bool withoutCommands, const QString &tool
     }
 }
 
-FileSnapshot readFileGridRow(const QGridLayout *grid, int row, const QStringList &typeNames,
-                             const QFileInfo &file, bool evenHidden)
-{
-    FileSnapshot snapshot = readFileGridRowSwitches(grid, row, typeNames, evenHidden);
-    FilePaths paths = absoluteFilePaths(file);
-    snapshot.filePath = std::move(paths.file);
-    snapshot.folderPath = std::move(paths.folder);
-    return snapshot;
-}
-
-FileSnapshot readFileGridRowSwitches(const QGridLayout *grid, int row, const QStringList &typeNames,
-                                     bool evenHidden)
+FileSnapshot fileRowSnapshot(const FileRowState &row, const QStringList &typeNames,
+                             const QFileInfo *file)
 {
     FileSnapshot snapshot;
-    const int columns = grid->columnCount();
-    for (int column = 0; column < columns; ++column) {
-        QLayoutItem *item = grid->itemAt(fileGridIndex(row, column));
-        // A hidden widget counts as an empty cell.
-        if (!item || (item->isEmpty() && !(evenHidden && item->widget())))
-            continue;
-        const auto *box = qobject_cast<const QCheckBox *>(item->widget());
-        switch (column) {
-        case IncludeColumn:
-            snapshot.include = snapshot.include && box && box->isChecked();
-            break;
-        case TypeColumn:
-            // Every type box lists typeNames; reading the name from there spares each
-            // box a lookup in its own item model.
-            if (const auto *type = qobject_cast<const QComboBox *>(item->widget()))
-                snapshot.typeName = typeNames.value(type->currentIndex());
-            break;
-        case DisColumn:
-            snapshot.dis = box && box->isChecked();
-            break;
-        case FunColumn:
-            snapshot.fun = box && box->isChecked();
-            break;
-        case VecColumn:
-            snapshot.vec = box && box->isChecked();
-            break;
-        case TenColumn:
-            snapshot.ten = box && box->isChecked();
-            break;
-        default:
-            break;
-        }
+    if (file) {
+        FilePaths paths = absoluteFilePaths(*file);
+        snapshot.filePath = std::move(paths.file);
+        snapshot.folderPath = std::move(paths.folder);
     }
+    snapshot.include = row.include;
+    snapshot.typeName = typeNames.value(row.typeIndex);
+    snapshot.dis = row.switches[0];
+    snapshot.fun = row.switches[1];
+    snapshot.vec = row.switches[2];
+    snapshot.ten = row.switches[3];
     return snapshot;
 }

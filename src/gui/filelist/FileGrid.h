@@ -1,7 +1,6 @@
 #pragma once
 
-#include "handoff/CommandAssembly.h"
-#include "handoff/FileListSummary.h"
+#include "filelist/FileRowState.h"
 
 #include <QSize>
 #include <QString>
@@ -60,6 +59,7 @@ struct FileGridHeader
 {
     QCheckBox *include = nullptr;
     QCheckBox *categories[4] = {};
+    int height = 0; // of the row, as its widgets ask
 };
 
 // Puts the header row (include switch, column titles, category switches) into
@@ -74,6 +74,7 @@ struct FileGridRowSizes
     QSize typeBox;     // shows every type name
     QSize include;     // the include box, without text
     QSize switches[4]; // Dis, Fun, Vec, Ten
+    int rowHeight = 0; // of a row: the tallest of its widgets
     bool isValid() const { return typeBox.isValid(); }
 };
 
@@ -113,51 +114,10 @@ void showFileGridName(QPushButton *button, const QString &name, const QString &t
 FileGridRow addFileGridRow(QGridLayout *grid, QWidget *rows, int row,
                            const FileGridRowContent &content);
 
-// Takes the placeholder row out of grid row `row`; the spacer follows the rows
-// above it.
-void removeFileGridPlaceholderRow(QGridLayout *grid, int row);
-
 // Takes the grid's last item out. A widget leaves the grid now and is destroyed
 // later: the placeholder row is replaced from within the click on its own button.
 void removeLastFileGridItem(QGridLayout *grid);
 
-// Checks or clears the check box of a column in every row below the header.
-void setFileGridColumn(QGridLayout *grid, int column, bool state);
-
-// Enables each row below the header when its include box is checked, and
-// disables it when not; the include box itself stays usable.
-void enableFileGridRowsByInclude(QGridLayout *grid);
-
-// Keeps the file rows at the given positions (0-based among the fileRows file
-// rows under the header), in that order, as rows 1, 2 and on; deletes the
-// others, and the placeholder row too unless keepPlaceholder. The placeholder
-// row (when it stays) and the spacer follow. Returns the kept rows' buttons,
-// the placeholder's last, in their new order; dropped receives the buttons of
-// the rows deleted (later, from the event loop).
-QList<QPushButton *> keepFileGridRows(QGridLayout *grid, int fileRows, bool hasPlaceholder,
-                                      const QList<int> &kept, bool keepPlaceholder,
-                                      QList<QPushButton *> *dropped = nullptr);
-
 // Marks a row's type box when the row's type has no command under the chosen
 // profile (so the file adds no line), with toolTip saying so; unmarks it otherwise.
 void markFileGridType(QComboBox *type, bool withoutCommands, const QString &toolTip);
-
-// Marks every file row's type box as the summary says (see markFileGridType).
-void markFileGridTypes(QGridLayout *grid, const FileListSummary &summary,
-                       const QList<FileSnapshot> &rows, const QString &profileName);
-
-// Marks the name of each file row whose file does not exist (missing, by row
-// below the header), and unmarks the others.
-void markFileGridNames(QGridLayout *grid, const QList<bool> &missing);
-// The same with the marks a series row gets (see rowMarks).
-void markFileGridNames(QGridLayout *grid, const RowMarks &marks, int rows);
-
-// What a file row says about its file: its switches and the type it shows,
-// read by the type box's position in typeNames.
-// A widget that is hidden counts as an empty cell, as OK reads the rows; with
-// evenHidden, rows still being laid out are read all the same.
-FileSnapshot readFileGridRow(const QGridLayout *grid, int row, const QStringList &typeNames,
-                             const QFileInfo &file, bool evenHidden = false);
-// The same without the file's paths: what counts and marks need.
-FileSnapshot readFileGridRowSwitches(const QGridLayout *grid, int row, const QStringList &typeNames,
-                                     bool evenHidden = false);

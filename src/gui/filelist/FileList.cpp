@@ -3,7 +3,9 @@
 #include "batch/SettleRule.h"
 #include "dialogs/Dialogs.h"
 #include "filelist/FileListKeys.h"
-#include "filelist/FileRowBuilder.h"
+#include "filelist/FileNameButton.h"
+#include "filelist/RowsScrollArea.h"
+#include "filelist/ShownRows.h"
 #include "handoff/FileListSummary.h"
 #include "intake/FilePaths.h"
 #include "recent/SelectorBoxes.h"
@@ -36,25 +38,19 @@ constexpr int heldBackShownMs = 15000;
 } // namespace
 
 FileList::FileList(const Lent &lent, QMainWindow *window, QGridLayout *grid, QWidget *rows,
-                   QGroupBox *box)
+                   RowsScrollArea *area, QGroupBox *box)
     : QObject(window), m_files(lent.files), m_nextFileRow(lent.nextFileRow),
       m_hasPlaceholderRow(lent.hasPlaceholderRow), m_browseMapper(lent.browseMapper),
       m_lastDir(lent.lastDir), m_typeNames(lent.fileTypeNames), m_window(window), m_grid(grid),
-      m_rows(rows), m_box(box)
+      m_rows(rows), m_area(area), m_box(box)
 {
     setObjectName(QStringLiteral("fileList"));
-    m_builder = new FileRowBuilder(
-        rows, [this](const QueuedFileRow &row, bool hidden) { makeRow(row, hidden); }, this);
-    connect(m_builder, &FileRowBuilder::progressed, this, &FileList::showProgress);
-    // The window's size follows the rows once they show.
-    connect(m_builder, &FileRowBuilder::shown, this, [this] {
-        m_rowsAddedSinceRefresh = true;
-        scheduleRefresh();
-    });
+    m_shown = new ShownRows(area, static_cast<RowsSpace *>(area->widget()), rows, this);
+    connect(m_shown, &ShownRows::changed, this, &FileList::rebind);
     // A screenful of rows, one text line each at most.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
-        m_rowsMadeAtOnce = qMax(m_rowsMadeAtOnce, screen->availableGeometry().height() /
-                                                      qMax(1, window->fontMetrics().height()));
+        m_rowsAtOnce = qMax(m_rowsAtOnce, screen->availableGeometry().height() /
+                                              qMax(1, window->fontMetrics().height()));
 }
 
 FileList::~FileList()
@@ -85,289 +81,219 @@ void FileList::buildHeader(QObject *receiver)
     connect(header.categories[3], SIGNAL(toggled(bool)), receiver, SLOT(chkCol06(bool)));
     connect(this, SIGNAL(includeClicked()), receiver, SLOT(skipActivated()));
     ++m_nextFileRow;
+    // Every row is as tall as the others: where a row stands follows from its number.
+    m_rowSizes = measureFileGridRow(m_rows, m_typeNames);
+    const int spacing = m_grid->verticalSpacing();
+    m_shown->setHeights(header.height + spacing, m_rowSizes.rowHeight + spacing);
+    m_area->setRowHeight(m_rowSizes.rowHeight + spacing);
 }
 
 void FileList::setUpKeys(QWidget *before, QWidget *after)
 {
     m_keys = new FileListKeys(m_grid, before, after, this);
-    m_keys->setBeforeLeavingRows([this] { m_builder->makeAll(); });
+    FileListKeys::RowView view;
+    view.count = [this] { return 1 + listRowCount(); };
+    view.first = [this] { return m_shown->first(); };
+    view.shown = [this] { return int(m_pool.size()); };
+    view.show = [this](int row) { scrollToRow(row - 1); };
+    view.perView = [this] { return m_shown->rowsPerView(); };
+    // Counted from the header's 0, as the keys count.
+    view.firstInView = [this] { return m_shown->firstInView() + 1; };
+    view.lastInView = [this] { return m_shown->lastInView() + 1; };
+    m_keys->setRowView(std::move(view));
     m_keys->setMoveRow([this](int step) {
         if (m_moveRow)
             m_moveRow(step);
     });
-    for (int row = 0; row < m_nextFileRow + (m_hasPlaceholderRow ? 1 : 0); ++row)
+    for (int row = 0; row <= m_pool.size(); ++row)
         m_keys->watchRow(row);
 }
 
 void FileList::addFileRow(const QString &path)
 {
-    QueuedFileRow row;
     if (path == browseItem) {
-        row.typeIndex = int(m_typeNames.size()) - 1;
-        queueRow(row);
-        return;
+        m_hasPlaceholderRow = true;
+        m_placeholderState = FileRowState();
+    } else {
+        FileRowState row;
+        // A type that no entry declares: the box shows its first item.
+        row.typeIndex =
+            newRowTypeIndex(m_typeNames, m_detector ? m_detector->detect(path) : QString());
+        appendRow(QFileInfo(path), nullptr, row);
+        // The file takes the placeholder row's place; it comes back when asked.
+        m_hasPlaceholderRow = false;
+        if (m_grouping)
+            scheduleRegroup();
     }
-    row.path = path;
-    // A type that no entry declares: the box shows its first item.
-    row.typeIndex = newRowTypeIndex(m_typeNames, m_detector ? m_detector->detect(path) : QString());
-    addRow(QFileInfo(path), nullptr, row);
-    if (m_grouping)
-        scheduleRegroup();
+    m_rowsAddedSinceRefresh = true;
+    // The counts and the title take in every row at once.
+    scheduleRefresh();
+    // What fills the first screen shows at once; past it, the list's height
+    // follows once per batch.
+    if (listRowCount() <= m_rowsAtOnce)
+        rowsChanged();
+    else
+        scheduleRowsChanged();
 }
 
 // A file row after the others, with its file (a series row: its first file).
-void FileList::addRow(const QFileInfo &file, const std::shared_ptr<const FileGroup> &series,
-                      const QueuedFileRow &row)
+void FileList::appendRow(const QFileInfo &file, const std::shared_ptr<const FileGroup> &series,
+                         const FileRowState &state)
 {
     m_files.append(file);
     m_series.append(series);
+    m_states.append(state);
+    m_missing.append(-1);
     // Taken from a clean absolute path as it is: set for every file of a batch.
     m_lastDir = absoluteFilePaths(file).folder;
-    queueRow(row);
-}
-
-// The mapper hears of a button's destruction, and then looks for it among all
-// the buttons it maps: deleting every row would cost the square of the rows. A
-// button about to go is let go of first.
-void FileList::forgetButton(QWidget *button)
-{
-    if (!button)
-        return;
-    m_browseMapper->removeMappings(button);
-    QObject::disconnect(button, nullptr, m_browseMapper, nullptr);
-}
-
-void FileList::queueRow(const QueuedFileRow &row)
-{
-    // The counts and the title take in every row at once, made or not.
-    scheduleRefresh();
-    // What fills the first screen is made at once; the other rows follow from the
-    // event loop, after the first paint.
-    if (m_builder->size() == 0 && madeRows() < m_rowsMadeAtOnce) {
-        m_builder->makeNow(row);
-        return;
-    }
-    // The placeholder row comes back after the last file row: meanwhile its
-    // button would stand for a row that is not there yet.
-    if (m_hasPlaceholderRow) {
-        forgetButton(fileGridWidget(m_grid, m_nextFileRow, NameColumn));
-        removeFileGridPlaceholderRow(m_grid, m_nextFileRow);
-        m_hasPlaceholderRow = false;
-    }
-    m_builder->append(row);
-}
-
-// Puts the widgets of a row into the grid after the rows made before it, hidden
-// when told; a file row's file is the next one of the files.
-void FileList::makeRow(const QueuedFileRow &queued, bool hidden)
-{
-    const bool placeholder = queued.isPlaceholder();
-    removeLastFileGridItem(m_grid); // the spacer
-    if (m_hasPlaceholderRow) {
-        forgetButton(fileGridWidget(m_grid, m_nextFileRow, NameColumn));
-        for (int column = 0; column < FileColumnCount; ++column)
-            removeLastFileGridItem(m_grid);
-    }
-
-    if (!m_rowSizes.isValid())
-        m_rowSizes = measureFileGridRow(m_rows, m_typeNames);
-    FileGridRowContent content;
-    content.typeNames = m_typeNames;
-    content.typeIndex = queued.typeIndex;
-    content.sizes = m_rowSizes;
-    content.hidden = hidden;
-    content.include = queued.include;
-    std::copy(std::begin(queued.switches), std::end(queued.switches), content.switches);
-    if (placeholder) {
-        content.buttonText = browseItem;
-        content.toolTip = tr("Pick more files to add");
-    } else {
-        const QFileInfo &file = m_files.at(madeRows());
-        if (const std::shared_ptr<const FileGroup> &series = m_series.at(madeRows())) {
-            content.buttonText = groupRowText(*series);
-            content.toolTip = QDir::toNativeSeparators(groupToolTip(*series));
-        } else {
-            content.buttonText = file.fileName();
-            content.toolTip = QDir::toNativeSeparators(file.absoluteFilePath());
-        }
-        // Marked as it is made, not after it shows (see addFileGridRow).
-        content.withoutCommands = withoutCommandsMark(
-            m_workingProfile ? m_workingProfile() : nullptr, m_typeNames.value(queued.typeIndex));
-    }
-    // A row that waited keeps what was switched meanwhile; the switches are set
-    // before they are connected, so no slot runs.
-    const FileGridRow row = addFileGridRow(m_grid, m_rows, m_nextFileRow, content);
-
-    const int mappingId = m_nextFileRow;
-    if (placeholder) {
-        m_hasPlaceholderRow = true;
-    } else {
-        m_hasPlaceholderRow = false;
-        ++m_nextFileRow;
-    }
-    // By member, not by signature: the signatures would be parsed for every row.
-    connect(row.button, &QPushButton::clicked, m_browseMapper, qOverload<>(&QSignalMapper::map));
-    m_browseMapper->setMapping(row.button, mappingId);
-    connect(row.include, &QCheckBox::clicked, this, &FileList::includeClicked);
-    connect(row.type, &QComboBox::currentIndexChanged, this, &FileList::scheduleRefresh);
-    if (m_keys)
-        m_keys->watchRow(mappingId);
-    // Rows made hidden come in when they show.
-    if (!hidden) {
-        m_rowsAddedSinceRefresh = true;
-        scheduleRefresh();
-    }
 }
 
 void FileList::appendFiles(const QStringList &paths)
 {
-    // The placeholder row is there, or waits after the rows still to be made.
-    if (paths.isEmpty() && (m_hasPlaceholderRow || m_builder->size() > 0))
+    if (paths.isEmpty() && m_hasPlaceholderRow)
         return;
     if (m_showList)
         m_showList();
-    {
-        const RowBatch batch(m_rows);
-        for (const QString &path : paths)
-            addFileRow(path);
-        addFileRow(browseItem);
+    m_files.reserve(m_files.size() + paths.size());
+    m_missing.reserve(m_missing.size() + paths.size());
+    m_series.reserve(m_series.size() + paths.size());
+    m_states.reserve(m_states.size() + paths.size());
+    for (const QString &path : paths) {
+        FileRowState row;
+        row.typeIndex =
+            newRowTypeIndex(m_typeNames, m_detector ? m_detector->detect(path) : QString());
+        appendRow(QFileInfo(path), nullptr, row);
     }
-    m_builder->showMade();
+    // The placeholder row comes anew after the files.
+    m_hasPlaceholderRow = true;
+    m_placeholderState = FileRowState();
+    if (m_grouping && !paths.isEmpty())
+        scheduleRegroup();
+    m_rowsAddedSinceRefresh = true;
+    scheduleRefresh();
+    rowsChanged();
 }
 
 void FileList::replaceFile(int index, const QString &chosen)
 {
-    auto *button = qobject_cast<QPushButton *>(fileGridWidget(m_grid, index, NameColumn));
-    auto *type = qobject_cast<QComboBox *>(fileGridWidget(m_grid, index, TypeColumn));
-    if (!button || !type || index < 1 || index > m_files.size())
+    if (index < 1 || index > m_files.size())
         return;
     const QFileInfo file(chosen);
     m_files[index - 1] = file;
     // A series row replaced by one file is a row of that file.
     m_series[index - 1] = nullptr;
-    showFileGridName(button, file.fileName(), QDir::toNativeSeparators(file.absoluteFilePath()));
-    type->setCurrentIndex(
-        replacedRowTypeIndex(m_typeNames, m_detector ? m_detector->detect(chosen) : QString()));
+    m_missing[index - 1] = -1;
+    m_states[index - 1].typeIndex =
+        replacedRowTypeIndex(m_typeNames, m_detector ? m_detector->detect(chosen) : QString());
+    if (index - 1 < m_marks.marked.size()) {
+        m_marks.marked[index - 1] = false;
+        m_marks.toolTips[index - 1].clear();
+    }
+    rebind();
     scheduleRefresh();
 }
 
 // The rows are numbered anew from 1, as if added in the order kept; the
-// placeholder row stays last unless told otherwise.
+// placeholder row stays last unless told otherwise. The row the keyboard is on
+// keeps its number.
 void FileList::keepRows(const QList<int> &kept, bool keepPlaceholder)
 {
-    // Rows made keep their widgets, and waiting rows wait on, as long as no
-    // waiting row is to come before a made one.
-    int made = madeRows();
-    const auto waitingFirst = std::adjacent_find(
-        kept.cbegin(), kept.cend(), [made](int a, int b) { return a >= made && b < made; });
-    if (waitingFirst != kept.cend()) {
-        m_builder->makeAll();
-        made = madeRows();
-    }
-    QList<int> keptMade;
-    QList<int> keptWaiting;
-    for (int index : kept) {
-        if (index < made)
-            keptMade.append(index);
-        else
-            keptWaiting.append(index - made);
-    }
-
-    const RowBatch batch(m_rows);
-    m_keys->beginChange();
-    QList<QPushButton *> dropped;
-    const QList<QPushButton *> buttons =
-        keepFileGridRows(m_grid, made, m_hasPlaceholderRow, keptMade, keepPlaceholder, &dropped);
-    for (QPushButton *button : std::as_const(dropped))
-        forgetButton(button);
-    // A mapping made anew connects the button's destruction to the mapper once more.
-    static const QMetaMethod destroyed = QMetaMethod::fromSignal(&QObject::destroyed);
-    for (int i = 0; i < buttons.size(); ++i) {
-        QObject::disconnect(buttons.at(i), destroyed, m_browseMapper, QMetaMethod());
-        m_browseMapper->setMapping(buttons.at(i), i + 1);
-    }
-    m_builder->keep(keptWaiting, keepPlaceholder);
     QList<QFileInfo> keptFiles;
     QList<std::shared_ptr<const FileGroup>> keptSeries;
+    QList<FileRowState> keptStates;
+    QList<qint8> keptMissing;
+    RowMarks keptMarks;
     keptFiles.reserve(kept.size());
     keptSeries.reserve(kept.size());
+    keptStates.reserve(kept.size());
+    const bool marked = m_marks.marked.size() == m_files.size();
     for (int index : kept) {
         keptFiles.append(m_files.at(index));
         keptSeries.append(m_series.at(index));
+        keptStates.append(m_states.at(index));
+        keptMissing.append(m_missing.at(index));
+        if (marked) {
+            keptMarks.marked.append(m_marks.marked.at(index));
+            keptMarks.toolTips.append(m_marks.toolTips.at(index));
+        }
     }
     m_rowsRemovedSinceRefresh = m_rowsRemovedSinceRefresh || kept.size() < m_files.size();
-    m_files = keptFiles;
-    m_series = keptSeries;
-    m_nextFileRow = int(keptMade.size()) + 1;
+    m_files = std::move(keptFiles);
+    m_series = std::move(keptSeries);
+    m_states = std::move(keptStates);
+    m_missing = std::move(keptMissing);
+    m_marks = std::move(keptMarks);
     m_hasPlaceholderRow = m_hasPlaceholderRow && keepPlaceholder;
-    m_keys->endChange();
+    rowsChanged();
     scheduleRefresh();
 }
 
-// A batch, linear in the rows.
 void FileList::replaceRows(const QList<FileSnapshot> &rows)
 {
-    keepRows({}, false);
-    {
-        const RowBatch batch(m_rows);
-        for (const FileSnapshot &snapshot : rows) {
-            QueuedFileRow row;
-            row.path = snapshot.filePath;
-            row.typeIndex = int(m_typeNames.indexOf(snapshot.typeName));
-            row.include = snapshot.include;
-            row.switches[0] = snapshot.dis;
-            row.switches[1] = snapshot.fun;
-            row.switches[2] = snapshot.vec;
-            row.switches[3] = snapshot.ten;
-            addRow(QFileInfo(snapshot.filePath), snapshot.series, row);
-        }
-        addFileRow(browseItem);
+    m_rowsRemovedSinceRefresh = m_rowsRemovedSinceRefresh || rows.size() < m_files.size();
+    m_files.clear();
+    m_series.clear();
+    m_states.clear();
+    m_missing.clear();
+    m_marks = RowMarks();
+    m_files.reserve(rows.size());
+    m_series.reserve(rows.size());
+    m_states.reserve(rows.size());
+    for (const FileSnapshot &snapshot : rows) {
+        FileRowState row;
+        row.typeIndex = int(m_typeNames.indexOf(snapshot.typeName));
+        row.include = snapshot.include;
+        row.switches[0] = snapshot.dis;
+        row.switches[1] = snapshot.fun;
+        row.switches[2] = snapshot.vec;
+        row.switches[3] = snapshot.ten;
+        appendRow(QFileInfo(snapshot.filePath), snapshot.series, row);
     }
-    m_builder->showMade();
+    m_hasPlaceholderRow = true;
+    m_placeholderState = FileRowState();
+    m_rowsAddedSinceRefresh = true;
+    rowsChanged();
+    scheduleRefresh();
 }
 
 void FileList::setColumn(int column, bool state)
 {
-    setFileGridColumn(m_grid, column, state);
-    m_builder->setColumn(column, state);
+    const auto set = [column, state](FileRowState &row) {
+        if (column == IncludeColumn)
+            row.include = state;
+        else if (column >= DisColumn && column <= TenColumn)
+            row.switches[column - DisColumn] = state;
+    };
+    // The placeholder row's switches too, as the rows above it.
+    set(m_placeholderState);
+    for (FileRowState &row : m_states)
+        set(row);
+    for (int p = 0; p < m_pool.size(); ++p)
+        bind(p, false);
 }
 
 void FileList::enableRowsByInclude()
 {
-    enableFileGridRowsByInclude(m_grid);
+    for (int p = 0; p < m_pool.size(); ++p)
+        bind(p, false);
     scheduleRefresh();
 }
 
-QList<FileSnapshot> FileList::rows(bool evenHidden) const
+QList<FileSnapshot> FileList::rows() const
 {
     QList<FileSnapshot> snapshots;
     snapshots.reserve(m_files.size());
-    for (int i = 0; i < m_files.size(); ++i)
-        snapshots.append(snapshot(i, true, evenHidden));
+    for (int i = 0; i < m_files.size(); ++i) {
+        FileSnapshot snapshot = fileRowSnapshot(m_states.at(i), m_typeNames, &m_files.at(i));
+        snapshot.series = m_series.at(i);
+        snapshots.append(std::move(snapshot));
+    }
     return snapshots;
-}
-
-bool FileList::isIncluded(int file) const
-{
-    if (file >= madeRows())
-        return m_builder->at(file - madeRows()).include;
-    const auto *include =
-        qobject_cast<const QCheckBox *>(fileGridWidget(m_grid, file + 1, IncludeColumn));
-    return include && include->isChecked();
 }
 
 QCheckBox *FileList::headerInclude() const
 {
     return qobject_cast<QCheckBox *>(fileGridWidget(m_grid, 0, IncludeColumn));
-}
-
-int FileList::typeIndexOf(int file) const
-{
-    if (file >= madeRows())
-        return m_builder->at(file - madeRows()).typeIndex;
-    const auto *type =
-        qobject_cast<const QComboBox *>(fileGridWidget(m_grid, file + 1, TypeColumn));
-    return type ? type->currentIndex() : -1;
 }
 
 const FileGroup *FileList::seriesOf(int file) const
@@ -381,9 +307,11 @@ bool FileList::hasSeries() const
                        [](const auto &series) { return bool(series); });
 }
 
-void FileList::makeAll()
+int FileList::rowOfGridRow(int gridRow) const
 {
-    m_builder->makeAll();
+    if (gridRow < 1 || gridRow > m_pool.size())
+        return -1;
+    return m_shown->first() + gridRow;
 }
 
 int FileList::currentFile() const
@@ -392,36 +320,188 @@ int FileList::currentFile() const
     return file >= 0 && file < m_files.size() ? file : -1;
 }
 
+void FileList::scrollToRow(int row)
+{
+    if (row < 0 || row >= listRowCount())
+        return;
+    // Rows added a moment ago are in the list's height first.
+    if (m_rowsChangedPending)
+        rowsChanged();
+    m_shown->ensureVisible(row);
+}
+
 void FileList::focusFile(int file, int column)
 {
+    scrollToRow(file);
+    const int gridRow = file - m_shown->first() + 1;
+    if (gridRow < 1 || gridRow > m_pool.size())
+        return;
     m_keys->makeRowCurrent(file + 1);
-    if (QWidget *widget = fileGridWidget(m_grid, file + 1, column))
+    if (QWidget *widget = fileGridWidget(m_grid, gridRow, column))
         widget->setFocus(Qt::OtherFocusReason);
 }
 
 int FileList::focusedColumn(int file, int fallback) const
 {
     const QWidget *focus = QApplication::focusWidget();
-    for (int c = 0; focus && c < FileColumnCount; ++c) {
-        if (fileGridWidget(m_grid, file + 1, c) == focus)
+    const int gridRow = file - m_shown->first() + 1;
+    for (int c = 0; focus && gridRow >= 1 && gridRow <= m_pool.size() && c < FileColumnCount; ++c) {
+        if (fileGridWidget(m_grid, gridRow, c) == focus)
             return c;
     }
     return fallback;
 }
 
-// What row i of the files says, whether its widgets are made or still waiting.
-FileSnapshot FileList::snapshot(int i, bool withPaths, bool evenHidden) const
+// The list's height and the rows shown follow the rows there are.
+void FileList::rowsChanged()
 {
-    const int made = madeRows();
-    // Rows made in the background stay hidden until all are made.
-    evenHidden = evenHidden || m_builder->hasHiddenRows();
-    FileSnapshot snapshot =
-        i >= made   ? queuedFileSnapshot(m_builder->at(i - made), m_typeNames,
-                                       withPaths ? &m_files.at(i) : nullptr)
-        : withPaths ? readFileGridRow(m_grid, i + 1, m_typeNames, m_files.at(i), evenHidden)
-                    : readFileGridRowSwitches(m_grid, i + 1, m_typeNames, evenHidden);
-    snapshot.series = m_series.at(i);
-    return snapshot;
+    m_rowsChangedPending = false;
+    m_shown->setRowCount(listRowCount());
+    rebind();
+}
+
+void FileList::scheduleRowsChanged()
+{
+    if (m_rowsChangedPending)
+        return;
+    m_rowsChangedPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_rowsChangedPending)
+                rowsChanged();
+        },
+        Qt::QueuedConnection);
+}
+
+// The widgets show the rows ShownRows asks for: as many as it shows, each set
+// from the row it stands for.
+void FileList::rebind()
+{
+    if (m_keys)
+        m_keys->beginRebind();
+    const int wanted = qMin(m_shown->count(), listRowCount() - m_shown->first());
+    if (wanted != m_pool.size()) {
+        const RowBatch batch(m_rows);
+        while (m_pool.size() < wanted)
+            addPoolRow();
+        while (m_pool.size() > wanted)
+            removePoolRow();
+    }
+    for (int p = 0; p < m_pool.size(); ++p)
+        bind(p, true);
+    const int placeholderShown = m_hasPlaceholderRow && !m_pool.isEmpty() &&
+                                 m_shown->first() + m_pool.size() > m_files.size();
+    m_nextFileRow = 1 + int(m_pool.size()) - placeholderShown;
+    if (m_keys)
+        m_keys->endRebind();
+}
+
+// One more row of widgets, after the others.
+void FileList::addPoolRow()
+{
+    const int p = int(m_pool.size());
+    const int gridRow = p + 1;
+    removeLastFileGridItem(m_grid); // the spacer
+    FileGridRowContent content;
+    content.typeNames = m_typeNames;
+    content.sizes = m_rowSizes;
+    const FileGridRow row = addFileGridRow(m_grid, m_rows, gridRow, content);
+    m_pool.append(row);
+
+    // By member, not by signature: the signatures would be parsed for every row.
+    connect(row.button, &QPushButton::clicked, m_browseMapper, qOverload<>(&QSignalMapper::map));
+    m_browseMapper->setMapping(row.button, gridRow);
+    connect(row.include, &QCheckBox::clicked, this, &FileList::includeClicked);
+    connect(row.include, &QCheckBox::toggled, this, [this, p](bool on) {
+        if (FileRowState *state = boundState(p))
+            state->include = on;
+    });
+    connect(row.type, &QComboBox::currentIndexChanged, this, [this, p](int index) {
+        if (FileRowState *state = boundState(p)) {
+            state->typeIndex = index;
+            bind(p, false);
+            scheduleRefresh();
+        }
+    });
+    for (int category = 0; category < 4; ++category) {
+        auto *box = static_cast<QCheckBox *>(row.cells[DisColumn + category]);
+        connect(box, &QCheckBox::toggled, this, [this, p, category](bool on) {
+            if (FileRowState *state = boundState(p))
+                state->switches[category] = on;
+        });
+    }
+    if (m_keys)
+        m_keys->watchRow(gridRow);
+}
+
+// The last row of widgets goes.
+void FileList::removePoolRow()
+{
+    const FileGridRow row = m_pool.takeLast();
+    m_browseMapper->removeMappings(row.button);
+    QObject::disconnect(row.button, nullptr, m_browseMapper, nullptr);
+    removeLastFileGridItem(m_grid); // the spacer
+    for (int column = 0; column < FileColumnCount; ++column)
+        removeLastFileGridItem(m_grid);
+    m_grid->addItem(new QSpacerItem(10, 10, QSizePolicy::Fixed, QSizePolicy::Expanding),
+                    int(m_pool.size()) + 1, 0, 1, 1, Qt::AlignCenter);
+}
+
+// What a row of widgets stands for, when it is a file row the user may change.
+FileRowState *FileList::boundState(int poolRow)
+{
+    if (m_binding)
+        return nullptr;
+    const int row = m_shown->first() + poolRow;
+    if (row == m_states.size() && m_hasPlaceholderRow)
+        return &m_placeholderState;
+    return row >= 0 && row < m_states.size() ? &m_states[row] : nullptr;
+}
+
+// Sets a row of widgets from the row it shows: everything, or (not full) only
+// its switches and whether it is enabled.
+void FileList::bind(int poolRow, bool full)
+{
+    const FileGridRow &widgets = m_pool.at(poolRow);
+    const int row = m_shown->first() + poolRow;
+    const bool placeholder = row >= m_files.size();
+    const FileRowState &state = placeholder ? m_placeholderState : m_states.at(row);
+    m_binding = true;
+    widgets.include->setChecked(state.include);
+    for (int category = 0; category < 4; ++category)
+        static_cast<QCheckBox *>(widgets.cells[DisColumn + category])
+            ->setChecked(state.switches[category]);
+    for (int column = 1; column < FileColumnCount; ++column)
+        widgets.cells[column]->setEnabled(state.include);
+    if (full) {
+        auto *name = static_cast<FileNameButton *>(widgets.button);
+        if (placeholder) {
+            showFileGridName(name, browseItem, tr("Pick more files to add"));
+            widgets.type->setCurrentIndex(int(m_typeNames.size()) - 1);
+            markFileGridType(widgets.type, false, QString());
+            name->setMissing(false);
+            name->setMark(QString());
+        } else {
+            const QFileInfo &file = m_files.at(row);
+            if (const std::shared_ptr<const FileGroup> &series = m_series.at(row))
+                showFileGridName(name, groupRowText(*series),
+                                 QDir::toNativeSeparators(groupToolTip(*series)));
+            else
+                showFileGridName(name, file.fileName(),
+                                 QDir::toNativeSeparators(file.absoluteFilePath()));
+            widgets.type->setCurrentIndex(state.typeIndex);
+            const QString without =
+                withoutCommandsMark(m_workingProfile ? m_workingProfile() : nullptr,
+                                    m_typeNames.value(state.typeIndex));
+            markFileGridType(widgets.type, !without.isEmpty(), without);
+            // A file of its own keeps the plain missing mark; a series says what.
+            const QString mark = m_marks.toolTips.value(row);
+            name->setMissing(m_marks.marked.value(row) && mark.isEmpty());
+            name->setMark(mark);
+        }
+    }
+    m_binding = false;
 }
 
 // Files that came in while grouping is on join series after the batch.
@@ -444,7 +524,7 @@ void FileList::scheduleRegroup()
 
 void FileList::regroup()
 {
-    const QList<FileSnapshot> current = rows(true);
+    const QList<FileSnapshot> current = rows();
     // A running simulation may still be writing a series' newest step.
     const SettledRows grouped = settledRows(groupedRows(current), m_settleSeconds,
                                             QDateTime::currentDateTime(), HeldBack::Excluded);
@@ -456,22 +536,6 @@ void FileList::regroup()
     showPendingMessage();
 }
 
-// While rows are being made, the status line says how far it got.
-void FileList::showProgress(int made, int total)
-{
-    QStatusBar *status = m_window->statusBar();
-    const QString text = rowsProgressText(made, total);
-    if (!text.isEmpty()) {
-        status->showMessage(text);
-        m_progressShown = text;
-        return;
-    }
-    if (!m_progressShown.isEmpty() && status->currentMessage() == m_progressShown)
-        status->clearMessage();
-    m_progressShown.clear();
-    QMetaObject::invokeMethod(this, &FileList::showPendingMessage, Qt::QueuedConnection);
-}
-
 void FileList::showWhenMade(const QString &text, int timeoutMs)
 {
     m_pendingMessage = text;
@@ -479,10 +543,10 @@ void FileList::showWhenMade(const QString &text, int timeoutMs)
     QMetaObject::invokeMethod(this, &FileList::showPendingMessage, Qt::QueuedConnection);
 }
 
-// Once no row waits and no regrouping is to come; the progress would hide it.
+// Once no regrouping is to come.
 void FileList::showPendingMessage()
 {
-    if (m_pendingMessage.isEmpty() || m_regroupPending || !m_builder->isEmpty())
+    if (m_pendingMessage.isEmpty() || m_regroupPending)
         return;
     m_window->statusBar()->showMessage(m_pendingMessage, m_pendingTimeoutMs);
     m_pendingMessage.clear();
@@ -512,20 +576,23 @@ void FileList::refresh()
     // program may make it. Each is looked at once, when it comes in.
     QList<bool> missing;
     missing.reserve(m_files.size());
+    FileExistence existence;
     for (int i = 0; i < m_files.size(); ++i) {
-        rows.append(snapshot(i, false, true));
+        rows.append(fileRowSnapshot(m_states.at(i), m_typeNames, nullptr));
+        rows.last().series = m_series.at(i);
         // A series row's files are looked at by rowMarks.
-        missing.append(!m_series.value(i) && !m_files.at(i).exists());
+        if (m_missing.at(i) < 0)
+            m_missing[i] = !m_series.at(i) && !existence.exists(absoluteFilePaths(m_files.at(i)));
+        missing.append(m_missing.at(i) == 1);
     }
     // Missing files of series rows count too, and a series whose lines hide
     // its gaps is marked as a missing file is.
-    const RowMarks marks = rowMarks(rows, profile, missing);
+    m_marks = rowMarks(rows, profile, missing);
     FileListSummary summary = summarizeFileList(rows, profile, missing);
-    summary.missing = marks.missingFiles;
+    summary.missing = m_marks.missingFiles;
     m_box->setTitle(fileListTitle(summary));
-    markFileGridTypes(m_grid, summary, rows.mid(0, madeRows()),
-                      profile ? profile->name : QString());
-    markFileGridNames(m_grid, marks, madeRows());
+    for (int p = 0; p < m_pool.size(); ++p)
+        bind(p, true);
     // A window that shows grows with the rows added, up to the screen, and
     // shrinks back toward them after a batch that took rows away.
     if (m_rowsRemovedSinceRefresh && m_window->isVisible())

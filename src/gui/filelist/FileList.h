@@ -1,6 +1,8 @@
 #pragma once
 
 #include "filelist/FileGrid.h"
+#include "filelist/FileRowState.h"
+#include "handoff/FileListSummary.h"
 #include "rows/FileSnapshot.h"
 
 #include <QFileInfo>
@@ -17,22 +19,26 @@ struct FileGroup;
 class FileListKeys;
 class QCheckBox;
 class FileTypeDetector;
-class FileRowBuilder;
+class RowsScrollArea;
+class ShownRows;
 class QGridLayout;
 class QGroupBox;
 class QMainWindow;
 class QSignalMapper;
-struct QueuedFileRow;
 
-// The file list: the one owner of its rows, made (widgets in the grid) or
-// waiting (in the row builder). Every question about a row ("is it made yet?",
-// "what does it say?") is answered here, and every change to the rows goes
-// through here, so that the grid, the waiting rows and the window's members
-// that name them stay in step.
+// The file list: the one owner of its rows. It keeps what every row says (its
+// file, its series, its type, include box and switches); only the rows in view
+// and a few around them have widgets in the grid, taken from a small set that
+// follows the list as it scrolls (see ShownRows). Every question about a row is
+// answered from what the list keeps, and every change to the rows goes through
+// here, so that the grid, the rows and the window's members that name them stay
+// in step.
 //
 // The window's members that the list writes are lent to it: the files in row
-// order, the next free grid row, the placeholder flag, the mapper of the rows'
-// buttons and the folder dialogs start in; the type names are read only.
+// order, the grid row after the last file row shown, the placeholder flag (the
+// list ends with the placeholder row, shown when in view), the mapper of the
+// rows' buttons (mapped to their grid rows) and the folder dialogs start in; the
+// type names are read only.
 class FileList : public QObject
 {
     Q_OBJECT
@@ -48,9 +54,10 @@ public:
         const QStringList &fileTypeNames;
     };
     // window: shows the list (its status line, its size); grid and rows: the grid
-    // and the widget that holds it; box: the group whose title counts the rows.
+    // and the widget that holds it, in area's space; box: the group whose title
+    // counts the rows.
     FileList(const Lent &lent, QMainWindow *window, QGridLayout *grid, QWidget *rows,
-             QGroupBox *box);
+             RowsScrollArea *area, QGroupBox *box);
     ~FileList() override;
 
     // What the list asks of others: the type of a name (a pattern too slow for a
@@ -81,38 +88,41 @@ public:
     void addFileRow(const QString &path);
     // Files after the last file row, then the placeholder row, in one batch.
     void appendFiles(const QStringList &paths);
-    // The file of row index (from 1) replaced by the one chosen.
+    // The file of row index (from 1, as rowOfGridRow gives) replaced by the one chosen.
     void replaceFile(int index, const QString &chosen);
-    // Keeps the rows of the files at the given indices, in that order, and deletes
+    // Keeps the rows of the files at the given indices, in that order, and drops
     // the others (the placeholder row too unless told to keep it).
     void keepRows(const QList<int> &kept, bool keepPlaceholder = true);
-    // The rows as given, made again from data.
+    // The rows as given, in place of those there are.
     void replaceRows(const QList<FileSnapshot> &rows);
 
-    // A header switch: the column of every row, made or waiting.
+    // A header switch: the column of every row.
     void setColumn(int column, bool state);
     // Each row enabled as its include box says.
     void enableRowsByInclude();
 
-    // What every row says, made or waiting; without its paths unless asked.
-    QList<FileSnapshot> rows(bool evenHidden = false) const;
+    // What every row says.
+    QList<FileSnapshot> rows() const;
     int fileCount() const { return int(m_files.size()); }
-    bool isIncluded(int file) const;
+    bool isIncluded(int file) const { return m_states.at(file).include; }
     // The folder of a file, and the position of its row's type in the type names.
     QString folderOf(int file) const { return m_files.at(file).absolutePath(); }
-    int typeIndexOf(int file) const;
+    int typeIndexOf(int file) const { return m_states.at(file).typeIndex; }
     bool hasSeries() const;
     // The series a file's row stands for; null for a row of one file.
     const FileGroup *seriesOf(int file) const;
-    // Makes every waiting row now.
-    void makeAll();
+    // The row (from 1 below the header; the placeholder's is one past the files)
+    // that grid row gridRow shows, or -1.
+    int rowOfGridRow(int gridRow) const;
     // The file row the keyboard is on (0-based among the files), or -1.
     int currentFile() const;
-    // Makes a file's row current for the keyboard, and gives the focus to its
-    // widget in column.
+    // Makes a file's row current for the keyboard, scrolled into view, and gives
+    // the focus to its widget in column.
     void focusFile(int file, int column);
     // The column of the focused widget in a file's row, or fallback.
     int focusedColumn(int file, int fallback) const;
+    // Scrolls a row (0-based below the header) into view.
+    void scrollToRow(int row);
 
     // Series grouped as files come in.
     bool grouping() const { return m_grouping; }
@@ -123,8 +133,8 @@ public:
     // The rows' files in series, unless nothing new would group.
     void regroup();
 
-    // Shows text on the status line for timeoutMs once the rows are made and
-    // grouped: the progress of making them would take its place.
+    // Shows text on the status line for timeoutMs once the rows are grouped:
+    // grouping would take its place.
     void showWhenMade(const QString &text, int timeoutMs);
 
     // Counts, marks and the window's size follow the rows, once per batch.
@@ -135,15 +145,17 @@ signals:
     void includeClicked();
 
 private:
-    void addRow(const QFileInfo &file, const std::shared_ptr<const FileGroup> &series,
-                const QueuedFileRow &row);
-    void queueRow(const QueuedFileRow &row);
-    void forgetButton(QWidget *button);
-    void makeRow(const QueuedFileRow &queued, bool hidden);
-    FileSnapshot snapshot(int i, bool withPaths, bool evenHidden) const;
-    int madeRows() const { return m_nextFileRow - 1; }
+    void appendRow(const QFileInfo &file, const std::shared_ptr<const FileGroup> &series,
+                   const FileRowState &state);
+    int listRowCount() const { return int(m_files.size()) + (m_hasPlaceholderRow ? 1 : 0); }
+    void rowsChanged();
+    void scheduleRowsChanged();
+    void rebind();
+    void addPoolRow();
+    void removePoolRow();
+    void bind(int poolRow, bool full);
+    FileRowState *boundState(int poolRow);
     void scheduleRegroup();
-    void showProgress(int made, int total);
     void showPendingMessage();
     void refresh();
 
@@ -157,26 +169,37 @@ private:
     QMainWindow *m_window;
     QGridLayout *m_grid;
     QWidget *m_rows;
+    RowsScrollArea *m_area;
     QGroupBox *m_box;
     const FileTypeDetector *m_detector = nullptr;
     std::function<const ExecutableProfile *()> m_workingProfile;
     std::function<void()> m_showList;
     std::function<void(int)> m_moveRow;
 
-    // Parallel to the files: a series row's files (the row's file is its first);
-    // null for a row of one file.
+    // Parallel to the files: a series row's files (the row's file is its first),
+    // null for a row of one file; and what each row says.
     QList<std::shared_ptr<const FileGroup>> m_series;
-    FileRowBuilder *m_builder = nullptr; // rows known but not made yet
+    QList<FileRowState> m_states;
+    FileRowState m_placeholderState; // its switches follow the header's; never read
+    // Per row: its file does not exist (1), does (0), or was not looked at yet (-1).
+    // Each file is looked at once, at the first count after it came in.
+    QList<qint8> m_missing;
+    RowMarks m_marks; // of the rows as last counted, by row
+    // The widgets of the rows shown: pool row p is grid row p + 1 and shows the
+    // row m_shown->first() + p.
+    QList<FileGridRow> m_pool;
+    ShownRows *m_shown = nullptr;
     FileListKeys *m_keys = nullptr;
-    FileGridRowSizes m_rowSizes; // of every file row's widgets; measured with the first row
-    int m_rowsMadeAtOnce = 24;   // the rest are made from the event loop
+    FileGridRowSizes m_rowSizes; // of every file row's widgets; measured with the header
+    int m_rowsAtOnce = 24;       // rows added one by one show at once up to this many
+    bool m_binding = false;      // the widgets are being set from the rows
     bool m_grouping = false;
     int m_settleSeconds = 0;
     bool m_regroupPending = false;
     bool m_refreshPending = false;
+    bool m_rowsChangedPending = false;
     bool m_rowsAddedSinceRefresh = false;
     bool m_rowsRemovedSinceRefresh = false;
-    QString m_progressShown;  // the status line's progress text, while it shows
-    QString m_pendingMessage; // shown once the rows are made
+    QString m_pendingMessage; // shown once the rows are grouped
     int m_pendingTimeoutMs = 0;
 };

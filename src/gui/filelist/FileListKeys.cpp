@@ -2,11 +2,11 @@
 
 #include "filelist/FileGrid.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
-#include <QScrollArea>
 
 #include <QWidget>
 #include <algorithm>
@@ -25,84 +25,115 @@ FileListKeys::FileListKeys(QGridLayout *grid, QWidget *before, QWidget *after, Q
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-int FileListKeys::rowCount() const
+// Every item but the spacer belongs to a grid row of seven.
+int FileListKeys::gridRows() const
 {
-    // Every item but the spacer belongs to a row of seven.
     return (m_grid->count() - 1) / FileColumnCount;
 }
 
-void FileListKeys::watchRow(int row)
+int FileListKeys::rowCount() const
+{
+    return m_view.count ? m_view.count() : gridRows();
+}
+
+// The grid row that shows a row of the list, or -1.
+int FileListKeys::gridRowOf(int row) const
+{
+    if (row == 0 || !m_view.first)
+        return row < gridRows() ? row : -1;
+    const int gridRow = row - m_view.first();
+    return gridRow >= 1 && gridRow <= m_view.shown() ? gridRow : -1;
+}
+
+int FileListKeys::rowOfGridRow(int gridRow) const
+{
+    return gridRow == 0 || !m_view.first ? gridRow : gridRow + m_view.first();
+}
+
+void FileListKeys::watchRow(int gridRow)
 {
     for (int column = 0; column < FileColumnCount; ++column) {
-        if (QWidget *widget = fileGridWidget(m_grid, row, column))
-            m_cells.insert(widget, fileGridIndex(row, column));
+        if (QWidget *widget = fileGridWidget(m_grid, gridRow, column))
+            m_cells.insert(widget, fileGridIndex(gridRow, column));
     }
     // The first file row rather than the header, once there is one.
-    if (m_currentRow < 0 || (m_currentRow == 0 && row == 1))
-        makeCurrent(row);
-}
-
-void FileListKeys::beginChange()
-{
-    m_rowBeforeChange = m_currentRow;
-    makeCurrent(-1);
-}
-
-// After rows were renumbered or removed: the table follows the grid again.
-void FileListKeys::indexCells()
-{
-    m_cells.clear();
-    const int cells = rowCount() * FileColumnCount;
-    m_cells.reserve(cells);
-    for (int index = 0; index < cells; ++index) {
-        if (QWidget *widget = m_grid->itemAt(index)->widget())
-            m_cells.insert(widget, index);
+    if (m_currentRow < 0 || (m_currentRow == 0 && gridRow == 1)) {
+        m_currentRow = rowOfGridRow(gridRow);
+        makeCurrent(gridRow);
     }
+}
+
+void FileListKeys::beginRebind()
+{
+    m_focusColumn = -1;
+    int gridRow = 0;
+    int column = 0;
+    if (locate(QApplication::focusWidget(), &gridRow, &column) && gridRow > 0)
+        m_focusColumn = column;
+}
+
+void FileListKeys::endRebind()
+{
+    const int count = rowCount();
+    if (count <= 0 || !m_view.first)
+        return;
+    int row = qBound(0, m_currentRow, count - 1);
+    // A row scrolled out of view: the nearest in view, below the header.
+    const int firstInView = m_view.firstInView();
+    const int lastInView = m_view.lastInView();
+    if (row > 0 && lastInView >= firstInView && (row < firstInView || row > lastInView) &&
+        m_view.shown() > 0)
+        row = qBound(firstInView, row, lastInView);
+    m_currentRow = row;
+    const int gridRow = gridRowOf(row);
+    makeCurrent(gridRow);
+    if (m_focusColumn >= 0 && gridRow > 0) {
+        QWidget *target = fileGridWidget(m_grid, gridRow, m_focusColumn);
+        if (!target || !target->isEnabled())
+            target = fileGridWidget(m_grid, gridRow, IncludeColumn);
+        if (target && QApplication::focusWidget() != target)
+            target->setFocus(Qt::OtherFocusReason);
+    }
+    m_focusColumn = -1;
 }
 
 void FileListKeys::makeRowCurrent(int row)
 {
-    if (row >= 0 && row < rowCount())
-        makeCurrent(row);
+    const int gridRow = gridRowOf(row);
+    if (gridRow < 0)
+        return;
+    m_currentRow = row;
+    makeCurrent(gridRow);
 }
 
-void FileListKeys::endChange()
-{
-    indexCells();
-    const int row = qMin(m_rowBeforeChange, rowCount() - 1);
-    m_rowBeforeChange = -1;
-    if (row >= 0)
-        makeCurrent(row);
-}
-
-bool FileListKeys::locate(const QWidget *widget, int *row, int *column) const
+bool FileListKeys::locate(const QWidget *widget, int *gridRow, int *column) const
 {
     const int index = m_cells.value(widget, -1);
     // A widget deleted with its row may have left its address to a new one elsewhere.
     if (index < 0 || index >= m_grid->count() || m_grid->itemAt(index)->widget() != widget)
         return false;
-    *row = index / FileColumnCount;
+    *gridRow = index / FileColumnCount;
     *column = index % FileColumnCount;
     return true;
 }
 
-void FileListKeys::makeCurrent(int row)
+void FileListKeys::makeCurrent(int gridRow)
 {
-    if (row == m_currentRow)
+    if (gridRow == m_currentGridRow)
         return;
-    if (m_currentRow >= 0 && m_currentRow < rowCount()) {
+    if (m_currentGridRow >= 0 && m_currentGridRow < gridRows()) {
         for (int column = 0; column < FileColumnCount; ++column) {
-            if (QWidget *widget = fileGridWidget(m_grid, m_currentRow, column))
+            if (QWidget *widget = fileGridWidget(m_grid, m_currentGridRow, column))
                 widget->setFocusPolicy(widget->focusPolicy() == Qt::NoFocus ? Qt::NoFocus
                                                                             : Qt::ClickFocus);
         }
     }
-    m_currentRow = row;
-    if (row < 0)
+    m_currentGridRow = gridRow;
+    if (gridRow < 0)
         return;
     QWidget *previous = m_before;
     for (int column : tabColumns) {
-        QWidget *widget = fileGridWidget(m_grid, row, column);
+        QWidget *widget = fileGridWidget(m_grid, gridRow, column);
         if (!widget || widget->focusPolicy() == Qt::NoFocus)
             continue; // the header's titles
         widget->setFocusPolicy(Qt::StrongFocus);
@@ -116,31 +147,25 @@ void FileListKeys::makeCurrent(int row)
 
 void FileListKeys::moveFocus(int row, int column)
 {
-    // Past the rows there are, or onto rows still hidden while others are made.
-    const QWidget *there = fileGridWidget(m_grid, qBound(0, row, rowCount() - 1), column);
-    if (m_makeRows && (row >= rowCount() - 1 || (there && there->isHidden())))
-        m_makeRows();
     row = qBound(0, row, rowCount() - 1);
-    QWidget *target = fileGridWidget(m_grid, row, column);
+    // Brought into view first: only the rows in view have widgets.
+    if (row > 0 && m_view.show)
+        m_view.show(row);
+    const int gridRow = gridRowOf(row);
+    if (gridRow < 0)
+        return;
+    QWidget *target = fileGridWidget(m_grid, gridRow, column);
     // A greyed cell (an excluded row) or a title: the row's include box is there.
     if (!target || !target->isEnabled() || target->focusPolicy() == Qt::NoFocus)
-        target = fileGridWidget(m_grid, row, IncludeColumn);
+        target = fileGridWidget(m_grid, gridRow, IncludeColumn);
     if (!target)
         return;
-    makeCurrent(row);
+    m_currentRow = row;
+    makeCurrent(gridRow);
     target->setFocus(Qt::OtherFocusReason);
-    // Keeps the row in view as the focus moves through a long list.
-    if (QScrollArea *area = scrollArea(target))
-        area->ensureWidgetVisible(target);
-}
-
-QScrollArea *FileListKeys::scrollArea(QWidget *widget)
-{
-    for (QWidget *parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
-        if (auto *area = qobject_cast<QScrollArea *>(parent))
-            return area;
-    }
-    return nullptr;
+    // The header stays in view: the first row is seen from the top of the list.
+    if (row <= 1 && m_view.show)
+        m_view.show(1);
 }
 
 bool FileListKeys::eventFilter(QObject *watched, QEvent *event)
@@ -151,12 +176,14 @@ bool FileListKeys::eventFilter(QObject *watched, QEvent *event)
     if (!watched->isWidgetType() || !m_grid)
         return false;
     auto *widget = static_cast<QWidget *>(watched);
-    int row = 0;
+    int gridRow = 0;
     int column = 0;
-    if (!locate(widget, &row, &column))
+    if (!locate(widget, &gridRow, &column))
         return false;
+    const int row = rowOfGridRow(gridRow);
     if (event->type() == QEvent::FocusIn) {
-        makeCurrent(row);
+        m_currentRow = row;
+        makeCurrent(gridRow);
         return false;
     }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
@@ -176,10 +203,7 @@ bool FileListKeys::eventFilter(QObject *watched, QEvent *event)
     if (key->modifiers() & ~Qt::KeypadModifier)
         return false;
     // A screenful: the rows the list shows at once.
-    const QScrollArea *area = scrollArea(widget);
-    const int page = area && widget->height() > 0
-                         ? qMax(1, area->viewport()->height() / (widget->height() + 6) - 1)
-                         : 10;
+    const int page = m_view.perView ? qMax(1, m_view.perView() - 1) : 10;
     switch (key->key()) {
     case Qt::Key_Up:
         moveFocus(row - 1, column);
@@ -206,7 +230,7 @@ bool FileListKeys::eventFilter(QObject *watched, QEvent *event)
         const int step = key->key() == Qt::Key_Left ? -1 : 1;
         for (const int *next = at + step;
              next >= std::begin(tabColumns) && next < std::end(tabColumns); next += step) {
-            QWidget *target = fileGridWidget(m_grid, row, *next);
+            QWidget *target = fileGridWidget(m_grid, gridRow, *next);
             if (target && target->isEnabled() && target->focusPolicy() != Qt::NoFocus) {
                 target->setFocus(Qt::OtherFocusReason);
                 break;

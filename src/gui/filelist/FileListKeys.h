@@ -7,7 +7,6 @@
 #include <functional>
 
 class QGridLayout;
-class QScrollArea;
 class QWidget;
 
 // The file list by keyboard. Tab goes through the current row (the include box,
@@ -19,6 +18,10 @@ class QWidget;
 // One filter on the application sees the keys and focus changes of every row:
 // a filter per widget would cost memory per row and see each of its events.
 // Widgets are found by a table from widget to cell, never by walking the grid.
+//
+// Only the rows in view have widgets (see ShownRows): the keys move among the
+// rows of the list, numbered from the header's 0, and bring a row into view
+// before its widgets take the focus.
 class FileListKeys : public QObject
 {
 public:
@@ -26,40 +29,55 @@ public:
     // goes on to (may be null).
     FileListKeys(QGridLayout *grid, QWidget *before, QWidget *after, QObject *parent);
 
-    // Takes the row's widgets in hand; call for every row as it is added.
-    void watchRow(int row);
-    // Called before a key moves past the last row there is, so that rows still
-    // to be made can be made first.
-    void setBeforeLeavingRows(std::function<void()> makeRows) { m_makeRows = std::move(makeRows); }
+    // Which rows have widgets: the list's rows (the header's included), the row
+    // below the header that grid row 1 shows, how many grid rows show rows, and
+    // how to bring a row into view; the rows a screenful holds, and the first and
+    // last row wholly in view.
+    struct RowView
+    {
+        std::function<int()> count;
+        std::function<int()> first;
+        std::function<int()> shown;
+        std::function<void(int)> show;
+        std::function<int()> perView;
+        std::function<int()> firstInView;
+        std::function<int()> lastInView;
+    };
+    void setRowView(RowView view) { m_view = std::move(view); }
+    // Takes a grid row's widgets in hand; call for every grid row as it is added.
+    void watchRow(int gridRow);
     // Called for Alt+Up (-1) and Alt+Down (1) in a row: a type box takes them
     // for itself before the window's shortcut sees them.
     void setMoveRow(std::function<void(int)> moveRow) { m_moveRow = std::move(moveRow); }
-    // Around a change that renumbers or removes rows: the current row lets go of
-    // the Tab key first, and afterwards the row at its number (or the last) takes it.
-    void beginChange();
-    void endChange();
-    // Makes a row the one the Tab key goes through (after a row moved).
+    // Around a change of the rows the widgets show (a scroll, rows renumbered or
+    // removed): afterwards the row at the current number (or the last) is current
+    // again, or the nearest shown one, and takes the focus if the list had it.
+    void beginRebind();
+    void endRebind();
+    // Makes a row of the list the one the Tab key goes through, when it shows.
     void makeRowCurrent(int row);
-    // The row the Tab key goes through.
+    // The row of the list the Tab key goes through.
     int currentRow() const { return m_currentRow; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void makeCurrent(int row);
+    void makeCurrent(int gridRow);
     void moveFocus(int row, int column);
+    int gridRows() const;
     int rowCount() const;
-    bool locate(const QWidget *widget, int *row, int *column) const;
-    void indexCells();
-    static QScrollArea *scrollArea(QWidget *widget);
+    int gridRowOf(int row) const;
+    int rowOfGridRow(int gridRow) const;
+    bool locate(const QWidget *widget, int *gridRow, int *column) const;
 
     QPointer<QGridLayout> m_grid;        // goes before its widgets when the window closes
     QHash<const QWidget *, int> m_cells; // widget -> layout item index
-    std::function<void()> m_makeRows;
+    RowView m_view;
     std::function<void(int)> m_moveRow;
     QPointer<QWidget> m_before;
     QPointer<QWidget> m_after;
-    int m_currentRow = -1;
-    int m_rowBeforeChange = -1;
+    int m_currentRow = -1;     // of the list
+    int m_currentGridRow = -1; // the grid row whose widgets the Tab key goes through
+    int m_focusColumn = -1;    // the column the focus was in before a rebind, or -1
 };

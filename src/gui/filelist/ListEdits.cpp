@@ -58,8 +58,10 @@ void ListEdits::setShowDropPage(std::function<void()> showDropPage)
     m_showDropPage = std::move(showDropPage);
 }
 
-void ListEdits::browse(int index)
+void ListEdits::browse(int gridRow)
 {
+    // The buttons are mapped to the grid rows, which show the rows in view.
+    const int index = m_list->rowOfGridRow(gridRow);
     if (index < 1 || index > m_list->fileCount() + 1)
         return;
     const bool placeholder = index > m_list->fileCount();
@@ -167,7 +169,7 @@ void ListEdits::clearList()
 // Natural order of the rows' paths, by name first; the placeholder row stays last.
 void ListEdits::sortByName()
 {
-    const QList<int> order = sortedRowOrder(m_list->rows(true));
+    const QList<int> order = sortedRowOrder(m_list->rows());
     bool unchanged = true;
     for (int i = 0; i < order.size() && unchanged; ++i)
         unchanged = order.at(i) == i;
@@ -208,8 +210,8 @@ void ListEdits::groupSeries()
 void ListEdits::flipStepsAndParts()
 {
     const int row = m_contextRow ? m_contextRow->take() : -1;
-    const int file = row > 0 ? row - 1 : m_list->currentFile();
-    const QList<FileSnapshot> flipped = withAxesFlipped(m_list->rows(true), file);
+    const int file = row > 0 ? m_list->rowOfGridRow(row) - 1 : m_list->currentFile();
+    const QList<FileSnapshot> flipped = withAxesFlipped(m_list->rows(), file);
     if (!flipped.isEmpty())
         m_list->replaceRows(flipped);
 }
@@ -218,5 +220,5 @@ void ListEdits::ungroupSeries()
 {
     setGrouping(false);
     if (m_list->hasSeries())
-        m_list->replaceRows(ungroupedRows(m_list->rows(true)));
+        m_list->replaceRows(ungroupedRows(m_list->rows()));
 }

@@ -39,8 +39,8 @@ public:
     BatchActions *batches() const { return m_batches; }
 
     // A row's button: a file row's file replaced from a file dialog, or files
-    // added from the placeholder row (index: the grid row).
-    void browse(int index);
+    // added from the placeholder row.
+    void browse(int gridRow);
 
 public slots:
     void addFiles();

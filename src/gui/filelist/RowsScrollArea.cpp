@@ -30,7 +30,8 @@ RowsScrollArea::RowsScrollArea(QWidget *parent) : QScrollArea(parent) {}
 
 bool RowsScrollArea::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == widget()) {
+    const QWidget *headerRows = m_headerGrid ? m_headerGrid->parentWidget() : nullptr;
+    if (watched == widget() || (watched == headerRows && headerRows != widget())) {
         switch (event->type()) {
         case QEvent::LayoutRequest:
             // The rows were laid out anew: the sizes asked for follow them.
@@ -40,6 +41,11 @@ bool RowsScrollArea::eventFilter(QObject *watched, QEvent *event)
         case QEvent::Resize:
         case QEvent::Show:
             placeHeaderLater();
+            break;
+        case QEvent::Move:
+            // The rows that have widgets moved within the list (see ShownRows).
+            if (watched == headerRows)
+                placeHeader();
             break;
         default:
             break;
@@ -70,8 +76,8 @@ QSize RowsScrollArea::sizeHint() const
     const QWidget *rows = widget();
     // A row of widgets is taller than a line of text, by how much depends on the
     // style: with a grid, the cap counts its rows (on average, header included).
-    int rowHeight = fontMetrics().height();
-    if (rows && m_headerGrid && m_headerGrid->rowCount() > 0)
+    int rowHeight = qMax(fontMetrics().height(), m_rowHeight);
+    if (m_rowHeight <= 0 && rows && m_headerGrid && m_headerGrid->rowCount() > 0)
         rowHeight = qMax(rowHeight, rows->sizeHint().height() / m_headerGrid->rowCount());
     const int lines = 24 * rowHeight;
     const int height = rows ? qMin(rows->sizeHint().height(), lines) : lines / 3;
@@ -81,9 +87,12 @@ QSize RowsScrollArea::sizeHint() const
 void RowsScrollArea::keepFirstRowInView(QGridLayout *grid)
 {
     m_headerGrid = grid;
-    if (!m_headerBackground && widget()) {
-        m_headerBackground = new HeaderBackground(widget());
-        m_headerBackground->setBackgroundRole(widget()->backgroundRole());
+    QWidget *rows = grid->parentWidget();
+    if (rows && rows != widget())
+        rows->installEventFilter(this);
+    if (!m_headerBackground && rows) {
+        m_headerBackground = new HeaderBackground(rows);
+        m_headerBackground->setBackgroundRole(rows->backgroundRole());
     }
     placeHeaderLater();
 }
@@ -111,12 +120,12 @@ void RowsScrollArea::placeHeaderLater()
 
 void RowsScrollArea::placeHeader()
 {
-    QWidget *rows = widget();
-    if (!m_headerGrid || !rows || !m_headerBackground || m_headerGrid->count() == 0)
+    QWidget *rows = m_headerGrid ? m_headerGrid->parentWidget() : nullptr;
+    if (!rows || !m_headerBackground || m_headerGrid->count() == 0)
         return;
     // The rows are moved up by as much as they are scrolled; the header comes down
     // by as much, from where the layout put it.
-    const int offset = -rows->y();
+    const int offset = -rows->mapTo(viewport(), QPoint(0, 0)).y();
     QRect band;
     QList<QWidget *> header;
     for (int column = 0; column < m_headerGrid->columnCount(); ++column) {

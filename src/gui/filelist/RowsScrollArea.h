@@ -22,6 +22,9 @@ public:
 
     // Keeps the widgets of the grid's first row at the top of the view.
     void keepFirstRowInView(QGridLayout *grid);
+    // The height of a row, spacing included, when the rows' widget is taller
+    // than the rows that have widgets (see ShownRows).
+    void setRowHeight(int height) { m_rowHeight = height; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -35,4 +38,5 @@ private:
     QPointer<QGridLayout> m_headerGrid;
     QWidget *m_headerBackground = nullptr;
     bool m_placingPending = false;
+    int m_rowHeight = 0;
 };

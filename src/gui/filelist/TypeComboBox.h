@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QSize>
+#include <QWheelEvent>
 
 // The type box of a file row. Every row offers the same types, so all boxes take
 // one size, measured once for the window; a plain combo box would measure its
@@ -14,6 +15,17 @@ public:
 
     QSize sizeHint() const override { return m_size; }
     QSize minimumSizeHint() const override { return m_size; }
+
+protected:
+    // The wheel scrolls the list: passing over a row must not change its type.
+    // A box the user is on takes the wheel, as any box does.
+    void wheelEvent(QWheelEvent *event) override
+    {
+        if (hasFocus())
+            QComboBox::wheelEvent(event);
+        else
+            event->ignore();
+    }
 
 private:
     QSize m_size;
