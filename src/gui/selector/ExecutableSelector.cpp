@@ -151,7 +151,7 @@ void ExecutableSelector::select(int profile)
     m_currentLabel = profileLabel(profile, m_profiles.at(profile).name);
     if (m_rememberProfile && hasRows())
         m_rememberProfile(m_currentLabel);
-    // Arrow keys move between the radio buttons without scrolling to them.
+    // A batch chooses it from anywhere.
     bringIntoView(profile);
     // Also when it was in view: only the current profile's box and button are
     // usable, and its radio button alone is checked (a click on it unchecked it).

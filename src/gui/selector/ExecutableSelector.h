@@ -96,10 +96,9 @@ public:
     // Shows what OK would do now with the rows; nothing is written, deleted or
     // started.
     void showPreview(const QList<FileSnapshot> &rows) const;
-    // The first widget of the selector, which the Tab key reaches from the list.
+    // The first widget of the selector, which the Tab key reaches from the list
+    // (and which leads on to the current profile's row while that is out of view).
     QWidget *firstWidget() const;
-    // The profile that the first row in view shows.
-    int firstShown() const { return m_first; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
