@@ -330,6 +330,12 @@ void TestSelector::manyProfilesMakeOnlyTheRowsInView()
     QCOMPARE(QApplication::focusWidget(), selector.radio(0));
     QVERIFY(selector.radio(0)->isChecked());
     QCOMPARE(selector.enabledRows(), QList<int>{0});
+    // Shift+Tab coming back lands on its remove button, the last stop of its row.
+    selector.scrollTo(500);
+    window.findChild<QPushButton *>("BF_QPB_CancelButton")->setFocus();
+    selector.radio(0)->setFocus(Qt::BacktabFocusReason);
+    QCOMPARE(selector.first(), 0);
+    QCOMPARE(QApplication::focusWidget(), selector.remove(0));
 }
 
 void TestSelector::aProfileOutOfViewIsChosen_data()
