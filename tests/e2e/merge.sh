@@ -141,6 +141,21 @@ app_expect_exit 0
     fail "rows: $(e2e_arguments "$RECORD_DIR/args" | tr '\n' '|')"
 e2e_log "ok: $E2E_CASE"
 
+e2e_case "a start of several files shows at once; a start after it comes in after them"
+e2e_remember 01.Rows "$E2E_TMP/bin/rows"
+app_start -- f1 f2
+app_wait_window
+DROPVANE_SETTINGS=$SETTINGS timeout 20 "$DVN_BIN" f3 </dev/null >/dev/null 2>&1 ||
+    fail "the start handing f3 over ended with $?"
+rm -f "$RECORD_DIR/args"
+sleep 0.5
+app_keys Return
+e2e_wait_for_file "$RECORD_DIR/args"
+app_expect_exit 0
+[[ $(e2e_arguments "$RECORD_DIR/args" | tr '\n' '|') == "$E2E_TMP/f1|$E2E_TMP/f2|$E2E_TMP/f3|" ]] ||
+    fail "rows: $(e2e_arguments "$RECORD_DIR/args" | tr '\n' '|')"
+e2e_log "ok: $E2E_CASE"
+
 e2e_case "12 starts through the local socket, with no bus"
 unset DBUS_SESSION_BUS_ADDRESS
 e2e_remember 01.Rows "$E2E_TMP/bin/rows"

@@ -3,7 +3,9 @@
 #include "recent/WindowState.h"
 
 #include <QFileInfo>
+
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 QStringView withoutLeadingZeros(QStringView digits)
@@ -35,6 +37,13 @@ SettledRows settledRows(const QList<FileSnapshot> &rows, int settleSeconds, cons
                         HeldBack heldBack)
 {
     SettledRows settled;
+    // Nothing to hold back: the rows as they are, shared rather than copied.
+    if (settleSeconds <= 0 || std::none_of(rows.cbegin(), rows.cend(), [](const FileSnapshot &row) {
+            return row.series && row.series->isSeries();
+        })) {
+        settled.rows = rows;
+        return settled;
+    }
     settled.rows.reserve(rows.size());
     for (const FileSnapshot &row : rows) {
         if (settleSeconds <= 0 || !row.series || !row.series->isSeries()) {

@@ -418,6 +418,11 @@ AssembledBatch assembleBatch(const ExecutableProfile &profile, const QList<FileS
             }
         }
         if (lineCount > linesBefore) {
+            // The first row's bytes tell how many the others need, about: one
+            // buffer of that size, rather than one grown again and again.
+            if (!anyHanded && bytesOnly)
+                batch.bytes.reserve(batch.bytes.size() * (files.size() - i) * 9 / 8 +
+                                    batch.bytes.size());
             if (!anyHanded)
                 firstFolder = file.folderPath;
             anyHanded = true;

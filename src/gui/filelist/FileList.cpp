@@ -143,9 +143,12 @@ void FileList::appendRow(const QFileInfo &file, const std::shared_ptr<const File
     m_files.append(file);
     m_series.append(series);
     m_states.append(state);
-    m_missing.append(-1);
     // Taken from a clean absolute path as it is: set for every file of a batch.
-    m_lastDir = absoluteFilePaths(file).folder;
+    const FilePaths paths = absoluteFilePaths(file);
+    m_lastDir = paths.folder;
+    // Looked at as it comes in, each folder once for a run of its files; a
+    // series row's files are looked at when it is counted (see rowMarks).
+    m_missing.append(!series && !m_existence.exists(paths));
 }
 
 void FileList::appendFiles(const QStringList &paths)
@@ -182,7 +185,7 @@ void FileList::replaceFile(int index, const QString &chosen)
     m_files[index - 1] = file;
     // A series row replaced by one file is a row of that file.
     m_series[index - 1] = nullptr;
-    m_missing[index - 1] = -1;
+    m_missing[index - 1] = !m_existence.exists(absoluteFilePaths(file));
     m_states[index - 1].typeIndex =
         replacedRowTypeIndex(m_typeNames, m_detector ? m_detector->detect(chosen) : QString());
     if (index - 1 < m_marks.marked.size()) {
@@ -201,7 +204,7 @@ void FileList::keepRows(const QList<int> &kept, bool keepPlaceholder)
     QList<QFileInfo> keptFiles;
     QList<std::shared_ptr<const FileGroup>> keptSeries;
     QList<FileRowState> keptStates;
-    QList<qint8> keptMissing;
+    QList<bool> keptMissing;
     RowMarks keptMarks;
     keptFiles.reserve(kept.size());
     keptSeries.reserve(kept.size());
@@ -576,15 +579,13 @@ void FileList::refresh()
     // program may make it. Each is looked at once, when it comes in.
     QList<bool> missing;
     missing.reserve(m_files.size());
-    FileExistence existence;
     for (int i = 0; i < m_files.size(); ++i) {
         rows.append(fileRowSnapshot(m_states.at(i), m_typeNames, nullptr));
         rows.last().series = m_series.at(i);
-        // A series row's files are looked at by rowMarks.
-        if (m_missing.at(i) < 0)
-            m_missing[i] = !m_series.at(i) && !existence.exists(absoluteFilePaths(m_files.at(i)));
-        missing.append(m_missing.at(i) == 1);
+        missing.append(m_missing.at(i));
     }
+    // A folder made since is looked at again for the next files that come in.
+    m_existence = FileExistence();
     // Missing files of series rows count too, and a series whose lines hide
     // its gaps is marked as a missing file is.
     m_marks = rowMarks(rows, profile, missing);

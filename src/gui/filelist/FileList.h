@@ -3,6 +3,7 @@
 #include "filelist/FileGrid.h"
 #include "filelist/FileRowState.h"
 #include "handoff/FileListSummary.h"
+#include "intake/FilePaths.h"
 #include "rows/FileSnapshot.h"
 
 #include <QFileInfo>
@@ -181,10 +182,10 @@ private:
     QList<std::shared_ptr<const FileGroup>> m_series;
     QList<FileRowState> m_states;
     FileRowState m_placeholderState; // its switches follow the header's; never read
-    // Per row: its file does not exist (1), does (0), or was not looked at yet (-1).
-    // Each file is looked at once, at the first count after it came in.
-    QList<qint8> m_missing;
-    RowMarks m_marks; // of the rows as last counted, by row
+    // Per row: its file does not exist. Each file is looked at once, as it comes in.
+    QList<bool> m_missing;
+    FileExistence m_existence; // of the files of a batch
+    RowMarks m_marks;          // of the rows as last counted, by row
     // The widgets of the rows shown: pool row p is grid row p + 1 and shows the
     // row m_shown->first() + p.
     QList<FileGridRow> m_pool;

@@ -319,9 +319,11 @@ public:
         if (channel) {
             channel->deliverTo(this, [this](const StartRequest &request) { take(request); });
             // A file manager starts the program once per file, each start taking
-            // its own time to load: this one's files wait, before the window
+            // its own time to load: a start of one file waits, before the window
             // shows, for the others of its burst, so that all come in their order.
-            if (!ownFiles.isEmpty()) {
+            // A start of several files is no such burst's and shows at once; any
+            // start after it still comes in, after its files.
+            if (ownFiles.size() == 1) {
                 QEventLoop gathering;
                 m_gathering = &gathering;
                 m_quiet.start(firstWaitMs);

@@ -37,13 +37,12 @@ WindowPlace::WindowPlace(QWidget *window, const QString &sessionDir, const QStri
     m_store = std::make_unique<WindowStateStore>(windowStateFile(sessionDir), settingsPath);
     QString problem;
     m_remembered = m_store->read(&problem);
+    m_written = m_remembered.geometry;
     if (!problem.isEmpty())
         Seam<StandardError>::current().write(programMessage(problem));
     m_timer.setSingleShot(true);
     m_timer.setInterval(400);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        tellNotRemembered(m_window, m_store->rememberGeometry(geometryToRemember(m_window)));
-    });
+    connect(&m_timer, &QTimer::timeout, this, &WindowPlace::remember);
     window->installEventFilter(this);
 }
 
@@ -69,8 +68,21 @@ void WindowPlace::rememberNow()
 {
     if (m_timer.isActive()) {
         m_timer.stop();
-        tellNotRemembered(m_window, m_store->rememberGeometry(geometryToRemember(m_window)));
+        remember();
     }
+}
+
+// A window that only grew with its rows keeps the size the user gave it: the
+// file already holds that, and is not written again.
+void WindowPlace::remember()
+{
+    const QRect geometry = geometryToRemember(m_window);
+    if (geometry == m_written)
+        return;
+    const QString problem = m_store->rememberGeometry(geometry);
+    if (problem.isEmpty())
+        m_written = geometry;
+    tellNotRemembered(m_window, problem);
 }
 
 bool WindowPlace::eventFilter(QObject *watched, QEvent *event)

@@ -3,6 +3,7 @@
 #include "recent/WindowState.h"
 
 #include <QObject>
+#include <QRect>
 #include <QTimer>
 
 #include <memory>
@@ -43,8 +44,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void remember();
+
     QWidget *m_window;
     std::unique_ptr<WindowStateStore> m_store; // null without a settings file
     RememberedWindow m_remembered;
     QTimer m_timer;
+    QRect m_written; // the place and size the file holds, as far as this window knows
 };
