@@ -326,17 +326,22 @@ void TestMainWindow::staysWithinTheScreen()
     QVERIFY(window.findChild<QPushButton *>("BF_QPB_AcceptButton")->isEnabled());
 
     // The last profile can be reached and chosen (a lone one stays checked).
+    // The rows are the ones in view: scrolled to the end, the last shows the last
+    // profile.
     auto *grid = window.findChild<QGridLayout *>("MF_QGL_ExeLists");
     auto *area = window.findChild<QScrollArea *>("MF_QSA_ExeLists");
-    auto *last = qobject_cast<QRadioButton *>(grid->itemAtPosition(profiles - 1, 0)->widget());
-    area->ensureWidgetVisible(last);
+    auto *rowsBar = window.findChild<QScrollBar *>("selectorRowsBar");
+    rowsBar->setValue(rowsBar->maximum());
+    const int lastRow = grid->count() / 3 - 1;
+    QCOMPARE(rowsBar->value() + lastRow, profiles - 1);
+    auto *last = qobject_cast<QRadioButton *>(grid->itemAtPosition(lastRow, 0)->widget());
     const QRect inViewport(last->mapTo(area->viewport(), QPoint(0, 0)), last->size());
     QVERIFY(area->viewport()->rect().contains(inViewport));
     clickRadio(last);
     QVERIFY(last->isChecked());
-    QCOMPARE(grid->itemAtPosition(profiles - 1, 1)->widget()->isEnabled(), true);
+    QCOMPARE(grid->itemAtPosition(lastRow, 1)->widget()->isEnabled(), true);
     // Up to eight rows show without scrolling.
-    QCOMPARE(area->verticalScrollBar()->isVisible(), profiles > 8);
+    QCOMPARE(rowsBar->isVisible(), profiles > 8);
 }
 
 void TestMainWindow::theFrameFitsTheScreen()

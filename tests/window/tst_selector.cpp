@@ -2,6 +2,7 @@
 #include "FileSizeLimit.h"
 #include "WindowTest.h"
 #include "recent/RecentExecutables.h"
+#include "selector/ExecutableSelector.h"
 #include "system/Platform.h"
 
 #include <QAbstractItemView>
@@ -13,7 +14,9 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <optional>
 
@@ -26,15 +29,35 @@ QString asKept(const QString &answer)
     return QFileInfo(answer).absoluteFilePath();
 }
 
-// The selector rows of a window, as a user sees them.
+// The selector rows of a window, as a user sees them: the rows in view, row 0
+// showing the profile first().
 struct Selector
 {
     explicit Selector(Dropvane &window)
         : grid(window.findChild<QGridLayout *>("MF_QGL_ExeLists")),
-          ok(window.findChild<QPushButton *>("BF_QPB_AcceptButton"))
+          ok(window.findChild<QPushButton *>("BF_QPB_AcceptButton")),
+          bar(window.findChild<QScrollBar *>("selectorRowsBar"))
     {}
 
     int rows() const { return grid->count() / 3; }
+    int first() const { return bar->value(); }
+    void scrollTo(int profile) const { bar->setValue(profile); }
+    // The radio button of a profile while it is in view, else null.
+    QRadioButton *radioOf(int profile) const
+    {
+        return profile >= first() && profile < first() + rows() ? radio(profile - first())
+                                                                : nullptr;
+    }
+    QScrollArea *area() const
+    {
+        return qobject_cast<QScrollArea *>(grid->parentWidget()->parentWidget()->parentWidget());
+    }
+    bool inView(int profile) const
+    {
+        QWidget *shown = radioOf(profile);
+        return shown && area()->viewport()->rect().contains(
+                            QRect(shown->mapTo(area()->viewport(), QPoint()), shown->size()));
+    }
     QRadioButton *radio(int row) const { return widget<QRadioButton>(row, 0); }
     QComboBox *combo(int row) const { return widget<QComboBox>(row, 1); }
     QPushButton *remove(int row) const { return widget<QPushButton>(row, 2); }
@@ -82,6 +105,7 @@ struct Selector
 
     QGridLayout *grid;
     QPushButton *ok;
+    QScrollBar *bar;
 };
 
 } // namespace
@@ -98,6 +122,9 @@ private slots:
     void selectingARowMovesUsabilityAndOk();
     void labelsPastNinetyNineLeadBackToTheirRows();
     void theChosenProfileIsInView();
+    void manyProfilesMakeOnlyTheRowsInView();
+    void aProfileOutOfViewIsChosen_data();
+    void aProfileOutOfViewIsChosen();
     void pickingFromTheBox_data();
     void pickingFromTheBox();
     void removeTakesTheShownExecutableOut();
@@ -191,13 +218,18 @@ void TestSelector::labelsPastNinetyNineLeadBackToTheirRows()
     Dropvane &window = start();
     const Selector selector(window);
 
-    QCOMPARE(selector.rows(), 120);
-    QCOMPARE(selector.radio(98)->text(), QString("99.P98"));
-    QCOMPARE(selector.radio(99)->text(), QString("100.P99"));
-    QCOMPARE(selector.radio(119)->text(), QString("120.P119"));
-    for (int row : {99, 119, 9}) {
-        selector.select(row);
-        QCOMPARE(selector.enabledRows(), QList<int>{row});
+    // Rows are relative to the ones in view.
+    QCOMPARE(selector.rows(), 8);
+    selector.scrollTo(98);
+    QCOMPARE(selector.radio(0)->text(), QString("99.P98"));
+    QCOMPARE(selector.radio(1)->text(), QString("100.P99"));
+    selector.scrollTo(112);
+    QCOMPARE(selector.radio(7)->text(), QString("120.P119"));
+    for (int profile : {99, 119, 9}) {
+        selector.scrollTo(qMin(profile, 112));
+        selector.select(profile - selector.first());
+        QVERIFY(selector.radioOf(profile)->isChecked());
+        QCOMPARE(selector.enabledRows(), QList<int>{profile - selector.first()});
     }
 }
 
@@ -209,31 +241,159 @@ void TestSelector::theChosenProfileIsInView()
     for (int i = 0; i < 20; ++i)
         names.append(QString("P%1").arg(i));
     m_environment->useProfiles(names);
-    const auto inView = [](const Selector &selector, int row) {
-        auto *area = qobject_cast<QScrollArea *>(
-            selector.grid->parentWidget()->parentWidget()->parentWidget());
-        QWidget *radio = selector.radio(row);
-        const QRect shown(radio->mapTo(area->viewport(), QPoint()), radio->size());
-        return area->viewport()->rect().contains(shown);
-    };
     {
         Dropvane &window = start();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const Selector selector(window);
-        QVERIFY(inView(selector, 0));
-        QVERIFY(!inView(selector, 12));
+        QVERIFY(selector.inView(0));
+        QVERIFY(!selector.inView(12));
         selector.radio(0)->setFocus();
         for (int i = 0; i < 12; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-        QVERIFY(selector.radio(12)->isChecked());
-        QCOMPARE(selector.enabledRows(), QList<int>{12});
-        QVERIFY(inView(selector, 12));
+        QVERIFY(selector.inView(12));
+        QVERIFY(selector.radioOf(12)->isChecked());
+        QCOMPARE(QApplication::focusWidget(), selector.radioOf(12));
+        QCOMPARE(selector.enabledRows(), QList<int>{12 - selector.first()});
+        // Only one profile is checked, wherever the rows stand.
+        for (int row = 0; row < selector.rows(); ++row)
+            QCOMPARE(selector.radio(row)->isChecked(), selector.first() + row == 12);
+        // Up goes back the same way; past the first profile it stays.
+        for (int i = 0; i < 14; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(selector.first(), 0);
+        QVERIFY(selector.radio(0)->isChecked());
+        QCOMPARE(QApplication::focusWidget(), selector.radio(0));
+        for (int i = 0; i < 12; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     }
     Dropvane &again = start();
     QVERIFY(QTest::qWaitForWindowExposed(&again));
     const Selector selector(again);
-    QVERIFY(selector.radio(12)->isChecked());
-    QTRY_VERIFY(inView(selector, 12));
+    QVERIFY(selector.radioOf(12) && selector.radioOf(12)->isChecked());
+    QVERIFY(selector.inView(12));
+}
+
+void TestSelector::manyProfilesMakeOnlyTheRowsInView()
+{
+    QStringList names;
+    for (int i = 0; i < 1000; ++i)
+        names.append(QString("P%1").arg(i));
+    m_environment->useProfiles(names);
+    Dropvane &window = start();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const Selector selector(window);
+    const auto label = [](int profile) {
+        return QString("%1.P%2").arg(profile + 1, 2, 10, QChar('0')).arg(profile);
+    };
+
+    QCOMPARE(selector.rows(), 8);
+    QCOMPARE(
+        selector.grid->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size(),
+        8 * 3);
+    QVERIFY(selector.bar->isVisible());
+    QCOMPARE(selector.bar->maximum(), 1000 - 8);
+    const int labelWidth = selector.radio(0)->width();
+
+    // The wheel over the rows scrolls through the profiles (a row passes the
+    // wheel on to the area's view, as a widget does with what it does not take).
+    QWidget *view = selector.area()->viewport();
+    const QPointF at = view->rect().center();
+    QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    QVERIFY(selector.first() > 0);
+    QCOMPARE(selector.radio(0)->text(), label(selector.first()));
+
+    // The end shows the last profile, in a column as wide as before; the current
+    // profile is out of view, and no row is checked or usable.
+    selector.scrollTo(selector.bar->maximum());
+    QCOMPARE(selector.radio(7)->text(), label(999));
+    QCOMPARE(selector.radio(0)->width(), labelWidth);
+    for (int row = 0; row < selector.rows(); ++row)
+        QVERIFY(!selector.radio(row)->isChecked());
+    QCOMPARE(selector.enabledRows(), QList<int>());
+    QTest::keyClick(selector.radio(3), Qt::Key_PageUp);
+    QCOMPARE(selector.first(), 1000 - 16);
+
+    // The focus stays on its row when the current profile's box scrolls away, and
+    // does not jump to whatever comes next.
+    selector.scrollTo(0);
+    selector.combo(0)->setFocus();
+    selector.scrollTo(1);
+    QCOMPARE(QApplication::focusWidget(), selector.radio(0));
+
+    // Tab into the selector lands on the current profile, brought back into view.
+    selector.scrollTo(500);
+    window.findChild<QPushButton *>("BF_QPB_CancelButton")->setFocus();
+    selector.radio(0)->setFocus(Qt::TabFocusReason);
+    QCOMPARE(selector.first(), 0);
+    QCOMPARE(QApplication::focusWidget(), selector.radio(0));
+    QVERIFY(selector.radio(0)->isChecked());
+    QCOMPARE(selector.enabledRows(), QList<int>{0});
+    // Shift+Tab coming back lands on its remove button, the last stop of its row.
+    selector.scrollTo(500);
+    window.findChild<QPushButton *>("BF_QPB_CancelButton")->setFocus();
+    selector.radio(0)->setFocus(Qt::BacktabFocusReason);
+    QCOMPARE(selector.first(), 0);
+    QCOMPARE(QApplication::focusWidget(), selector.remove(0));
+}
+
+void TestSelector::aProfileOutOfViewIsChosen_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("clicked") << "click";
+    QTest::newRow("named on the command line") << "named";
+    QTest::newRow("remembered from the last run") << "remembered";
+    QTest::newRow("by a batch") << "batch";
+}
+
+// However a profile far past the rows in view is chosen, it comes into view, and
+// OK hands over with it and its executable.
+void TestSelector::aProfileOutOfViewIsChosen()
+{
+    QFETCH(QString, how);
+    QByteArray xml = R"(<R><GENERAL><ENTRY name="Any" extention="*.*"/></GENERAL>)";
+    for (int i = 0; i < 1000; ++i)
+        xml += "<EXE name=\"P" + QByteArray::number(i) +
+               R"("><FILECMD fileExt="txt"><TYPE interface="Any"><ENTRY tag="a" line="~file~"/>)"
+               R"(</TYPE></FILECMD><CMD><ARG line="P)" +
+               QByteArray::number(i) + R"("/><ARG line="~file~"/></CMD></EXE>)";
+    m_environment->useSettings(xml + "</R>");
+    m_environment->writeRecent(
+        TestEnvironment::recentXml({{"01.P0", "/opt/p0"}, {"700.P699", "/opt/p699"}}));
+    Dropvane *window = &start();
+    QVERIFY(!Selector(*window).inView(699));
+
+    const auto clickIt = [](Dropvane &shown) {
+        const Selector selector(shown);
+        selector.scrollTo(695);
+        selector.select(699 - 695);
+    };
+    auto *selector = window->findChild<ExecutableSelector *>();
+    if (how == "click") {
+        clickIt(*window);
+    } else if (how == "named") {
+        QVERIFY(selector->chooseNamed("700.P699"));
+    } else if (how == "remembered") {
+        clickIt(*window);
+        window = &start();
+    } else {
+        QCOMPARE(selector->chooseForBatch(699, QString()), QString());
+    }
+    const Selector shown(*window);
+    QVERIFY(shown.inView(699));
+    QVERIFY(shown.radioOf(699)->isChecked());
+    QCOMPARE(shown.combo(699 - shown.first())->currentText(), QString("/opt/p699"));
+    QCOMPARE(shown.enabledRows(), QList<int>{699 - shown.first()});
+
+    window->addFileRow(file("a.txt"));
+    QVERIFY(shown.ok->isEnabled());
+    QMetaObject::invokeMethod(shown.ok, "click");
+    QCOMPARE(m_system->starter.starts.size(), 1);
+    QCOMPARE(m_system->starter.starts.first().first,
+             Platform::programText(QFileInfo("/opt/p699").absoluteFilePath()));
+    QCOMPARE(m_system->starter.starts.first().second,
+             QStringList({"P699", m_environment->sessionDir() + "tmpSesFile0000.txt"}));
 }
 
 void TestSelector::pickingFromTheBox_data()

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "recent/RecentExecutables.h"
+#include "selector/SelectorRows.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -19,12 +21,16 @@ class QGridLayout;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class QScrollArea;
+class SelectorScrollArea;
 
-// The executable selector: one row per profile (its radio button, its box of
+// The executable selector: a row per profile (its radio button, its box of
 // recent executables, its remove button), kept in step with Recent.xml; which
 // profile and executable OK uses, and whether OK is usable. In hosted mode the
 // selector is hidden and has no rows: decided once, here.
+//
+// Widgets are made only for the rows in view, and show other profiles as the
+// selector scrolls: what each profile's row holds (which profile is current,
+// its executables and the one its box shows) is kept here, not in the widgets.
 //
 // The window's members that the selector writes are lent to it.
 class ExecutableSelector : public QObject
@@ -46,7 +52,7 @@ public:
     struct Widgets
     {
         QGridLayout *grid;
-        QScrollArea *area;
+        SelectorScrollArea *area;
         QPushButton *ok;
         QLabel *noProfiles;
     };
@@ -56,7 +62,8 @@ public:
     bool hasRows() const { return !m_hostedMode; }
 
     // The row of a profile, whose widgets reach the window's slots
-    // (changeCurrentEXE, BrowseExe, RemoveRecent) through receiver.
+    // (changeCurrentEXE, BrowseExe, RemoveRecent) through receiver; widgets are
+    // made for the first few profiles only, as many as show at once.
     void addRow(int index, const QString &name, QObject *receiver);
     // Fits the selector to its rows, or says why it has none.
     void settle(const QString &settingsPath);
@@ -89,7 +96,8 @@ public:
     // Shows what OK would do now with the rows; nothing is written, deleted or
     // started.
     void showPreview(const QList<FileSnapshot> &rows) const;
-    // The first widget of the selector, which the Tab key reaches from the list.
+    // The first widget of the selector, which the Tab key reaches from the list
+    // (and which leads on to the current profile's row while that is out of view).
     QWidget *firstWidget() const;
 
 protected:
@@ -101,13 +109,21 @@ signals:
 
 private:
     QStringList profileNames() const;
-    QComboBox *combo(int row) const;
-    QComboBox *currentCombo() const;
+    int rowOf(const QObject *widget) const;
+    void showFrom(int first);
+    void showRows();
+    void showRow(int row);
+    void bringIntoView(int profile);
+    void clickProfile(int profile);
+    void select(int profile);
+    bool moveByArrow(int row, int step);
+    void enterByTab(int row, bool backwards);
+    QStringList items(int profile) const;
+    QString shownItem(int profile) const;
     QString chosenExecutable() const;
     void updateAcceptButton();
     void fill(const QString &currentRowShows, int currentRowPosition);
     void save(const RecentChange &change);
-    void scrollToCurrent();
 
     const QList<ExecutableProfile> &m_profiles;
     QMap<QString, QStringList> &m_recent;
@@ -121,4 +137,15 @@ private:
     QWidget *m_window;
     RecentExecutablesStore m_store; // Recent.xml, shared with other instances
     std::function<void(const QString &)> m_rememberProfile;
+
+    QList<SelectorRow> m_rows; // the rows in view, the first showing m_first
+    QList<int> m_rowProfile;   // the profile each row's label shows, -1 before any
+    int m_first = 0;
+    // Each profile's executables, as its box lists them before the Browse item;
+    // profiles without any are left out.
+    QHash<int, QStringList> m_executables;
+    // The item each profile's box shows; left out: the first.
+    QHash<int, int> m_shownItem;
+    bool m_showing = false; // while the rows are set to show their profiles
+    bool m_moving = false;  // while the arrow keys move the focus
 };
