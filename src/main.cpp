@@ -144,8 +144,7 @@ int main(int argc, char *argv[])
         const StartChannel::Outcome outcome = channel->handOverOrServe(own, sessionDir);
         if (outcome == StartChannel::Outcome::HandedOver) {
             if (!refused.isEmpty())
-                Seam<StandardError>::current().write(
-                    QStringLiteral("dropvane: ") + refusedNamesReport(refused) + QLatin1Char('\n'));
+                Seam<StandardError>::current().write(programMessage(refusedNamesReport(refused)));
             return ExitCode::success;
         }
         if (outcome == StartChannel::Outcome::Alone) {

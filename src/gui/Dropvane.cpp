@@ -354,8 +354,7 @@ int Dropvane::AcceptButton()
     if (const std::optional<HandOffWarning> refusal = hostedProfileRefusal(profiles, hostedMode)) {
         // The host's log says what the box cannot tell it.
         Seam<StandardError>::current().write(
-            QStringLiteral("dropvane: ") +
-            hostedProfileProblem(settingsPath, profiles, hostedMode) + QLatin1Char('\n'));
+            programMessage(hostedProfileProblem(settingsPath, profiles, hostedMode)));
         showWarning(refusal->title, refusal->text);
         Seam<ProcessExit>::current().exit(0);
         return 0;
