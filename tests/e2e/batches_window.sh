@@ -7,23 +7,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 cd "$E2E_TMP" || exit 1
 
-recorder="$E2E_TMP/stand-in/recorder"
-e2e_make_recorder "$recorder"
-export RECORD_DIR=$E2E_TMP/record
-mkdir -p "$RECORD_DIR"
-
-SETTINGS=$E2E_TMP/settings.xml
-cat >"$SETTINGS" <<'XML'
-<DROPVANE>
-    <GENERAL><ENTRY name="Result" extention="*.vtu"/></GENERAL>
-    <EXE name="Viewer">
-        <FILECMD fileExt="txt">
-            <TYPE interface="Result"><ENTRY tag="a" line="load ~pattern~ ~start~ ~end~ ~count~"/></TYPE>
-        </FILECMD>
-        <CMD><ARG line="~file~"/></CMD>
-    </EXE>
-</DROPVANE>
-XML
+e2e_series_viewer
 
 steps=$E2E_TMP/run
 mkdir -p "$steps"

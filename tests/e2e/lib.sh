@@ -217,6 +217,29 @@ SCRIPT
     chmod +x "$1"
 }
 
+# e2e_series_viewer: a recording stand-in ($recorder, writing to $RECORD_DIR) and
+# settings ($SETTINGS) whose one profile, "Viewer", hands each row of *.vtu
+# steps over in a session file as one line: "load ~pattern~ ~start~ ~end~ ~count~".
+e2e_series_viewer()
+{
+    recorder="$E2E_TMP/stand-in/recorder"
+    e2e_make_recorder "$recorder"
+    export RECORD_DIR=$E2E_TMP/record
+    mkdir -p "$RECORD_DIR"
+    SETTINGS=$E2E_TMP/settings.xml
+    cat >"$SETTINGS" <<'XML'
+<DROPVANE>
+    <GENERAL><ENTRY name="Result" extention="*.vtu"/></GENERAL>
+    <EXE name="Viewer">
+        <FILECMD fileExt="txt">
+            <TYPE interface="Result"><ENTRY tag="a" line="load ~pattern~ ~start~ ~end~ ~count~"/></TYPE>
+        </FILECMD>
+        <CMD><ARG line="~file~"/></CMD>
+    </EXE>
+</DROPVANE>
+XML
+}
+
 # e2e_arguments FILE: the NUL-separated arguments a recorder wrote, one a line.
 e2e_arguments() { tr '\0' '\n' <"$1"; }
 
