@@ -1,14 +1,18 @@
 #pragma once
 
 // Shared by the in-process benchmarks: a private user folder and settings file,
-// the system's seams answered by stand-ins, and a clock.
+// the system's seams answered by stand-ins, a clock, the floor of an empty
+// window's start and a drop onto the window.
 
+#include "Dropvane.h"
 #include "FakeSystem.h"
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QMimeData>
 #include <QWidget>
 
 #include <sys/resource.h>
@@ -68,4 +72,30 @@ inline double peakMegabytes()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
+}
+
+inline double milliseconds(const QElapsedTimer &clock)
+{
+    return clock.nsecsElapsed() / 1e6;
+}
+
+// The floor of the window benchmarks: an empty window, from its construction to
+// its first paint.
+inline double emptyStart()
+{
+    QElapsedTimer clock;
+    clock.start();
+    Dropvane window;
+    window.show();
+    waitForPaint(&window);
+    return milliseconds(clock);
+}
+
+// As from a file manager: the drag enters, then drops.
+inline void dropOnto(Dropvane &window, const QMimeData &data)
+{
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &drop);
 }

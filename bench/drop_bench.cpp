@@ -25,22 +25,6 @@
 
 namespace {
 
-double milliseconds(const QElapsedTimer &clock)
-{
-    return clock.nsecsElapsed() / 1e6;
-}
-
-// An empty window, from its construction to its first paint.
-double emptyStart()
-{
-    QElapsedTimer clock;
-    clock.start();
-    Dropvane window;
-    window.show();
-    waitForPaint(&window);
-    return milliseconds(clock);
-}
-
 // Calls back at each paint of the widgets it watches.
 class PaintWatch : public QObject
 {
@@ -56,15 +40,6 @@ public:
 private:
     std::function<void()> m_painted;
 };
-
-void dropOnto(Dropvane &window, const QMimeData &data)
-{
-    // As from a file manager: the drag enters, then drops.
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&window, &enter);
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&window, &drop);
-}
 
 } // namespace
 

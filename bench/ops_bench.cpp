@@ -40,11 +40,6 @@
 
 namespace {
 
-double milliseconds(const QElapsedTimer &clock)
-{
-    return clock.nsecsElapsed() / 1e6;
-}
-
 // The processor time the process has had: on a busy machine, less disturbed by
 // the others' load than the time on the clock.
 double processorMilliseconds()
@@ -52,16 +47,6 @@ double processorMilliseconds()
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-double emptyStart()
-{
-    QElapsedTimer clock;
-    clock.start();
-    Dropvane window;
-    window.show();
-    waitForPaint(&window);
-    return milliseconds(clock);
 }
 
 QGridLayout *fileGrid(Dropvane &window)
@@ -205,11 +190,7 @@ int main(int argc, char *argv[])
         QElapsedTimer clock;
         clock.start();
         double processor = processorMilliseconds();
-        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
-                              Qt::NoModifier);
-        QCoreApplication::sendEvent(&window, &enter);
-        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&window, &drop);
+        dropOnto(window, data);
         settle(window);
         std::printf("%d rows: floor (an empty window's start) %.1f ms; rows made in %.0f ms "
                     "(processor %.0f ms)\n",
