@@ -3,16 +3,13 @@
 #include "filelist/FileNameButton.h"
 #include "filelist/RowCheckBox.h"
 #include "filelist/TypeComboBox.h"
-#include "intake/FilePaths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
-#include <QSet>
 #include <QSpacerItem>
 
 namespace {
@@ -122,49 +119,34 @@ void showFileGridName(QPushButton *button, const QString &name, const QString &t
         button->setToolTip(toolTip);
 }
 
-FileGridRow addFileGridRow(QGridLayout *grid, QWidget *rows, int row,
-                           const FileGridRowContent &content)
+FileGridRow addFileGridRow(QGridLayout *grid, QWidget *rows, int row, const QStringList &typeNames,
+                           const FileGridRowSizes &sizes)
 {
     // Made in the order of the Tab key within a row: the include box, the name,
     // the type, then the switches. Rows are reached with the arrow keys (see
     // FileListKeys), so they take the focus only when clicked until one becomes
     // the current row.
     FileGridRow widgets;
-    widgets.include = new RowCheckBox(QString(), content.sizes.include, rows);
-    widgets.include->setChecked(content.include);
-
+    widgets.include = new RowCheckBox(QString(), sizes.include, rows);
     widgets.button = new FileNameButton(rows);
-    showFileGridName(widgets.button, content.buttonText, content.toolTip);
     widgets.button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-
-    auto *type = new TypeComboBox(content.sizes.typeBox, rows);
-    type->insertItems(0, content.typeNames);
-    if (content.typeIndex >= 0)
-        type->setCurrentIndex(content.typeIndex);
+    auto *type = new TypeComboBox(sizes.typeBox, rows);
+    type->insertItems(0, typeNames);
     type->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     widgets.type = type;
-
-    if (!content.withoutCommands.isEmpty())
-        markFileGridType(type, true, content.withoutCommands);
 
     widgets.cells[IncludeColumn] = widgets.include;
     widgets.cells[NameColumn] = widgets.button;
     widgets.cells[TypeColumn] = type;
-    for (int category = 0; category < 4; ++category) {
-        auto *box = new RowCheckBox(categoryText(category), content.sizes.switches[category], rows);
-        box->setChecked(content.switches[category]);
-        widgets.cells[DisColumn + category] = box;
-    }
-    for (int column = 1; column < FileColumnCount && !content.include; ++column)
-        widgets.cells[column]->setEnabled(false);
+    for (int category = 0; category < 4; ++category)
+        widgets.cells[DisColumn + category] =
+            new RowCheckBox(categoryText(category), sizes.switches[category], rows);
     // Shown here rather than from the event loop, where each would lay the whole
     // grid out again (see RowBatch).
-    const bool shown = rows->isVisible() && !content.hidden;
+    const bool shown = rows->isVisible();
     for (int column = 0; column < FileColumnCount; ++column) {
         QWidget *cell = widgets.cells[column];
         cell->setFocusPolicy(Qt::ClickFocus);
-        if (content.hidden)
-            cell->hide();
         grid->addWidget(cell, row, column);
         if (shown)
             cell->show();
@@ -208,22 +190,4 @@ void markFileGridType(QComboBox *type, bool withoutCommands, const QString &tool
         type->setPalette(QPalette());
         type->setToolTip(QString());
     }
-}
-
-FileSnapshot fileRowSnapshot(const FileRowState &row, const QStringList &typeNames,
-                             const QFileInfo *file)
-{
-    FileSnapshot snapshot;
-    if (file) {
-        FilePaths paths = absoluteFilePaths(*file);
-        snapshot.filePath = std::move(paths.file);
-        snapshot.folderPath = std::move(paths.folder);
-    }
-    snapshot.include = row.include;
-    snapshot.typeName = typeNames.value(row.typeIndex);
-    snapshot.dis = row.switches[0];
-    snapshot.fun = row.switches[1];
-    snapshot.vec = row.switches[2];
-    snapshot.ten = row.switches[3];
-    return snapshot;
 }

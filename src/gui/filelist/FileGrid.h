@@ -75,25 +75,10 @@ struct FileGridRowSizes
     QSize include;     // the include box, without text
     QSize switches[4]; // Dis, Fun, Vec, Ten
     int rowHeight = 0; // of a row: the tallest of its widgets
-    bool isValid() const { return typeBox.isValid(); }
 };
 
 // Measures the sizes in the rows' widget, with its font and style.
 FileGridRowSizes measureFileGridRow(QWidget *rows, const QStringList &typeNames);
-
-// What goes into a new file row.
-struct FileGridRowContent
-{
-    QString buttonText; // shown as written, cut short in the middle when long
-    QString toolTip;
-    QStringList typeNames;  // the items of the type box
-    int typeIndex = -1;     // the one shown; -1 leaves the box's own choice
-    FileGridRowSizes sizes; // shared by every row
-    bool include = true;
-    bool switches[4] = {true, true, false, false}; // Dis, Fun, Vec, Ten
-    QString withoutCommands; // the type box's mark (see markFileGridType); empty: none
-    bool hidden = false;     // the widgets are made hidden, to be shown later
-};
 
 // The widgets of a file row that the window connects.
 struct FileGridRow
@@ -108,14 +93,14 @@ struct FileGridRow
 // button's width, with its whole path in the tooltip.
 void showFileGridName(QPushButton *button, const QString &name, const QString &toolTip);
 
-// Puts a file row into grid row `row`, followed by the spacer, its switches set
-// and its type marked as the content says (an excluded row greyed). In a visible
-// grid its widgets show at once (unless made hidden), in their final state.
-FileGridRow addFileGridRow(QGridLayout *grid, QWidget *rows, int row,
-                           const FileGridRowContent &content);
+// Puts the widgets of a file row into grid row `row`, followed by the spacer: a
+// type box of typeNames, every widget of the sizes measured. The file list sets
+// them from the row they show. In a visible grid they show at once.
+FileGridRow addFileGridRow(QGridLayout *grid, QWidget *rows, int row, const QStringList &typeNames,
+                           const FileGridRowSizes &sizes);
 
 // Takes the grid's last item out. A widget leaves the grid now and is destroyed
-// later: the placeholder row is replaced from within the click on its own button.
+// later: a row's widgets may go from within a click on one of them.
 void removeLastFileGridItem(QGridLayout *grid);
 
 // Marks a row's type box when the row's type has no command under the chosen

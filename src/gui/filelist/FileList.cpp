@@ -359,8 +359,12 @@ int FileList::focusedColumn(int file, int fallback) const
 void FileList::rowsChanged()
 {
     m_rowsChangedPending = false;
+    const int first = m_shown->first();
+    const int count = m_shown->count();
     m_shown->setRowCount(listRowCount());
-    rebind();
+    // Rows shown anew were set already, as ShownRows told of them.
+    if (first == m_shown->first() && count == m_shown->count())
+        rebind();
 }
 
 void FileList::scheduleRowsChanged()
@@ -406,10 +410,7 @@ void FileList::addPoolRow()
     const int p = int(m_pool.size());
     const int gridRow = p + 1;
     removeLastFileGridItem(m_grid); // the spacer
-    FileGridRowContent content;
-    content.typeNames = m_typeNames;
-    content.sizes = m_rowSizes;
-    const FileGridRow row = addFileGridRow(m_grid, m_rows, gridRow, content);
+    const FileGridRow row = addFileGridRow(m_grid, m_rows, gridRow, m_typeNames, m_rowSizes);
     m_pool.append(row);
 
     // By member, not by signature: the signatures would be parsed for every row.
